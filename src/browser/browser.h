@@ -1,0 +1,38 @@
+// The capture window: loads the caller's URL, lets the first navigation
+// pass, and turns the next one into the run's result.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/forms.h"
+#include "platform/web_browser.h"
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(Toolkit& toolkit);
+  ~TForm1() override;
+
+  std::unique_ptr<TWebBrowser> WebBrowser1;
+
+  void FormCreate();
+  void FormResize();
+  void FormDestroy();
+  void WebBrowser1BeforeNavigate2(TWebBrowser& Sender, const std::string& URL,
+                                  const std::string& PostData, bool& Cancel);
+  void WebBrowser1NavigateError(TWebBrowser& Sender, const std::string& URL, bool& Cancel);
+
+  const std::string& ResultText() const { return ResultText_; }
+
+ private:
+  std::string ResultText_;  // empty until a result has been composed
+};
+
+extern TForm1* Form1;
+extern int32_t NavigateCount;  // OnBeforeNavigate2 events seen so far
+extern bool NavigateFailed;    // a navigation error has been reported
+
+// Sets up the application, creates and shows the capture window, and runs
+// the event loop until an end request is reached.
+void RunWindowBranch();

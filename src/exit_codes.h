@@ -1,0 +1,7 @@
+// Every way the process can end, in one place.
+#pragma once
+
+enum ExitCode : int {
+  ExitOk = 0,              // usage line printed, or the window's loop ended (whatever the result)
+  ExitUnhandledError = 1,  // an error escaped the entry point; its description is on standard output
+};

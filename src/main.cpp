@@ -1,0 +1,63 @@
+// Formsnare: shows a web form in a small browser window and prints what the
+// user submits as one block of assignments on standard output.
+//
+// The story of a run: the command line is read, standard output is reserved
+// for our own text, the assignment format is chosen and the field store
+// created (SupportStartup). Without parameters the usage line is printed.
+// Otherwise the capture window runs (browser/browser.cpp) until it has a
+// result or is closed; when it is destroyed it writes the result.
+
+#include <exception>
+#include <string>
+
+#include "browser/browser.h"
+#include "exit_codes.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/forms.h"
+#include "platform/gtk/gtk_toolkit.h"
+#include "support/startup.h"
+
+namespace {
+
+constexpr std::string_view UsageLine =
+    "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
+
+int RunEntryPoint() {
+  if (ParamCount() == 0) {
+    WriteStandardOutput(UsageLine);
+    return ExitOk;
+  }
+  Application.UseToolkit(CreateGtkToolkit());
+  RunWindowBranch();
+  return ExitOk;
+}
+
+// Like a console program's default handler for an error nobody caught: a
+// one-line description on standard output, exit code 1.
+int ReportUnhandledError(const std::exception& error) {
+  try {
+    WriteStandardOutput(std::string("formsnare: ") + error.what() + "\n");
+  } catch (const std::exception&) {
+  }
+  return ExitUnhandledError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetCommandLine(argc, argv);
+  ReserveStandardOutput();
+  SupportStartup();
+
+  int exitCode;
+  try {
+    exitCode = RunEntryPoint();
+  } catch (const std::exception& error) {
+    return ReportUnhandledError(error);
+  }
+  // End phase: the window goes away and writes the result.
+  Application.DestroyForms();
+  CloseStandardOutput();
+  return exitCode;
+}

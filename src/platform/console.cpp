@@ -1,0 +1,46 @@
+#include "platform/console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/sysutils.h"
+
+namespace {
+int outputFd = STDOUT_FILENO;
+}
+
+void ReserveStandardOutput() {
+  // A caller that closes its end of the pipe must give us EPIPE, not kill us.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Started with descriptor 1 closed, there is no standard output: writes
+  // then report EBADF, and descriptor 1 is still plugged with /dev/null so
+  // that no file opened later can take its place.
+  outputFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull >= 0 && devNull != STDOUT_FILENO) {
+    dup2(devNull, STDOUT_FILENO);  // dup2 clears close-on-exec on descriptor 1
+    close(devNull);
+  } else if (devNull == STDOUT_FILENO) {
+    fcntl(STDOUT_FILENO, F_SETFD, 0);
+  }
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(outputFd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(std::string("Cannot write to standard output: ") + std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void CloseStandardOutput() {
+  if (outputFd < 0) return;
+  close(outputFd);
+  outputFd = -1;
+}

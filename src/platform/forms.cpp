@@ -1,0 +1,92 @@
+#include "platform/forms.h"
+
+TApplication Application;
+
+TScreenSize Screen() { return Application.toolkit().PrimaryScreenSize(); }
+
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+TForm::TForm(std::unique_ptr<NativeWindow> window) : window_(std::move(window)) {
+  window_->OnResize = [this] {
+    Application.Dispatch([this] {
+      if (OnResize) OnResize();
+    });
+  };
+  // Closing the window asks the application to end; the window itself goes
+  // away only in the end phase.
+  window_->OnCloseRequest = [] { Application.Terminate(); };
+}
+
+void TForm::SetLeft(int value) {
+  TRect bounds = window_->Bounds();
+  bounds.Left = value;
+  window_->SetBounds(bounds);
+}
+
+void TForm::SetTop(int value) {
+  TRect bounds = window_->Bounds();
+  bounds.Top = value;
+  window_->SetBounds(bounds);
+}
+
+void TForm::SetWidth(int value) {
+  TRect bounds = window_->Bounds();
+  bounds.Width = value;
+  window_->SetBounds(bounds);
+}
+
+void TForm::SetHeight(int value) {
+  TRect bounds = window_->Bounds();
+  bounds.Height = value;
+  window_->SetBounds(bounds);
+}
+
+void TForm::DoCreate() {
+  Application.Dispatch([this] {
+    if (OnCreate) OnCreate();
+  });
+}
+
+void TForm::DoDestroy() {
+  Application.Dispatch([this] {
+    if (OnDestroy) OnDestroy();
+  });
+}
+
+void TApplication::UseToolkit(std::unique_ptr<Toolkit> toolkit) {
+  forms_.clear();
+  toolkit_ = std::move(toolkit);
+  terminateRequested_ = false;
+}
+
+void TApplication::Initialize() { toolkit_->Initialize(); }
+
+void TApplication::Run() { toolkit_->RunLoop(); }
+
+void TApplication::Terminate() {
+  if (terminateRequested_) return;
+  terminateRequested_ = true;
+  toolkit_->PostQuit();
+}
+
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) {
+    forms_.back()->DoDestroy();
+    forms_.pop_back();
+  }
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  toolkit_->ShowErrorBox(Title, ErrorBoxText(error.what()));
+}

@@ -1,0 +1,132 @@
+// The application object and its forms, free of any toolkit. A Toolkit
+// (GTK in the program, a scripted stand-in in the tests) supplies the native
+// window, the browser control, the event loop and the error box.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web_browser.h"
+
+struct TRect {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+struct TScreenSize {
+  int Width = 0, Height = 0;
+};
+
+enum class TColor { clBtnFace, clWindow };
+
+// What a form needs of the toolkit's top-level window. Left, Top, Width and
+// Height are the window's position on the screen and its size.
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetColor(TColor color) = 0;
+  virtual TRect Bounds() const = 0;
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual void Show() = 0;
+
+  // Raised by the toolkit: the window got a (new) size on the screen.
+  std::function<void()> OnResize;
+  // Raised by the toolkit: the user or the system asked the window to close.
+  std::function<void()> OnCloseRequest;
+};
+
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+  // Starts the toolkit; raises an Exception when it cannot (no display).
+  virtual void Initialize() = 0;
+  virtual std::unique_ptr<NativeWindow> CreateWindow() = 0;
+  virtual std::unique_ptr<TWebBrowser> CreateWebBrowser(NativeWindow& parent) = 0;
+  virtual TScreenSize PrimaryScreenSize() = 0;
+  // Runs the event loop until it reaches an end request made by PostQuit.
+  virtual void RunLoop() = 0;
+  // Queues the end request; events queued before it are still handled, and
+  // a nested loop (the error box) that is running is ended too.
+  virtual void PostQuit() = 0;
+  // A modal error box with the error icon and an OK button.
+  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+};
+
+class TForm {
+ public:
+  explicit TForm(std::unique_ptr<NativeWindow> window);
+  virtual ~TForm() = default;
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  int Left() const { return window_->Bounds().Left; }
+  int Top() const { return window_->Bounds().Top; }
+  int Width() const { return window_->Bounds().Width; }
+  int Height() const { return window_->Bounds().Height; }
+  void SetLeft(int value);
+  void SetTop(int value);
+  void SetWidth(int value);
+  void SetHeight(int value);
+  void SetCaption(const std::string& caption) { window_->SetCaption(caption); }
+  void SetColor(TColor color) { window_->SetColor(color); }
+
+  NativeWindow& Window() { return *window_; }
+
+  std::function<void()> OnCreate;
+  std::function<void()> OnDestroy;
+  std::function<void()> OnResize;
+
+ private:
+  friend class TApplication;
+  void DoCreate();
+  void DoDestroy();
+  void Show() { window_->Show(); }
+
+  std::unique_ptr<NativeWindow> window_;
+};
+
+class TApplication {
+ public:
+  std::string Title;
+
+  void UseToolkit(std::unique_ptr<Toolkit> toolkit);
+  Toolkit& toolkit() { return *toolkit_; }
+
+  void Initialize();
+  // Builds a form, runs its create handler, and shows it.
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto form = std::make_unique<T>(*toolkit_);
+    reference = form.get();
+    forms_.push_back(std::move(form));
+    reference->DoCreate();
+    reference->Show();
+  }
+  // The event loop, until an end request is reached.
+  void Run();
+  // Asks the application to end; the caller runs on to its end.
+  void Terminate();
+  bool TerminateRequested() const { return terminateRequested_; }
+  // The end phase: each form's destroy handler runs, then the form goes away.
+  void DestroyForms();
+
+  // Runs an event handler; an error escaping it is shown in the error box.
+  void Dispatch(const std::function<void()>& handler);
+  void HandleException(const std::exception& error);
+
+ private:
+  std::unique_ptr<Toolkit> toolkit_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  bool terminateRequested_ = false;
+};
+
+extern TApplication Application;
+
+TScreenSize Screen();
+
+// The error box's text: the message, with a full stop added when its last
+// character sorts after ".".
+std::string ErrorBoxText(const std::string& message);

@@ -1,0 +1,88 @@
+#include "platform/gtk/gtk_toolkit.h"
+
+#include <csignal>
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include "platform/gtk/gtk_window.h"
+#include "platform/gtk/webkit_browser.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+class GtkToolkit : public Toolkit {
+ public:
+  void Initialize() override {
+    // Only X11 lets a program place its window; prefer it (XWayland included).
+    gdk_set_allowed_backends("x11,*");
+    if (!gtk_init_check(nullptr, nullptr)) throw Exception("cannot open the display");
+    // A caller giving up on us still gets a well-formed result.
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signalNumber, OnSignal, nullptr);
+  }
+
+  std::unique_ptr<NativeWindow> CreateWindow() override {
+    auto window = std::make_unique<GtkNativeWindow>();
+    mainWindow_ = window->Widget();
+    return window;
+  }
+
+  std::unique_ptr<TWebBrowser> CreateWebBrowser(NativeWindow& parent) override {
+    return std::make_unique<WebKitBrowser>(static_cast<GtkNativeWindow&>(parent).ClientArea());
+  }
+
+  TScreenSize PrimaryScreenSize() override {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return {};
+    GdkRectangle geometry;
+    gdk_monitor_get_geometry(monitor, &geometry);
+    return {geometry.width, geometry.height};
+  }
+
+  void RunLoop() override {
+    while (!quitReached_) g_main_context_iteration(nullptr, TRUE);
+  }
+
+  void PostQuit() override {
+    // At idle priority: whatever is already queued is handled first.
+    g_idle_add(OnQuit, this);
+  }
+
+  void ShowErrorBox(const std::string& caption, const std::string& text) override {
+    char* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    GtkWidget* dialog = gtk_message_dialog_new(
+        mainWindow_ && gtk_widget_get_visible(GTK_WIDGET(mainWindow_)) ? mainWindow_ : nullptr,
+        GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid);
+    g_free(valid);
+    gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+    GtkDialog* outer = openDialog_;
+    openDialog_ = GTK_DIALOG(dialog);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    openDialog_ = outer;
+    gtk_widget_destroy(dialog);
+  }
+
+ private:
+  static gboolean OnQuit(gpointer self) {
+    auto* toolkit = static_cast<GtkToolkit*>(self);
+    toolkit->quitReached_ = true;
+    // An end request reached inside the error box's loop ends the box too.
+    if (toolkit->openDialog_) gtk_dialog_response(toolkit->openDialog_, GTK_RESPONSE_NONE);
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean OnSignal(gpointer) {
+    Application.Terminate();
+    return G_SOURCE_CONTINUE;
+  }
+
+  GtkWindow* mainWindow_ = nullptr;
+  GtkDialog* openDialog_ = nullptr;
+  bool quitReached_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Toolkit> CreateGtkToolkit() { return std::make_unique<GtkToolkit>(); }

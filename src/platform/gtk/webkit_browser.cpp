@@ -1,0 +1,171 @@
+#include "platform/gtk/webkit_browser.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/gtk/capture_body_script.h"
+
+namespace {
+
+constexpr const char* CaptureWorld = "formsnare";
+constexpr const char* BodyChannel = "formsnareBody";
+
+template <class T>
+struct GFreeDeleter {
+  void operator()(T* p) const { g_free(p); }
+};
+using GString_ = std::unique_ptr<char, GFreeDeleter<char>>;
+
+// The control accepts a local file's path where a URL is expected, as
+// desktop browser controls do: a text without a scheme that names an
+// existing file is turned into its file: URL. Any other text is used as it is.
+std::string ResolveAddress(const std::string& text) {
+  GString_ scheme(g_uri_parse_scheme(text.c_str()));
+  if (scheme || text.empty() || !g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return text;
+  GString_ absolute(g_canonicalize_filename(text.c_str(), nullptr));
+  GString_ uri(g_filename_to_uri(absolute.get(), nullptr, nullptr));
+  return uri ? std::string(uri.get()) : text;
+}
+
+}  // namespace
+
+WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {
+  context_ = webkit_web_context_new_ephemeral();
+  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  content_ = webkit_user_content_manager_new();
+  g_signal_connect(content_, (std::string("script-message-received::") + BodyChannel).c_str(),
+                   G_CALLBACK(OnBodyMessage), this);
+  webkit_user_content_manager_register_script_message_handler_in_world(content_, BodyChannel,
+                                                                        CaptureWorld);
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      CaptureBodyScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+
+  WebKitSettings* settings = webkit_settings_new();
+  // Without it a form that a script submits into a new window raises no
+  // navigation decision at all; no window is ever opened all the same.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                       "user-content-manager", content_, "settings", settings,
+                                       nullptr));
+  g_object_unref(settings);
+  g_object_ref_sink(view_);
+
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  g_signal_connect(view_, "create", G_CALLBACK(OnCreate), nullptr);
+
+  gtk_layout_put(container_, GTK_WIDGET(view_), 0, 0);
+}
+
+WebKitBrowser::~WebKitBrowser() {
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(content_, this);
+  gtk_widget_destroy(GTK_WIDGET(view_));
+  g_object_unref(view_);
+  g_object_unref(content_);
+  g_object_unref(context_);
+}
+
+void WebKitBrowser::Navigate2(const std::string& url) {
+  webkit_web_view_load_uri(view_, ResolveAddress(url).c_str());
+}
+
+void WebKitBrowser::SetBounds(int left, int top, int width, int height) {
+  StoreBounds(left, top, width, height);
+  gtk_layout_move(container_, GTK_WIDGET(view_), left, top);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
+}
+
+gboolean WebKitBrowser::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer self) {
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return browser->DecideResponse(decision);
+  return browser->DecideNavigation(decision, type);
+}
+
+gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
+                                         WebKitPolicyDecisionType type) {
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // A server-side redirect continues a navigation already decided.
+  if (webkit_navigation_action_is_redirect(action)) return FALSE;
+
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* uri = webkit_uri_request_get_uri(request);
+  const char* method = webkit_uri_request_get_http_method(request);
+  bool isPost = method != nullptr && std::strcmp(method, "POST") == 0;
+
+  g_object_ref(decision);  // a handler's error box runs a nested loop
+  bool cancel = false;
+  RaiseBeforeNavigate2(uri ? uri : "", isPost ? lastBody_ : std::string(), cancel);
+  // A navigation into a new window is never carried out: no second window.
+  if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    webkit_policy_decision_ignore(decision);
+  else
+    webkit_policy_decision_use(decision);
+  g_object_unref(decision);
+  return TRUE;
+}
+
+gboolean WebKitBrowser::DecideResponse(WebKitPolicyDecision* decision) {
+  auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
+  if (webkit_uri_response_get_status_code(response) >= 400) {
+    const char* uri = webkit_uri_response_get_uri(response);
+    g_object_ref(decision);
+    bool cancel = false;
+    RaiseNavigateError(uri ? uri : "", cancel);
+    if (cancel) webkit_policy_decision_ignore(decision);
+    else webkit_policy_decision_use(decision);
+    g_object_unref(decision);
+    return TRUE;
+  }
+  // What the view cannot show would be a download: nothing is written anywhere.
+  if (!webkit_response_policy_decision_is_mime_type_supported(responseDecision)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean WebKitBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                     gpointer self) {
+  // Loads we stopped ourselves, or that a newer navigation replaced, did not fail.
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR,
+                      WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+    return FALSE;
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  bool cancel = false;
+  browser->RaiseNavigateError(uri ? uri : "", cancel);
+  return cancel ? TRUE : FALSE;
+}
+
+void WebKitBrowser::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                           gpointer self) {
+  // A dead page can never be submitted: report it as a failed navigation so
+  // the caller is not left waiting on an empty window.
+  const char* uri = webkit_web_view_get_uri(view);
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  bool cancel = false;
+  browser->RaiseNavigateError(uri ? uri : "", cancel);
+}
+
+GtkWidget* WebKitBrowser::OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // no new windows
+}
+
+void WebKitBrowser::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                  gpointer self) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  GString_ text(jsc_value_to_string(value));
+  static_cast<WebKitBrowser*>(self)->lastBody_ = text.get();
+}

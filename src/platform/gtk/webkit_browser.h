@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "platform/web_browser.h"
+
+// The browser control over a WebKitWebView.
+//
+// Every navigation decision WebKit asks for (start load, links, scripts,
+// form submissions, frames, new-window requests) is raised as
+// OnBeforeNavigate2, except server-side redirects. A failed load, an HTTP
+// status of 400 or more for a frame's document, and a crashed web process
+// are raised as OnNavigateError. Nothing is kept on disk, no second window
+// is ever opened and nothing is downloaded.
+class WebKitBrowser : public TWebBrowser {
+ public:
+  explicit WebKitBrowser(GtkLayout* container);
+  ~WebKitBrowser() override;
+
+  void Navigate2(const std::string& url) override;
+  void SetBounds(int left, int top, int width, int height) override;
+
+ private:
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                               gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                     gpointer self);
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
+  static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                            gpointer self);
+
+  gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+  gboolean DecideResponse(WebKitPolicyDecision* decision);
+
+  GtkLayout* container_;
+  WebKitWebContext* context_;
+  WebKitUserContentManager* content_;
+  WebKitWebView* view_;
+  std::string lastBody_;  // the body serialized for the latest form submission
+};

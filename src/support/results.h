@@ -1,0 +1,28 @@
+// Composes the one result text of a run and writes it to standard output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Identification entries added to every result.
+inline constexpr std::string_view ProgramName = "Formsnare";
+inline constexpr std::string_view AuthorName = "Vandrel";
+inline constexpr std::string_view WebsiteHost = "formsnare.example";
+
+// Entries of the warning result: the window went away before a submission.
+inline constexpr std::string_view WarningCode = "_WINDOW_CLOSED_";
+inline constexpr std::string_view WarningDetail =
+    "The window was closed before a form was submitted.";
+
+// Every entry of Fields (after adding the identification entries) rendered
+// in the format in force. An _ACTION_ entry whose value is CANCEL (ASCII
+// letters in any case) leaves that entry alone in the text.
+std::string FormatFields();
+// The format's opening, the rendered entries, the format's closing.
+std::string ComposeResult();
+// The result of a navigation to `url` that failed.
+std::string ComposeErrorResult(std::string_view url);
+// The result of a window that went away without a submission.
+std::string ComposeWarningResult();
+// Writes the bytes unchanged, adding nothing; raises EInOutError on failure.
+void WriteResult(std::string_view text);

@@ -1,0 +1,215 @@
+// The capture window's logic, driven through the scripted stand-in control.
+#include <gtest/gtest.h>
+
+#include "browser/browser.h"
+#include "support/results.h"
+#include "unit/run_state.h"
+#include "unit/scripted_toolkit.h"
+#include "unit/stdout_redirect.h"
+
+namespace {
+
+const std::string Start = "http://127.0.0.1/form";
+const std::string Identification =
+    "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
+const std::string Warning =
+    "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
+    "_WARNING_DETAIL_=The window was closed before a form was submitted.\n";
+
+class CaptureWindowTest : public testing::Test {
+ protected:
+  // Starts the window branch with the given parameters (format 4 unless the
+  // test says otherwise); the stand-in's loop returns at once.
+  void Start(std::vector<std::string> parameters,
+             std::function<void(ScriptedBrowser&)> duringNavigate2 = nullptr,
+             TScreenSize screen = {1920, 1080}) {
+    FreshRun(std::move(parameters));
+    NavigateCount = 0;
+    NavigateFailed = false;
+    auto toolkit = std::make_unique<ScriptedToolkit>();
+    toolkit->screen = screen;
+    toolkit->duringNavigate2 = std::move(duringNavigate2);
+    toolkit_ = toolkit.get();
+    Application.UseToolkit(std::move(toolkit));
+    RunWindowBranch();
+  }
+  void StartPlain(std::vector<std::string> extra = {}) {
+    std::vector<std::string> parameters = {::Start, "", "", "", "", "4"};
+    parameters.insert(parameters.end(), extra.begin(), extra.end());
+    Start(parameters);
+  }
+
+  ScriptedBrowser& browser() { return *toolkit_->browser; }
+  ScriptedWindow& window() { return *toolkit_->window; }
+
+  // The end phase: the window goes away and writes its result.
+  std::string Destroy() {
+    return CaptureStandardOutput([] { Application.DestroyForms(); });
+  }
+
+  ScriptedToolkit* toolkit_ = nullptr;
+};
+
+TEST_F(CaptureWindowTest, FirstNavigationPassesSecondIsCaptured) {
+  StartPlain();
+  EXPECT_EQ(browser().navigated, std::vector<std::string>{::Start});
+  EXPECT_FALSE(browser().BeforeNavigate(::Start + "?x=1"));
+  EXPECT_EQ(toolkit_->endRequests, 0);
+  EXPECT_EQ(Form1->ResultText(), "");
+
+  EXPECT_TRUE(browser().BeforeNavigate("http://127.0.0.1/post?q=2", "a=1&b=2"));
+  EXPECT_EQ(toolkit_->endRequests, 1);
+  EXPECT_EQ(Destroy(), "a=1\nb=2\nq=2\n" + Identification);
+}
+
+TEST_F(CaptureWindowTest, EventsRaisedInsideNavigate2) {
+  Start({::Start, "300", "-", "-", "-", "4"}, [](ScriptedBrowser& b) { b.BeforeNavigate(::Start); });
+  EXPECT_EQ(NavigateCount, 1);
+  EXPECT_EQ(window().bounds.Width, 300);  // geometry still applied
+  EXPECT_TRUE(browser().BeforeNavigate("http://127.0.0.1/p", "k=v"));
+  EXPECT_EQ(Destroy(), "k=v\n" + Identification);
+}
+
+TEST_F(CaptureWindowTest, NavigationErrorInsideNavigate2SkipsTheGeometry) {
+  Start({::Start, "800", "600", "5", "6", "4"}, [](ScriptedBrowser& b) {
+    EXPECT_TRUE(b.NavigateError("http://127.0.0.1:9/x?a=1&b=2"));
+  });
+  EXPECT_TRUE(NavigateFailed);
+  EXPECT_GE(toolkit_->endRequests, 1);
+  EXPECT_EQ(window().bounds.Width, 250);
+  EXPECT_EQ(window().bounds.Left, 835);
+  EXPECT_EQ(Destroy(),
+            "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/x?a=1&b=2\n" +
+                Identification);
+}
+
+TEST_F(CaptureWindowTest, FailedParsingShowsTheErrorBoxAndCapturesAgainLater) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  EXPECT_FALSE(browser().BeforeNavigate("http://127.0.0.1/p", "a0=q&a=x&a=y"));
+  ASSERT_EQ(toolkit_->errorBoxes.size(), 1u);
+  EXPECT_EQ(toolkit_->errorBoxes[0].first, "Form Snare");
+  EXPECT_EQ(toolkit_->errorBoxes[0].second, "'q' is not a valid integer value.");
+  EXPECT_EQ(toolkit_->endRequests, 0);
+  EXPECT_EQ(Form1->ResultText(), "");
+
+  EXPECT_TRUE(browser().BeforeNavigate("http://127.0.0.1/p2", "b=1"));
+  EXPECT_EQ(Destroy(), "a0=q\na=x\nb=1\n" + Identification);
+}
+
+TEST_F(CaptureWindowTest, LastCompositionWins) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  browser().BeforeNavigate("http://127.0.0.1/p", "a=1");
+  browser().NavigateError("http://127.0.0.1/gone");
+  EXPECT_EQ(Destroy(), "a=1\n" + Identification +
+                           "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1/gone\n"
+                           "_PROGRAM_0=2\n_PROGRAM_1=Formsnare\n_PROGRAM_2=Formsnare\n"
+                           "_AUTHOR_0=2\n_AUTHOR_1=Vandrel\n_AUTHOR_2=Vandrel\n"
+                           "_WEBSITE_0=2\n_WEBSITE_1=formsnare.example\n_WEBSITE_2=formsnare.example\n");
+}
+
+TEST_F(CaptureWindowTest, ClosingBeforeACaptureGivesTheWarning) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  window().OnCloseRequest();
+  EXPECT_EQ(toolkit_->endRequests, 1);
+  EXPECT_EQ(Destroy(), Warning + Identification);
+}
+
+TEST_F(CaptureWindowTest, ClosingAfterACaptureChangesNothing) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  browser().BeforeNavigate("http://127.0.0.1/p", "a=1");
+  window().OnCloseRequest();
+  EXPECT_EQ(Destroy(), "a=1\n" + Identification);
+}
+
+TEST_F(CaptureWindowTest, FailingNavigate2ShowsTheErrorBoxAndSkipsTheGeometry) {
+  Start({::Start, "800", "-", "-", "-", "4"}, [](ScriptedBrowser&) { throw Exception("no such place"); });
+  ASSERT_EQ(toolkit_->errorBoxes.size(), 1u);
+  EXPECT_EQ(toolkit_->errorBoxes[0].second, "no such place.");
+  EXPECT_TRUE(window().shown);
+  EXPECT_EQ(window().bounds.Width, 250);
+  EXPECT_EQ(Destroy(), Warning + Identification);
+}
+
+TEST_F(CaptureWindowTest, FailingDestroyShowsTheErrorBoxAndWritesNothing) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  // The capture fails, leaving a count entry that holds no number; the
+  // warning result then fails on it too.
+  browser().BeforeNavigate("http://127.0.0.1/p", "_ACTION_0=q&_ACTION_=go&_ACTION_=again");
+  window().OnCloseRequest();
+  EXPECT_EQ(Destroy(), "");
+  ASSERT_EQ(toolkit_->errorBoxes.size(), 2u);
+  EXPECT_EQ(toolkit_->errorBoxes[1].second, "'q' is not a valid integer value.");
+}
+
+struct MethodsCase {
+  std::vector<std::string> extra;  // parameters beyond the sixth
+  std::string result;
+};
+
+class MethodsParameterTest : public CaptureWindowTest, public testing::WithParamInterface<MethodsCase> {};
+
+TEST_P(MethodsParameterTest, ParameterSevenIsReadAtTheCapture) {
+  StartPlain(GetParam().extra);
+  browser().BeforeNavigate(::Start);
+  browser().BeforeNavigate("http://127.0.0.1/p?q=2", "b=1");
+  EXPECT_EQ(Destroy(), GetParam().result + Identification);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MethodsParameterTest,
+                         testing::Values(MethodsCase{{}, "b=1\nq=2\n"}, MethodsCase{{"1"}, "q=2\nb=1\n"},
+                                         MethodsCase{{"2"}, "b=1\n"}, MethodsCase{{"3"}, "q=2\n"},
+                                         MethodsCase{{"7"}, "q=2\n"}, MethodsCase{{"-2"}, "b=1\nq=2\n"},
+                                         MethodsCase{{"abc"}, "b=1\nq=2\n"}));
+
+struct GeometryCase {
+  TScreenSize screen;
+  std::vector<std::string> geometry;  // parameters 2 to 5
+  TRect window;
+  int browserWidth, browserHeight;
+};
+
+class GeometryTest : public CaptureWindowTest, public testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(GeometryTest, PlacesAndSizesTheWindow) {
+  std::vector<std::string> parameters = {::Start};
+  parameters.insert(parameters.end(), GetParam().geometry.begin(), GetParam().geometry.end());
+  Start(parameters, nullptr, GetParam().screen);
+  const TRect& bounds = window().bounds;
+  EXPECT_EQ(bounds.Left, GetParam().window.Left);
+  EXPECT_EQ(bounds.Top, GetParam().window.Top);
+  EXPECT_EQ(bounds.Width, GetParam().window.Width);
+  EXPECT_EQ(bounds.Height, GetParam().window.Height);
+  EXPECT_EQ(browser().Left(), 8);
+  EXPECT_EQ(browser().Top(), 8);
+  EXPECT_EQ(browser().Width(), GetParam().browserWidth);
+  EXPECT_EQ(browser().Height(), GetParam().browserHeight);
+  EXPECT_EQ(window().caption, "Form Snare - by Vandrel");
+  EXPECT_EQ(window().color, TColor::clWindow);
+  EXPECT_TRUE(window().shown);
+  Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeometryTest,
+    testing::Values(GeometryCase{{1920, 1080}, {}, {835, 23, 250, 330}, 226, 286},
+                    GeometryCase{{1024, 768}, {}, {387, -55, 250, 330}, 226, 286},
+                    GeometryCase{{1920, 1080}, {"800"}, {835, 23, 800, 330}, 776, 286},
+                    GeometryCase{{1920, 1080}, {"800", "600"}, {835, 23, 800, 600}, 776, 556},
+                    GeometryCase{{1920, 1080}, {"-", "x", "-20", "-20"}, {835, 23, 250, 330}, 226, 286},
+                    GeometryCase{{1920, 1080}, {"", "", "0", "0"}, {0, 0, 250, 330}, 226, 286},
+                    GeometryCase{{1920, 1080}, {"10", "20", "5", "6"}, {5, 6, 10, 20}, 0, 0}));
+
+TEST(ErrorBoxTextTest, AddsAFullStopAfterCharactersThatSortAfterIt) {
+  EXPECT_EQ(ErrorBoxText("failed"), "failed.");
+  EXPECT_EQ(ErrorBoxText("failed."), "failed.");
+  EXPECT_EQ(ErrorBoxText("value 'q'"), "value 'q'");  // "'" sorts before "."
+  EXPECT_EQ(ErrorBoxText("x/"), "x/.");
+  EXPECT_EQ(ErrorBoxText(""), "");
+}
+
+}  // namespace

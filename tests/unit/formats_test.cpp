@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "common/nrstr.h"
+#include "support/formats.h"
+
+namespace {
+
+struct FilterCase {
+  std::string input;
+  std::string expected;
+};
+
+class ValidNameTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(ValidNameTest, MakesAMacroVariableName) { EXPECT_EQ(ValidName(GetParam().input), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValidNameTest,
+    testing::Values(FilterCase{"2nd-name", "_2nd_name"}, FilterCase{"first+name", "first_name"},
+                    FilterCase{"x.y", "x_y"}, FilterCase{"_x", "_x"}, FilterCase{"City", "City"},
+                    FilterCase{"1", "_1"}, FilterCase{"\xe9t\xe9", "__t_"},
+                    FilterCase{std::string(40, 'a'), std::string(40, 'a')},
+                    FilterCase{"9" + std::string(39, 'b'), "_9" + std::string(39, 'b')},
+                    FilterCase{"", "_"}));
+
+class MacroQuoteTest : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(MacroQuoteTest, QuotesForNrstr) { EXPECT_EQ(MacroQuote(GetParam().input), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MacroQuoteTest,
+    testing::Values(FilterCase{"", "%nrstr()"}, FilterCase{"O'Brien (Jr.)", "%nrstr(O%'Brien %(Jr.%))"},
+                    FilterCase{"a\"b(x)'y%z&w;v", "%nrstr(a%\"b%(x%)%'y%z&w;v)"},
+                    FilterCase{"50%", "%nrstr(50%%)"}, FilterCase{"%(", "%nrstr(%%%()"},
+                    FilterCase{"a%20b", "%nrstr(a%20b)"}, FilterCase{"%%", "%nrstr(%%%%)"},
+                    FilterCase{"%);%put hello;", "%nrstr(%%%);%put hello;)"}));
+
+TEST(MacroQuoteTest, DecodesBackToEveryValue) {
+  for (std::string value :
+       {"", "plain", "50%", "%", "%%", "%%%", "a%", "%(", "%)", "%'", "%\"", ")", "(", "'", "\"",
+        "%);%put hello;", "x%2", "a%20b%", "%nrstr(x)", "&amp;%&", "); %let a=b; %put (", "line\nbreak%"}) {
+    auto decoded = DecodeNrstr(MacroQuote(value));
+    ASSERT_TRUE(decoded.has_value()) << "value [" << value << "] quoted as " << MacroQuote(value);
+    EXPECT_EQ(*decoded, value);
+  }
+}
+
+TEST(XmlEscapeTest, EscapesMarkupOnly) {
+  EXPECT_EQ(XmlEscape("a&b<c>d\"e'f\n"), "a&amp;b&lt;c&gt;d\"e'f\n");
+  EXPECT_EQ(XmlEscape("&amp;"), "&amp;amp;");
+}
+
+struct EntryCase {
+  int mode;
+  std::string expected;
+};
+
+class EntryTest : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryTest, RendersOneEntry) {
+  std::string out;
+  AppendEntry(out, Associations[GetParam().mode], "city", "New+York");
+  EXPECT_EQ(out, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EntryTest,
+    testing::Values(EntryCase{1, "SET city=New+York\n"}, EntryCase{2, "%let city = %nrstr(New+York);\n"},
+                    EntryCase{3, "\t<submit>\n\t\t<name> city </name>\n\t\t<value> New+York </value>\n\t</submit>\n"},
+                    EntryCase{4, "city=New+York\n"}));
+
+TEST(FormatTableTest, OpeningAndClosingTexts) {
+  EXPECT_EQ(Associations[3].Opening, "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n");
+  EXPECT_EQ(Associations[3].Opening.size(), 55u);
+  EXPECT_EQ(Associations[3].Closing, "</table>\n");
+  for (int mode : {1, 2, 4}) {
+    EXPECT_EQ(Associations[mode].Opening, "");
+    EXPECT_EQ(Associations[mode].Closing, "");
+  }
+}
+
+TEST(FormatTableTest, UnescapedFormatsPassMarkupUnchanged) {
+  for (int mode : {1, 4}) {
+    std::string out;
+    AppendEntry(out, Associations[mode], "<a&>", "\"q\"\n<&>");
+    EXPECT_NE(out.find("<a&>"), std::string::npos);
+    EXPECT_NE(out.find("\"q\"\n<&>"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "platform/sysutils.h"
+#include "support/parsing.h"
+#include "unit/run_state.h"
+
+namespace {
+
+struct ParseCase {
+  std::string text;
+  Pairs stored;
+  int count;
+};
+
+class ParseFieldsTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseFieldsTest, StoresThePairsAsSent) {
+  FreshRun();
+  EXPECT_EQ(ParseFields(GetParam().text), GetParam().count);
+  EXPECT_EQ(StoreContents(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseFieldsTest,
+    testing::Values(
+        ParseCase{"", {}, 0},
+        ParseCase{"a=1&b=2&a=3", {{"a", "1"}, {"b", "2"}, {"a0", "2"}, {"a1", "1"}, {"a2", "3"}}, 3},
+        ParseCase{"x=&y", {{"x", ""}}, 1}, ParseCase{"=v&k=v", {{"k", "v"}}, 1},
+        ParseCase{"a=1&&b=2", {{"a", "1"}, {"b", "2"}}, 2}, ParseCase{"a=1&", {{"a", "1"}}, 1},
+        ParseCase{"&a=1", {{"a", "1"}}, 1}, ParseCase{"a==b", {{"a", "=b"}}, 1},
+        ParseCase{"a=b=c", {{"a", "b=c"}}, 1}, ParseCase{"a+b=c+d", {{"a+b", "c+d"}}, 1},
+        ParseCase{"a%20b=x%26y", {{"a%20b", "x%26y"}}, 1}, ParseCase{"a=c+", {{"a", "c"}}, 1},
+        ParseCase{"a=c++", {{"a", "c+"}}, 1}, ParseCase{"a=+", {{"a", ""}}, 1},
+        ParseCase{"a+=1", {{"a+", "1"}}, 1}, ParseCase{"flag", {}, 0},
+        ParseCase{" a = b \r\n", {{" a ", " b \r\n"}}, 1}, ParseCase{"&&&", {}, 0}));
+
+struct QueryCase {
+  std::string url;
+  std::string query;
+};
+
+class QueryTextTest : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(QueryTextTest, TakesWhatFollowsTheLastQuestionMark) {
+  EXPECT_EQ(QueryText(GetParam().url), GetParam().query);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QueryTextTest,
+                         testing::Values(QueryCase{"http://h/page?a=1&b=2", "a=1&b=2"},
+                                         QueryCase{"http://h/page", ""}, QueryCase{"http://h/page?", ""},
+                                         QueryCase{"http://h/page?x=1?b=2", "b=2"},
+                                         QueryCase{"http://h/page?a=1#top", "a=1#top"}));
+
+struct ModeCase {
+  int32_t mode;
+  Pairs stored;
+};
+
+class MethodsModeTest : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(MethodsModeTest, CollectsInTheModesOrder) {
+  FreshRun();
+  CollectSubmission("a=1&b=2", "http://h/p?a=3&c=4", GetParam().mode);
+  EXPECT_EQ(StoreContents(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MethodsModeTest,
+    testing::Values(
+        ModeCase{0, {{"a", "1"}, {"b", "2"}, {"a0", "2"}, {"a1", "1"}, {"a2", "3"}, {"c", "4"}}},
+        ModeCase{1, {{"a", "3"}, {"c", "4"}, {"a0", "2"}, {"a1", "3"}, {"a2", "1"}, {"b", "2"}}},
+        ModeCase{2, {{"a", "1"}, {"b", "2"}}}, ModeCase{3, {{"a", "3"}, {"c", "4"}}},
+        ModeCase{4, {{"a", "3"}, {"c", "4"}}}, ModeCase{9, {{"a", "3"}, {"c", "4"}}}));
+
+TEST(CollectSubmissionTest, NoBodyGivesOnlyTheQuery) {
+  for (int32_t mode : {0, 1}) {
+    FreshRun();
+    CollectSubmission("", "http://h/p?q=1", mode);
+    EXPECT_EQ(StoreContents(), (Pairs{{"q", "1"}}));
+  }
+  FreshRun();
+  CollectSubmission("", "http://h/p?q=1", 2);
+  EXPECT_TRUE(StoreContents().empty());
+}
+
+TEST(CollectSubmissionTest, BodyEndsAtItsFirstZeroByte) {
+  FreshRun();
+  CollectSubmission(std::string("a=1\0b=2", 7), "http://h/p", 2);
+  EXPECT_EQ(StoreContents(), (Pairs{{"a", "1"}}));
+  EXPECT_EQ(PostDataText(std::string("a=1&b=2")), "a=1&b=2");  // no zero byte: all of it
+}
+
+TEST(CollectSubmissionTest, ConvertErrorStopsParsingAndKeepsEarlierPairs) {
+  FreshRun();
+  EXPECT_THROW(CollectSubmission("a0=q&a=x&a=y&b=1", "http://h/p?c=2", 0), EConvertError);
+  EXPECT_EQ(StoreContents(), (Pairs{{"a0", "q"}, {"a", "x"}}));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/nrstr.h"
+#include "common/xml_check.h"
+#include "support/fields.h"
+#include "support/parsing.h"
+#include "support/results.h"
+#include "unit/run_state.h"
+
+namespace {
+
+const std::string Identification =
+    "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
+
+TEST(ComposeResultTest, CaptureInEachFormat) {
+  const std::string expected[5] = {
+      "",
+      "SET city=Paris\nSET who=O'Neil+%26+Co\nSET _PROGRAM_=Formsnare\nSET _AUTHOR_=Vandrel\n"
+      "SET _WEBSITE_=formsnare.example\n",
+      "%let city = %nrstr(Paris);\n%let who = %nrstr(O%'Neil+%26+Co);\n"
+      "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
+      "%let _WEBSITE_ = %nrstr(formsnare.example);\n",
+      "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n"
+      "\t<submit>\n\t\t<name> city </name>\n\t\t<value> Paris </value>\n\t</submit>\n"
+      "\t<submit>\n\t\t<name> who </name>\n\t\t<value> O'Neil+%26+Co </value>\n\t</submit>\n"
+      "\t<submit>\n\t\t<name> _PROGRAM_ </name>\n\t\t<value> Formsnare </value>\n\t</submit>\n"
+      "\t<submit>\n\t\t<name> _AUTHOR_ </name>\n\t\t<value> Vandrel </value>\n\t</submit>\n"
+      "\t<submit>\n\t\t<name> _WEBSITE_ </name>\n\t\t<value> formsnare.example </value>\n\t</submit>\n"
+      "</table>\n",
+      "city=Paris\nwho=O'Neil+%26+Co\n_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n",
+  };
+  for (int mode = 1; mode <= 4; ++mode) {
+    FreshRunInFormat(mode);
+    CollectSubmission("city=Paris&who=O'Neil+%26+Co", "http://h/form", 0);
+    EXPECT_EQ(ComposeResult(), expected[mode]) << "format " << mode;
+  }
+}
+
+// Format 4 spells out the entries plainly; the other formats are read back
+// below and must carry the very same entries.
+struct Scenario {
+  const char* name;
+  std::function<std::string()> compose;
+  std::string plain;
+};
+
+std::string Capture(const std::string& body, const std::string& url = "http://h/f") {
+  CollectSubmission(body, url, 0);
+  return ComposeResult();
+}
+
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> scenarios = {
+      {"no pairs", [] { return Capture(""); }, Identification},
+      {"cancel, lower case", [] { return Capture("city=Paris&_action_=cancel&b=1"); }, "_action_=cancel\n"},
+      {"cancel, mixed case", [] { return Capture("_Action_=Cancel"); }, "_Action_=Cancel\n"},
+      {"cancel, upper case", [] { return Capture("x=1&_ACTION_=CANCEL"); }, "_ACTION_=CANCEL\n"},
+      {"not cancel: trailing blank", [] { return Capture("_ACTION_=CANCEL%20"); },
+       "_ACTION_=CANCEL%20\n" + Identification},
+      {"not cancel: numbered key", [] { return Capture("_ACTION_=go&_ACTION_=cancel"); },
+       "_ACTION_=go\n_ACTION_0=2\n_ACTION_1=go\n_ACTION_2=cancel\n" + Identification},
+      {"cancel: first of repeated values", [] { return Capture("a=1&_ACTION_=cancel&_ACTION_=go"); },
+       "_ACTION_=cancel\n"},
+      {"error result", [] { return ComposeErrorResult("http://127.0.0.1:9/f?a=1&b=<2>"); },
+       "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/f?a=1&b=<2>\n" +
+           Identification},
+      {"warning result", [] { return ComposeWarningResult(); },
+       "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
+       "_WARNING_DETAIL_=The window was closed before a form was submitted.\n" +
+           Identification},
+      {"second composition",
+       [] {
+         Capture("a=1");
+         return ComposeWarningResult();
+       },
+       "a=1\n_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n"
+       "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
+       "_WARNING_DETAIL_=The window was closed before a form was submitted.\n"
+       "_PROGRAM_0=2\n_PROGRAM_1=Formsnare\n_PROGRAM_2=Formsnare\n"
+       "_AUTHOR_0=2\n_AUTHOR_1=Vandrel\n_AUTHOR_2=Vandrel\n"
+       "_WEBSITE_0=2\n_WEBSITE_1=formsnare.example\n_WEBSITE_2=formsnare.example\n"},
+      {"submission held _PROGRAM_", [] { return Capture("_PROGRAM_=v"); },
+       "_PROGRAM_=v\n_PROGRAM_0=2\n_PROGRAM_1=v\n_PROGRAM_2=Formsnare\n"
+       "_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n"},
+      {"awkward values", [] { return Capture("p=50%&q=%);%put hi;&r=a%26b&s=<x>&t=\"'()\"&2nd=x"); },
+       "p=50%\nq=%);%put hi;\nr=a%26b\ns=<x>\nt=\"'()\"\n2nd=x\n" + Identification},
+  };
+  return scenarios;
+}
+
+Pairs ReadPlain(const std::string& text) {
+  Pairs pairs;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    size_t eq = line.find('=');
+    pairs.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    start = end + 1;
+  }
+  return pairs;
+}
+
+TEST(ComposeResultTest, ScenariosInPlainFormat) {
+  for (const auto& scenario : Scenarios()) {
+    FreshRunInFormat(4);
+    EXPECT_EQ(scenario.compose(), scenario.plain) << scenario.name;
+  }
+}
+
+TEST(ComposeResultTest, MacroFormatDecodesToTheSameEntries) {
+  for (const auto& scenario : Scenarios()) {
+    FreshRunInFormat(2);
+    std::string text = scenario.compose();
+    Pairs expected;
+    for (auto [name, value] : ReadPlain(scenario.plain)) expected.emplace_back(ValidName(name), value);
+    Pairs decoded;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find(";\n", start);
+      ASSERT_NE(end, std::string::npos) << scenario.name;
+      std::string statement = text.substr(start, end - start);
+      ASSERT_EQ(statement.rfind("%let ", 0), 0u) << scenario.name;
+      size_t eq = statement.find(" = ");
+      auto value = DecodeNrstr(statement.substr(eq + 3));
+      ASSERT_TRUE(value) << scenario.name << ": " << statement;
+      decoded.emplace_back(statement.substr(5, eq - 5), *value);
+      start = end + 2;
+    }
+    EXPECT_EQ(decoded, expected) << scenario.name;
+  }
+}
+
+std::string XmlUnescape(std::string text) {
+  for (auto [entity, plain] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+      text.replace(at, std::string(entity).size(), plain);
+  }
+  return text;
+}
+
+TEST(ComposeResultTest, XmlFormatIsWellFormedWithTheSameEntries) {
+  const std::string open = "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n";
+  for (const auto& scenario : Scenarios()) {
+    FreshRunInFormat(3);
+    std::string text = scenario.compose();
+    EXPECT_TRUE(IsWellFormedXml(text)) << scenario.name << "\n" << text;
+    ASSERT_EQ(text.rfind(open, 0), 0u);
+    ASSERT_TRUE(text.ends_with("</table>\n"));
+    Pairs read;
+    const std::string nameOpen = "\t<submit>\n\t\t<name> ", nameClose = " </name>\n\t\t<value> ",
+                      valueClose = " </value>\n\t</submit>\n";
+    size_t at = open.size();
+    while (text.compare(at, nameOpen.size(), nameOpen) == 0) {
+      size_t nameEnd = text.find(nameClose, at);
+      size_t valueEnd = text.find(valueClose, nameEnd);
+      read.emplace_back(XmlUnescape(text.substr(at + nameOpen.size(), nameEnd - at - nameOpen.size())),
+                        XmlUnescape(text.substr(nameEnd + nameClose.size(),
+                                                valueEnd - nameEnd - nameClose.size())));
+      at = valueEnd + valueClose.size();
+    }
+    EXPECT_EQ(text.substr(at), "</table>\n") << scenario.name;
+    EXPECT_EQ(read, ReadPlain(scenario.plain)) << scenario.name;
+  }
+}
+
+TEST(ComposeResultTest, BatchFormatIsThePlainOneWithSet) {
+  for (const auto& scenario : Scenarios()) {
+    FreshRunInFormat(1);
+    std::string expected;
+    for (auto [name, value] : ReadPlain(scenario.plain)) expected += "SET " + name + "=" + value + "\n";
+    EXPECT_EQ(scenario.compose(), expected) << scenario.name;
+  }
+}
+
+}  // namespace
