@@ -101,10 +101,28 @@
     return pairs.join('&');
   }
 
+  // The button that submitted the form may choose another method than the
+  // form's own; only the submit event tells which button it was.
+  let lastSubmit = null;
+  window.addEventListener('submit', (event) => {
+    if (!event.isTrusted) return;
+    lastSubmit = {form: event.target, submitter: event.submitter};
+    setTimeout(() => { lastSubmit = null; });
+  }, true);
+
+  function submissionMethod(form) {
+    const submitter = lastSubmit && lastSubmit.form === form ? lastSubmit.submitter : null;
+    if (submitter && submitter.hasAttribute('formmethod')) return submitter.formMethod;
+    return form.method;
+  }
+
+  // The message: the form's method ("get", "post" or "dialog"), a line
+  // feed, and the body.
   function capture(event) {
     if (!event.isTrusted || !event.formData) return;
     try {
-      channel.postMessage(serialize(event.formData, event.target));
+      const form = event.target;
+      channel.postMessage(submissionMethod(form) + '\n' + serialize(event.formData, form));
     } catch (e) {
       // a body that cannot be rebuilt is sent as none
     }

@@ -99,12 +99,10 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
 
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = webkit_uri_request_get_uri(request);
-  const char* method = webkit_uri_request_get_http_method(request);
-  bool isPost = method != nullptr && std::strcmp(method, "POST") == 0;
 
   g_object_ref(decision);  // a handler's error box runs a nested loop
   bool cancel = false;
-  RaiseBeforeNavigate2(uri ? uri : "", isPost ? lastBody_ : std::string(), cancel);
+  RaiseBeforeNavigate2(uri ? uri : "", CarriesBody(action) ? lastBody_ : std::string(), cancel);
   // A navigation into a new window is never carried out: no second window.
   if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     webkit_policy_decision_ignore(decision);
@@ -112,6 +110,17 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
     webkit_policy_decision_use(decision);
   g_object_unref(decision);
   return TRUE;
+}
+
+bool WebKitBrowser::CarriesBody(WebKitNavigationAction* action) const {
+  const char* method = webkit_uri_request_get_http_method(webkit_navigation_action_get_request(action));
+  if (method) return std::strcmp(method, "POST") == 0;
+  // Schemes other than HTTP (a local file) have no request method: a form
+  // submitted there by POST still carries its body.
+  WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
+  return (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+          type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED) &&
+         lastMethod_ == "post";
 }
 
 gboolean WebKitBrowser::DecideResponse(WebKitPolicyDecision* decision) {
@@ -167,5 +176,10 @@ void WebKitBrowser::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptRes
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   GString_ text(jsc_value_to_string(value));
-  static_cast<WebKitBrowser*>(self)->lastBody_ = text.get();
+  std::string_view message(text.get());
+  size_t lineEnd = message.find('\n');
+  if (lineEnd == std::string_view::npos) return;
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  browser->lastMethod_ = message.substr(0, lineEnd);
+  browser->lastBody_ = message.substr(lineEnd + 1);
 }

@@ -35,10 +35,14 @@ class WebKitBrowser : public TWebBrowser {
 
   gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   gboolean DecideResponse(WebKitPolicyDecision* decision);
+  // Whether the navigation is a form submission that sends a request body.
+  bool CarriesBody(WebKitNavigationAction* action) const;
 
   GtkLayout* container_;
   WebKitWebContext* context_;
   WebKitUserContentManager* content_;
   WebKitWebView* view_;
-  std::string lastBody_;  // the body serialized for the latest form submission
+  // The latest form submission's method and serialized body.
+  std::string lastMethod_;
+  std::string lastBody_;
 };

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever this project needs to build, run and test
+# that the machine does not have yet. Debian 12, run as root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config        # the build
+  libgtk-3-dev libwebkit2gtk-4.1-dev      # the window and its browser control
+  libgtest-dev                            # unit and end-to-end tests
+  xvfb xauth x11-utils xdotool            # a display for the end-to-end tests
+  python3                                 # the tests' loopback web server
+  libxml2-utils                           # xmllint, to check the XML format
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
