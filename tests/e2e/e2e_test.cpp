@@ -1,0 +1,251 @@
+// The real program, with the real WebKit control, on a virtual display,
+// against pages served from 127.0.0.1. Standard output is compared byte for
+// byte, and every capture is checked to have sent nothing to the server.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "common/xml_check.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string Identification =
+    "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
+const std::string Warning =
+    "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
+    "_WARNING_DETAIL_=The window was closed before a form was submitted.\n";
+const std::string Title = "Form Snare - by Vandrel";
+
+std::string ErrorResult(const std::string& url) {
+  return "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + url + "\n" + Identification;
+}
+
+class EndToEnd : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = std::make_unique<VirtualDisplay>(1920, 1080);
+    server_ = std::make_unique<TestServer>();
+  }
+  static void TearDownTestSuite() {
+    server_.reset();
+    display_.reset();
+  }
+
+  // Runs the program on the display; parameters 2 to 7 follow the URL.
+  static RunResult Run(const std::vector<std::string>& parameters,
+                       std::function<void(pid_t)> whileRunning = nullptr) {
+    RunOptions options;
+    options.display = display_->Name();
+    options.whileRunning = std::move(whileRunning);
+    RunResult result = RunFormsnare(parameters, options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.helpersLeft, 0) << "WebKit helper processes outlived the run";
+    return result;
+  }
+
+  static std::unique_ptr<VirtualDisplay> display_;
+  static std::unique_ptr<TestServer> server_;
+};
+
+std::unique_ptr<VirtualDisplay> EndToEnd::display_;
+std::unique_ptr<TestServer> EndToEnd::server_;
+
+struct CaptureCase {
+  const char* name;
+  std::string page;              // path on the test server
+  std::vector<std::string> modes;  // parameters 6 and 7
+  std::string expected;
+  std::string captured;          // the request that must never reach the server
+};
+
+class Capture : public EndToEnd, public testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(Capture, PrintsTheSubmissionAndSendsNothing) {
+  const CaptureCase& test = GetParam();
+  std::vector<std::string> parameters = {server_->Url(test.page), "-", "-", "-", "-"};
+  parameters.insert(parameters.end(), test.modes.begin(), test.modes.end());
+  RunResult result = Run(parameters);
+  EXPECT_EQ(result.output, test.expected);
+  EXPECT_FALSE(server_->Received(test.captured)) << test.captured << " reached the server";
+}
+
+const std::string PostQueryBody = "a=1\nb=2\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Capture,
+    testing::Values(
+        CaptureCase{"post_mode0", "/post-query.html", {"4", "0"},
+                    "a=1\nb=2\na0=2\na1=1\na2=3\nc=4\n" + Identification, "/submit?a=3&c=4"},
+        CaptureCase{"post_mode1", "/post-query.html", {"4", "1"},
+                    "a=3\nc=4\na0=2\na1=3\na2=1\nb=2\n" + Identification, "/submit?a=3&c=4"},
+        CaptureCase{"post_mode2", "/post-query.html", {"4", "2"}, "a=1\nb=2\n" + Identification,
+                    "/submit?a=3&c=4"},
+        CaptureCase{"post_mode3", "/post-query.html", {"4", "3"}, "a=3\nc=4\n" + Identification,
+                    "/submit?a=3&c=4"},
+        CaptureCase{"get_form", "/get-form.html", {"4"}, "q=two+words\nn=5\n" + Identification,
+                    "/search?q=two+words&n=5"},
+        CaptureCase{"named_button", "/named-button.html", {"4"},
+                    "title=Report\naction=delete\n" + Identification, "/save"},
+        CaptureCase{"textarea_and_symbols", "/textarea.html", {"4"},
+                    "notes=line+1%0D%0Aline+2%0D%0Aline+3\n"
+                    "symbols=a%3Db%26c+50%25+1%2B1+caf%C3%A9+%E2%82%AC\n" + Identification,
+                    "/notes"},
+        CaptureCase{"checkboxes_sharing_a_name", "/checkboxes.html", {"4"},
+                    "color=red\ncolor0=3\ncolor1=red\ncolor2=blue\ncolor3=black\n" + Identification,
+                    "/colors"},
+        CaptureCase{"frame_load_is_the_next_navigation", "/iframe-src.html", {"4"},
+                    "from=frame\nn=1\n" + Identification, "/frame-content.html?from=frame&n=1"},
+        CaptureCase{"script_built_frame", "/iframe-form.html", {"4"}, Identification,
+                    "/framed?in=frame"},
+        CaptureCase{"target_blank", "/target-blank.html", {"4"}, "k=v\nw=new\n" + Identification,
+                    "/elsewhere?w=new"},
+        CaptureCase{"start_url_redirects", "/redirect?to=/post-query.html", {"4"},
+                    "a=1\nb=2\na0=2\na1=1\na2=3\nc=4\n" + Identification, "/submit?a=3&c=4"},
+        CaptureCase{"format1", "/formats.html", {"1"},
+                    "SET x=1\nSET y=%3Ca%26b%3E+%28c%29\nSET go=1\nSET _PROGRAM_=Formsnare\n"
+                    "SET _AUTHOR_=Vandrel\nSET _WEBSITE_=formsnare.example\n",
+                    "/fmt?go=1"},
+        CaptureCase{"format2", "/formats.html", {"2"},
+                    "%let x = %nrstr(1);\n%let y = %nrstr(%3Ca%26b%3E+%28c%29);\n%let go = %nrstr(1);\n"
+                    "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
+                    "%let _WEBSITE_ = %nrstr(formsnare.example);\n",
+                    "/fmt?go=1"},
+        CaptureCase{"format3", "/formats.html", {"3"},
+                    "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n"
+                    "\t<submit>\n\t\t<name> x </name>\n\t\t<value> 1 </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> y </name>\n\t\t<value> %3Ca%26b%3E+%28c%29 </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> go </name>\n\t\t<value> 1 </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> _PROGRAM_ </name>\n\t\t<value> Formsnare </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> _AUTHOR_ </name>\n\t\t<value> Vandrel </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> _WEBSITE_ </name>\n\t\t<value> formsnare.example </value>\n\t</submit>\n"
+                    "</table>\n",
+                    "/fmt?go=1"},
+        CaptureCase{"format4_is_the_default_without_parameter_6", "/formats.html", {},
+                    "%let x = %nrstr(1);\n%let y = %nrstr(%3Ca%26b%3E+%28c%29);\n%let go = %nrstr(1);\n"
+                    "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
+                    "%let _WEBSITE_ = %nrstr(formsnare.example);\n",
+                    "/fmt?go=1"}),
+    [](const testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
+
+// Pages written by others, served unchanged with a small script of ours
+// appended that fills them in and submits them.
+class RealForms : public Capture {};
+
+TEST_P(RealForms, PrintsTheSubmissionAndSendsNothing) {
+  if (!std::filesystem::exists(SharedRealFormsDir())) GTEST_SKIP() << "no real-world pages here";
+  const CaptureCase& test = GetParam();
+  RunResult result = Run({server_->Url(test.page), "-", "-", "-", "-", "4"});
+  EXPECT_EQ(result.output, test.expected);
+  EXPECT_FALSE(server_->Received(test.captured)) << test.captured << " reached the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RealForms,
+    testing::Values(
+        CaptureCase{"first_form_post_relative", "/real/first-form.html?script=fill-first-form", {},
+                    "user_name=Ada+Lovelace\nuser_mail=ada%40example.org\n"
+                    "user_message=Hello%0D%0Aworld+%26+more\n" + Identification,
+                    "/my-handling-form-page"},
+        CaptureCase{"post_to_a_remote_host", "/real/post-method.html?script=click-first-button", {},
+                    "say=Hi\nto=Mom\n" + Identification, ""},
+        CaptureCase{"get_to_a_remote_host", "/real/get-method.html?script=click-first-button", {},
+                    "say=Hi\nto=Mom\n" + Identification, ""},
+        CaptureCase{"checkable_items", "/real/checkable-items.html?script=choose-checkables", {},
+                    "vegetable=carrots\nvegetable0=2\nvegetable1=carrots\nvegetable2=peas\nmeal=curry\n" +
+                        Identification,
+                    "/real/checkable-items.html?vegetable=carrots&vegetable=peas&meal=curry"},
+        CaptureCase{"validation_before_submit", "/real/full-example.html?script=validate-then-fill", {},
+                    "driver=yes\nage=42\nfruit=Cherry\nemail=x%40y.org\nmsg=Hi+%28there%29\n" +
+                        Identification,
+                    "/real/full-example.html?driver=yes&age=42&fruit=Cherry&email=x%40y.org&msg=Hi+%28there%29"}),
+    [](const testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EndToEnd, ClosedPortGivesTheErrorResult) {
+  std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/form?a=1&b=2";
+  EXPECT_EQ(Run({url, "-", "-", "-", "-", "4"}).output, ErrorResult(url));
+}
+
+TEST_F(EndToEnd, NotFoundStartPageGivesTheErrorResult) {
+  std::string url = server_->Url("/status/404");
+  EXPECT_EQ(Run({url, "-", "-", "-", "-", "4"}).output, ErrorResult(url));
+}
+
+TEST_F(EndToEnd, ErrorResultAsXmlIsWellFormed) {
+  std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/f?a=1&b=<2>";
+  std::string output = Run({url, "-", "-", "-", "-", "3"}).output;
+  EXPECT_NE(output.find("<value> http://127.0.0.1:"), std::string::npos);
+  EXPECT_NE(output.find("/f?a=1&amp;b=%3C2%3E </value>"), std::string::npos) << output;
+  EXPECT_TRUE(IsWellFormedXml(output)) << output;
+}
+
+TEST_F(EndToEnd, ClosingTheWindowGivesTheWarning) {
+  RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [](pid_t) {
+    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(300ms);
+    RequestWindowClose(display_->Name(), window);
+  });
+  EXPECT_EQ(result.output, Warning + Identification);
+  EXPECT_FALSE(server_->Received("/never"));
+}
+
+TEST_F(EndToEnd, TerminationSignalGivesTheWarning) {
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [signalNumber](pid_t pid) {
+      ASSERT_NE(WaitForWindow(display_->Name(), Title, 10s), 0u);
+      kill(pid, signalNumber);
+    });
+    EXPECT_EQ(result.output, Warning + Identification) << "signal " << signalNumber;
+  }
+}
+
+struct GeometryCase {
+  std::vector<std::string> geometry;  // parameters 2 to 5
+  WindowGeometry expected;
+};
+
+class Geometry : public EndToEnd, public testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(Geometry, WindowAppearsWhereAndAsLargeAsAsked) {
+  std::vector<std::string> parameters = {server_->Url("/wait.html")};
+  parameters.insert(parameters.end(), GetParam().geometry.begin(), GetParam().geometry.end());
+  WindowGeometry seen{};
+  Run(parameters, [&seen](pid_t) {
+    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(300ms);
+    seen = GetWindowGeometry(display_->Name(), window);
+    RequestWindowClose(display_->Name(), window);
+  });
+  EXPECT_EQ(seen.left, GetParam().expected.left);
+  EXPECT_EQ(seen.top, GetParam().expected.top);
+  EXPECT_EQ(seen.width, GetParam().expected.width);
+  EXPECT_EQ(seen.height, GetParam().expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Geometry,
+                         testing::Values(GeometryCase{{}, {835, 23, 250, 330}},
+                                         GeometryCase{{"800", "600"}, {835, 23, 800, 600}},
+                                         GeometryCase{{"400", "300", "10", "20"}, {10, 20, 400, 300}},
+                                         GeometryCase{{"-", "x", "-20", "0"}, {835, 0, 250, 330}}));
+
+TEST(CommandLine, UsageLineWithoutParameters) {
+  RunResult result = RunFormsnare({}, RunOptions{});
+  EXPECT_EQ(result.output, "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n");
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(CommandLine, NoDisplayIsAnErrorWithExitCodeOne) {
+  RunResult result = RunFormsnare({"http://127.0.0.1:1/"}, RunOptions{});
+  EXPECT_EQ(result.output, "formsnare: cannot open the display\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+}  // namespace

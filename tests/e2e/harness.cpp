@@ -1,0 +1,271 @@
+#include "e2e/harness.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string ReadLine(int fd) {
+  std::string line;
+  char c;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+pid_t Spawn(const std::vector<std::string>& command, int stdoutFd, bool newSession,
+            const std::function<void()>& inChild = nullptr) {
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (newSession) setsid();
+    if (stdoutFd >= 0) dup2(stdoutFd, STDOUT_FILENO);
+    if (!getenv("FORMSNARE_E2E_STDERR")) {
+      int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDERR_FILENO);
+    }
+    if (inChild) inChild();
+    std::vector<char*> argv;
+    for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// Processes whose session is `session` (the run's own session).
+std::vector<pid_t> SessionMembers(pid_t session) {
+  std::vector<pid_t> members;
+  DIR* proc = opendir("/proc");
+  if (!proc) return members;
+  while (dirent* entry = readdir(proc)) {
+    pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    std::string state;
+    long parent = 0, group = 0, sid = 0;
+    fields >> state >> parent >> group >> sid;
+    if (sid == session && state != "Z") members.push_back(pid);
+  }
+  closedir(proc);
+  return members;
+}
+
+Display* OpenDisplay(const std::string& name) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) throw std::runtime_error("cannot open display " + name);
+  return display;
+}
+
+Window FindByTitle(Display* display, Window window, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    bool match = title == name;
+    XFree(name);
+    if (match) return window;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) found = FindByTitle(display, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::string FormsnarePath() { return FORMSNARE_BINARY; }
+std::string SharedRealFormsDir() { return FORMSNARE_REAL_FORMS; }
+
+VirtualDisplay::VirtualDisplay(int width, int height) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                "tcp", "-noreset"},
+               -1, true);
+  close(fds[1]);
+  std::string number = ReadLine(fds[0]);
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() { Stop(pid_); }
+
+TestServer::TestServer() {
+  char path[] = "/tmp/formsnare-requests-XXXXXX";
+  int logFd = mkstemp(path);
+  close(logFd);
+  log_ = path;
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  pid_ = Spawn({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/server.py", FORMSNARE_E2E_DIR "/pages",
+                SharedRealFormsDir(), log_},
+               fds[1], true);
+  close(fds[1]);
+  port_ = atoi(ReadLine(fds[0]).c_str());
+  close(fds[0]);
+  if (port_ <= 0) throw std::runtime_error("test server did not start");
+}
+
+TestServer::~TestServer() {
+  Stop(pid_);
+  unlink(log_.c_str());
+}
+
+std::string TestServer::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+std::vector<std::string> TestServer::Requests() const {
+  std::vector<std::string> lines;
+  std::ifstream log(log_);
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+bool TestServer::Received(const std::string& pathAndQuery) const {
+  for (const auto& line : Requests()) {
+    size_t space = line.find(' ');
+    if (line.substr(space + 1, line.rfind(' ') - space - 1) == pathAndQuery) return true;
+  }
+  return false;
+}
+
+RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptions& options) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> command = {FormsnarePath()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::string display = options.display;
+  pid_t pid = Spawn(command, fds[1], true, [&display] {
+    unsetenv("WAYLAND_DISPLAY");
+    if (display.empty())
+      unsetenv("DISPLAY");
+    else
+      setenv("DISPLAY", display.c_str(), 1);
+  });
+  close(fds[1]);
+
+  std::thread helper;
+  if (options.whileRunning) helper = std::thread(options.whileRunning, pid);
+
+  RunResult result;
+  auto deadline = Clock::now() + options.timeout;
+  char buffer[65536];
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      result.timedOut = true;
+      kill(-pid, SIGKILL);
+      break;
+    }
+    pollfd wait{fds[0], POLLIN, 0};
+    int ready = poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got <= 0) break;  // end-of-file: nothing holds the caller's pipe any more
+    result.output.append(buffer, static_cast<size_t>(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (helper.joinable()) helper.join();
+  if (WIFEXITED(status) && !result.timedOut) result.exitCode = WEXITSTATUS(status);
+
+  // WebKit's helper processes outlive the program briefly; wait for them.
+  auto helpersDeadline = Clock::now() + std::chrono::seconds(5);
+  std::vector<pid_t> left = SessionMembers(pid);
+  while (!left.empty() && Clock::now() < helpersDeadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    left = SessionMembers(pid);
+  }
+  result.helpersLeft = static_cast<int>(left.size());
+  for (pid_t stray : left) kill(stray, SIGKILL);
+  return result;
+}
+
+unsigned long WaitForWindow(const std::string& displayName, const std::string& title,
+                            std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  Display* display = OpenDisplay(displayName);
+  Window found = 0;
+  while (!found && Clock::now() < deadline) {
+    found = FindByTitle(display, DefaultRootWindow(display), title);
+    XWindowAttributes attributes;
+    if (found && (!XGetWindowAttributes(display, found, &attributes) ||
+                  attributes.map_state != IsViewable))
+      found = 0;
+    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+WindowGeometry GetWindowGeometry(const std::string& displayName, unsigned long window) {
+  Display* display = OpenDisplay(displayName);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  int left = 0, top = 0;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  XCloseDisplay(display);
+  return {left, top, attributes.width, attributes.height};
+}
+
+void RequestWindowClose(const std::string& displayName, unsigned long window) {
+  Display* display = OpenDisplay(displayName);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+int ClosedPort() {
+  int sock = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+  close(sock);
+  return ntohs(address.sin_port);
+}

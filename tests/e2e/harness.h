@@ -1,0 +1,76 @@
+// What the end-to-end tests need around the real program: a virtual X
+// display, the loopback test server, and a way to run the program and read
+// its standard output to the end.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// An Xvfb server of the given size, for the life of the object.
+class VirtualDisplay {
+ public:
+  VirtualDisplay(int width, int height);
+  ~VirtualDisplay();
+  const std::string& Name() const { return name_; }  // for DISPLAY, e.g. ":12"
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// tests/e2e/server.py on 127.0.0.1, logging every request it receives.
+class TestServer {
+ public:
+  TestServer();
+  ~TestServer();
+  std::string Url(const std::string& path) const;
+  int Port() const { return port_; }
+  // Every request line received so far: "METHOD /path?query body-length".
+  std::vector<std::string> Requests() const;
+  // True when a request for this path (query included) has arrived.
+  bool Received(const std::string& pathAndQuery) const;
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string log_;
+};
+
+struct RunResult {
+  std::string output;      // standard output, every byte
+  int exitCode = -1;       // -1: killed by a signal or timed out
+  bool timedOut = false;
+  int helpersLeft = 0;     // processes of the run still alive after the wait
+};
+
+struct RunOptions {
+  std::string display;  // empty: no DISPLAY at all
+  std::chrono::milliseconds timeout{20000};
+  // Runs once the program has started, with its process id (for closing the
+  // window or sending signals); the output is read in the meantime.
+  std::function<void(pid_t)> whileRunning;
+};
+
+// Runs the built program in a session of its own, reads its standard output
+// to end-of-file, and waits until every process of that session (WebKit's
+// helpers) is gone.
+RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptions& options);
+
+// The X window with this title on the display, waiting up to `timeout`; 0 if none.
+unsigned long WaitForWindow(const std::string& display, const std::string& title,
+                            std::chrono::milliseconds timeout);
+struct WindowGeometry {
+  int left, top, width, height;
+};
+WindowGeometry GetWindowGeometry(const std::string& display, unsigned long window);
+// Sends WM_DELETE_WINDOW, as a window manager does when the user closes a window.
+void RequestWindowClose(const std::string& display, unsigned long window);
+
+// A loopback port on which nothing listens.
+int ClosedPort();
+
+std::string FormsnarePath();
+std::string SharedRealFormsDir();

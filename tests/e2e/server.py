@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Loopback web server for the end-to-end tests.
+
+Serves the test pages, and the real-world pages with an optional script of
+the tests' own appended (the files themselves stay unchanged). Every request
+it receives is appended to a log file, so a test can prove that a captured
+submission never reached the server.
+
+Usage: server.py PAGES_DIR REAL_FORMS_DIR LOG_FILE
+Prints the port it listens on (127.0.0.1 only), then serves until killed.
+"""
+import http.server
+import os
+import sys
+import urllib.parse
+
+PAGES, REAL_FORMS, LOG = sys.argv[1], sys.argv[2], sys.argv[3]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def record(self, body=b""):
+        with open(LOG, "a") as log:
+            log.write(f"{self.command} {self.path} {len(body)}\n")
+
+    def reply(self, status, body=b"", content_type="text/html; charset=utf-8", headers=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length)
+        self.record(body)
+        self.reply(200, b"<p>received</p>")
+
+    def do_GET(self):
+        self.record()
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        path = url.path
+        if path == "/redirect":
+            self.reply(302, headers=[("Location", query["to"][0])])
+        elif path.startswith("/status/"):
+            status = int(path.split("/")[2])
+            self.reply(status, f"<p>status {status}</p>".encode())
+        elif path == "/download":
+            self.reply(200, b"a,b\n1,2\n", "text/csv",
+                       [("Content-Disposition", "attachment; filename=data.csv")])
+        elif path.startswith("/real/"):
+            self.serve_file(REAL_FORMS, path[len("/real/"):], query.get("script", [None])[0])
+        else:
+            self.serve_file(PAGES, path.lstrip("/"), query.get("script", [None])[0])
+
+    def serve_file(self, folder, name, script):
+        file = os.path.realpath(os.path.join(folder, name))
+        if not file.startswith(os.path.realpath(folder) + os.sep) or not os.path.isfile(file):
+            self.reply(404, b"<p>not found</p>")
+            return
+        with open(file, "rb") as f:
+            body = f.read()
+        if script:
+            body += f'\n<script src="/scripts/{script}.js"></script>\n'.encode()
+        if name.endswith(".js"):
+            self.reply(200, body, "text/javascript")
+        else:
+            self.reply(200, body)
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
