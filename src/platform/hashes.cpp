@@ -1,32 +1,179 @@
 #include "platform/hashes.h"
 
-TStringHash::TStringHash() { Restart(); }
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+// A record: key length and value length as variable-length integers (seven
+// bits a byte), then the key's bytes, then the value's.
+struct TStringHash::Record {};
+
+namespace {
+
+constexpr size_t FirstBlockSize = size_t(1) << 10;
+constexpr size_t LargestBlockSize = size_t(1) << 20;
+constexpr size_t InitialSlots = 16;
+
+// A fast 64-bit hash for short keys: eight bytes at a time, mixed by
+// multiplication (the finalizer of MurmurHash3).
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+size_t Hash(std::string_view key) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
+  const char* p = key.data();
+  size_t left = key.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, p, left);
+  return static_cast<size_t>(Mix(h ^ tail));
+}
+
+uint32_t Tag(size_t hash) { return static_cast<uint32_t>(uint64_t(hash) >> 32); }
+
+size_t LengthSize(size_t length) {
+  size_t size = 1;
+  while (length >= 0x80) {
+    length >>= 7;
+    ++size;
+  }
+  return size;
+}
+
+char* PutLength(char* out, size_t length) {
+  while (length >= 0x80) {
+    *out++ = static_cast<char>((length & 0x7F) | 0x80);
+    length >>= 7;
+  }
+  *out++ = static_cast<char>(length);
+  return out;
+}
+
+const char* GetLength(const char* in, size_t& length) {
+  length = 0;
+  for (int shift = 0;; shift += 7) {
+    auto byte = static_cast<unsigned char>(*in++);
+    length |= size_t(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) return in;
+  }
+}
+
+}  // namespace
+
+std::string_view TStringHash::KeyOf(const Record* record) {
+  size_t keyLength, valueLength;
+  const char* p = GetLength(reinterpret_cast<const char*>(record), keyLength);
+  p = GetLength(p, valueLength);
+  return {p, keyLength};
+}
+
+std::string_view TStringHash::ValueOf(const Record* record) {
+  size_t keyLength, valueLength;
+  const char* p = GetLength(reinterpret_cast<const char*>(record), keyLength);
+  p = GetLength(p, valueLength);
+  return {p + keyLength, valueLength};
+}
+
+TStringHash::TStringHash() : index_(InitialSlots) { Restart(); }
+
+TStringHash::~TStringHash() = default;
 
 void TStringHash::CheckKey(std::string_view key) {
   if (key.empty()) throw EHashInvalidKeyError("Key cannot be an empty string");
 }
 
-bool TStringHash::HasKey(std::string_view key) const {
-  CheckKey(key);
-  return index_.find(key) != index_.end();
+size_t TStringHash::FindSlot(std::string_view key, size_t hash) const {
+  size_t mask = index_.size() - 1;
+  uint32_t tag = Tag(hash);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& candidate = index_[slot];
+    if (candidate.entry == 0) return slot;
+    // The tag settles almost every mismatch without reading the record.
+    if (candidate.tag == tag && KeyOf(entries_[candidate.entry - 1]) == key) return slot;
+  }
 }
 
-const std::string& TStringHash::GetValue(std::string_view key) const {
+TStringHash::Record* TStringHash::NewRecord(std::string_view key, std::string_view value) {
+  size_t size = LengthSize(key.size()) + LengthSize(value.size()) + key.size() + value.size();
+  if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
+    // Blocks grow from small to large, so a small store stays small.
+    size_t next = blocks_.empty() ? FirstBlockSize : std::min(blockSize_ * 2, LargestBlockSize);
+    blockSize_ = std::max(size, next);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+    blockUsed_ = 0;
+  }
+  char* start = blocks_.back().get() + blockUsed_;
+  blockUsed_ += size;
+  char* p = PutLength(start, key.size());
+  p = PutLength(p, value.size());
+  if (!key.empty()) std::memcpy(p, key.data(), key.size());
+  if (!value.empty()) std::memcpy(p + key.size(), value.data(), value.size());
+  return reinterpret_cast<Record*>(start);
+}
+
+void TStringHash::GrowIndex() {
+  std::vector<Slot> old(index_.size() * 2);
+  index_.swap(old);
+  size_t mask = index_.size() - 1;
+  for (const Slot& moving : old) {
+    if (moving.entry == 0) continue;
+    // Keys are distinct: the first free slot after the home slot will do.
+    size_t hash = Hash(KeyOf(entries_[moving.entry - 1]));
+    size_t slot = hash & mask;
+    while (index_[slot].entry != 0) slot = (slot + 1) & mask;
+    index_[slot] = moving;
+  }
+}
+
+bool TStringHash::HasKey(std::string_view key) const {
   CheckKey(key);
-  auto found = index_.find(key);
-  if (found == index_.end()) throw EHashFindError("Key \"" + std::string(key) + "\" not found");
-  return entries_[found->second].value;
+  return index_[FindSlot(key, Hash(key))].entry != 0;
+}
+
+std::string_view TStringHash::GetValue(std::string_view key) const {
+  CheckKey(key);
+  // The key the walk stands on, as CurrentKey gave it: no search needed.
+  if (walkMoved_ && walkPosition_ <= entries_.size()) {
+    const Record* current = entries_[walkPosition_ - 1];
+    std::string_view currentKey = KeyOf(current);
+    if (key.data() == currentKey.data() && key.size() == currentKey.size()) return ValueOf(current);
+  }
+  uint32_t entry = index_[FindSlot(key, Hash(key))].entry;
+  if (entry == 0) throw EHashFindError("Key \"" + std::string(key) + "\" not found");
+  return ValueOf(entries_[entry - 1]);
 }
 
 void TStringHash::SetValue(std::string_view key, std::string_view value) {
   CheckKey(key);
-  auto found = index_.find(key);
-  if (found != index_.end()) {
-    entries_[found->second].value.assign(value);
+  size_t hash = Hash(key);
+  size_t slot = FindSlot(key, hash);
+  if (uint32_t entry = index_[slot].entry) {
+    Record*& record = entries_[entry - 1];
+    std::string_view old = ValueOf(record);
+    if (old.size() == value.size()) {
+      // Same length: overwrite in place (a count going from 2 to 3).
+      if (!value.empty()) std::memmove(const_cast<char*>(old.data()), value.data(), value.size());
+    } else {
+      record = NewRecord(key, value);
+    }
     return;
   }
-  entries_.push_back(Entry{std::string(key), std::string(value)});
-  index_.emplace(entries_.back().key, entries_.size() - 1);
+  // Copy first: key and value may point into this store's own records.
+  Record* record = NewRecord(key, value);
+  entries_.push_back(record);
+  index_[slot] = Slot{static_cast<uint32_t>(entries_.size()), Tag(hash)};
+  if (entries_.size() * 4 > index_.size() * 3) GrowIndex();  // load stays below 3/4
 }
 
 void TStringHash::Restart() {
@@ -47,8 +194,8 @@ bool TStringHash::Next() {
   return true;
 }
 
-const std::string& TStringHash::CurrentKey() const {
+std::string_view TStringHash::CurrentKey() const {
   CheckWalk("Cannot find CurrentKey as the hash has been modified since Restart was called");
   if (!walkMoved_) throw EHashIterateError("Cannot find CurrentKey as Next has not yet been called after Restart");
-  return entries_[walkPosition_ - 1].key;
+  return KeyOf(entries_[walkPosition_ - 1]);
 }

@@ -3,13 +3,20 @@
 // case-sensitive and never empty. The walk visits keys in the order in which
 // they were first added, so everything rendered from the store is
 // deterministic and follows the order of arrival.
+//
+// The store is built for very large submissions: every pair lives in one
+// record in an append-only arena of large blocks (nothing is ever copied as
+// the store grows), the walk order is a list of record pointers, and the
+// index is an open-addressing table of entry numbers with hash tags.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/sysutils.h"
 
@@ -33,34 +40,45 @@ class EHashInvalidKeyError : public EHashError {
 class TStringHash {
  public:
   TStringHash();
+  ~TStringHash();
   TStringHash(const TStringHash&) = delete;
   TStringHash& operator=(const TStringHash&) = delete;
 
   bool HasKey(std::string_view key) const;
-  // Raises EHashFindError when the key is absent.
-  const std::string& GetValue(std::string_view key) const;
+  // Raises EHashFindError when the key is absent. The view stays valid until
+  // the key's value is next replaced.
+  std::string_view GetValue(std::string_view key) const;
   // Replaces the value of a present key, or adds the key at the end of the walk.
   void SetValue(std::string_view key, std::string_view value);
 
   // Begins a walk over all keys; adding a key afterwards invalidates the walk.
   void Restart();
   bool Next();
-  const std::string& CurrentKey() const;
+  std::string_view CurrentKey() const;
 
   size_t Count() const { return entries_.size(); }
 
  private:
-  struct Entry {
-    std::string key;
-    std::string value;
-  };
+  struct Record;  // lengths, then the key's and the value's bytes
+  static std::string_view KeyOf(const Record* record);
+  static std::string_view ValueOf(const Record* record);
 
   static void CheckKey(std::string_view key);
   void CheckWalk(const char* message) const;
+  // The index slot that holds `key`, or the empty slot where it would go.
+  size_t FindSlot(std::string_view key, size_t hash) const;
+  Record* NewRecord(std::string_view key, std::string_view value);
+  void GrowIndex();
 
-  // A deque never moves its elements on growth, so the index can view keys in place.
-  std::deque<Entry> entries_;
-  std::unordered_map<std::string_view, size_t> index_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t blockUsed_ = 0, blockSize_ = 0;
+
+  std::deque<Record*> entries_;     // walk order
+  struct Slot {
+    uint32_t entry = 0;  // entry number + 1; 0 is an empty slot
+    uint32_t tag = 0;    // high bits of the key's hash
+  };
+  std::vector<Slot> index_;
 
   size_t walkSize_ = 0;      // number of keys when the walk was restarted
   size_t walkPosition_ = 0;  // entries visited so far in this walk

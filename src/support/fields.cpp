@@ -23,7 +23,7 @@ void AddField(std::string_view name, std::string_view value) {
     store.SetValue(base + countText, value);
   } else {
     store.SetValue(countKey, "2");
-    std::string first = store.GetValue(name);
+    std::string first(store.GetValue(name));
     store.SetValue(base + "1", first);
     store.SetValue(base + "2", value);
   }

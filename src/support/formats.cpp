@@ -13,21 +13,18 @@ bool IsMarkable(char c) { return c == '"' || c == '\'' || c == '(' || c == ')' |
 
 }  // namespace
 
-std::string AsIs(std::string_view text) { return std::string(text); }
+void AsIs(std::string_view text, std::string& out) { out.append(text); }
 
-std::string ValidName(std::string_view text) {
-  std::string name;
-  name.reserve(text.size() + 1);
-  if (text.empty() || !IsNameStart(static_cast<unsigned char>(text[0]))) name += '_';
-  name.append(text);
-  for (size_t i = 1; i < name.size(); ++i)
-    if (!IsNameChar(static_cast<unsigned char>(name[i]))) name[i] = '_';
-  return name;
+void ValidName(std::string_view text, std::string& out) {
+  size_t start = out.size();
+  if (text.empty() || !IsNameStart(static_cast<unsigned char>(text[0]))) out += '_';
+  out.append(text);
+  for (size_t i = start + 1; i < out.size(); ++i)
+    if (!IsNameChar(static_cast<unsigned char>(out[i]))) out[i] = '_';
 }
 
-std::string MacroQuote(std::string_view text) {
-  std::string quoted = "%nrstr(";
-  quoted.reserve(text.size() + 16);
+void MacroQuote(std::string_view text, std::string& quoted) {
+  quoted += "%nrstr(";
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '%') {
@@ -39,21 +36,21 @@ std::string MacroQuote(std::string_view text) {
     quoted += c;
   }
   quoted += ')';
-  return quoted;
 }
 
-std::string XmlEscape(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
+void XmlEscape(std::string_view text, std::string& escaped) {
+  // Runs without markup are appended whole.
+  while (!text.empty()) {
+    size_t special = text.find_first_of("&<>");
+    escaped.append(text.substr(0, special));
+    if (special == std::string_view::npos) return;
+    switch (text[special]) {
       case '&': escaped += "&amp;"; break;
       case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
+      default: escaped += "&gt;"; break;
     }
+    text.remove_prefix(special + 1);
   }
-  return escaped;
 }
 
 const AssociationSpecification Associations[LastAssignmentMode + 1] = {
@@ -73,10 +70,10 @@ const AssociationSpecification Associations[LastAssignmentMode + 1] = {
 void AppendEntry(std::string& out, const AssociationSpecification& format, std::string_view name,
                  std::string_view value) {
   out += format.NamePrefix;
-  out += format.NameFilter(name);
+  format.NameFilter(name, out);
   out += format.NameSuffix;
   out += format.Separator;
   out += format.ValuePrefix;
-  out += format.ValueFilter(value);
+  format.ValueFilter(value, out);
   out += format.ValueSuffix;
 }

@@ -5,19 +5,28 @@
 #include <string>
 #include <string_view>
 
-using Filter = std::string (*)(std::string_view text);
+// A filter turns one text into a new text. It appends the new text to `out`,
+// so that a whole result is rendered without a temporary string per entry.
+using Filter = void (*)(std::string_view text, std::string& out);
 
-// Returns the text unchanged.
-std::string AsIs(std::string_view text);
-// Makes a valid SAS macro-variable name: "_" in front when the first byte is
-// not an ASCII letter or "_", every later byte outside [A-Za-z0-9_] becomes "_".
-std::string ValidName(std::string_view text);
-// Wraps the text in %nrstr( ... ), marking every quote, apostrophe and
-// parenthesis with "%", and doubling a "%" that would otherwise mark the
+// The text unchanged.
+void AsIs(std::string_view text, std::string& out);
+// A valid SAS macro-variable name: "_" in front when the first byte is not an
+// ASCII letter or "_", every later byte outside [A-Za-z0-9_] becomes "_".
+void ValidName(std::string_view text, std::string& out);
+// The text wrapped in %nrstr( ... ), every quote, apostrophe and parenthesis
+// marked with "%", and a "%" doubled where it would otherwise mark the
 // character after it (or the closing parenthesis).
-std::string MacroQuote(std::string_view text);
-// Escapes "&", "<" and ">" so that the text can stand inside an XML element.
-std::string XmlEscape(std::string_view text);
+void MacroQuote(std::string_view text, std::string& out);
+// The text with "&", "<" and ">" escaped, to stand inside an XML element.
+void XmlEscape(std::string_view text, std::string& out);
+
+// A filter's text on its own.
+inline std::string Filtered(Filter filter, std::string_view text) {
+  std::string out;
+  filter(text, out);
+  return out;
+}
 
 struct AssociationSpecification {
   std::string Opening;

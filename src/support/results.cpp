@@ -18,33 +18,53 @@ bool IsCancelEntry(std::string_view key, std::string_view value) {
          AsciiUpper(value) == "CANCEL";
 }
 
+// What the entries take when no filter lengthens anything: reserved up
+// front so that a large result is not copied again and again as it grows.
+size_t RenderedSizeGuess(TStringHash& store, const AssociationSpecification& format) {
+  size_t fixed = format.NamePrefix.size() + format.NameSuffix.size() + format.Separator.size() +
+                 format.ValuePrefix.size() + format.ValueSuffix.size() + format.Closing.size();
+  size_t size = 0;
+  store.Restart();
+  while (store.Next()) {
+    std::string_view key = store.CurrentKey();
+    size += fixed + key.size() + store.GetValue(key).size();
+  }
+  return size;
+}
+
 }  // namespace
 
-std::string FormatFields() {
+// FormatFields, appending to `out`: a result is rendered in place, without
+// a second copy of a text that may be as large as the submission.
+void AppendFormattedFields(std::string& out) {
   AddField("_PROGRAM_", ProgramName);
   AddField("_AUTHOR_", AuthorName);
   AddField("_WEBSITE_", WebsiteHost);
 
-  std::string rendered;
+  const AssociationSpecification& format = Association;
   TStringHash& store = *Fields;
+  const size_t start = out.size();
+  out.reserve(start + RenderedSizeGuess(store, format));
   store.Restart();
   while (store.Next()) {
-    const std::string& key = store.CurrentKey();
-    const std::string& value = store.GetValue(key);
+    std::string_view key = store.CurrentKey();
+    std::string_view value = store.GetValue(key);
     bool cancel = IsCancelEntry(key, value);
-    if (cancel) rendered.clear();
-    AppendEntry(rendered, Association, key, value);
+    if (cancel) out.resize(start);
+    AppendEntry(out, format, key, value);
     if (cancel) break;
   }
+}
+
+std::string FormatFields() {
+  std::string rendered;
+  AppendFormattedFields(rendered);
   return rendered;
 }
 
 std::string ComposeResult() {
-  std::string entries = FormatFields();
-  std::string result;
-  result.reserve(Association.Opening.size() + entries.size() + Association.Closing.size());
-  result += Association.Opening;
-  result += entries;
+  std::string result = Association.Opening;
+  AppendFormattedFields(result);
   result += Association.Closing;
   return result;
 }

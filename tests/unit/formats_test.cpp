@@ -12,7 +12,7 @@ struct FilterCase {
 
 class ValidNameTest : public testing::TestWithParam<FilterCase> {};
 
-TEST_P(ValidNameTest, MakesAMacroVariableName) { EXPECT_EQ(ValidName(GetParam().input), GetParam().expected); }
+TEST_P(ValidNameTest, MakesAMacroVariableName) { EXPECT_EQ(Filtered(ValidName, GetParam().input), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidNameTest,
@@ -25,7 +25,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MacroQuoteTest : public testing::TestWithParam<FilterCase> {};
 
-TEST_P(MacroQuoteTest, QuotesForNrstr) { EXPECT_EQ(MacroQuote(GetParam().input), GetParam().expected); }
+TEST_P(MacroQuoteTest, QuotesForNrstr) { EXPECT_EQ(Filtered(MacroQuote, GetParam().input), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MacroQuoteTest,
@@ -39,15 +39,15 @@ TEST(MacroQuoteTest, DecodesBackToEveryValue) {
   for (std::string value :
        {"", "plain", "50%", "%", "%%", "%%%", "a%", "%(", "%)", "%'", "%\"", ")", "(", "'", "\"",
         "%);%put hello;", "x%2", "a%20b%", "%nrstr(x)", "&amp;%&", "); %let a=b; %put (", "line\nbreak%"}) {
-    auto decoded = DecodeNrstr(MacroQuote(value));
-    ASSERT_TRUE(decoded.has_value()) << "value [" << value << "] quoted as " << MacroQuote(value);
+    auto decoded = DecodeNrstr(Filtered(MacroQuote, value));
+    ASSERT_TRUE(decoded.has_value()) << "value [" << value << "] quoted as " << Filtered(MacroQuote, value);
     EXPECT_EQ(*decoded, value);
   }
 }
 
 TEST(XmlEscapeTest, EscapesMarkupOnly) {
-  EXPECT_EQ(XmlEscape("a&b<c>d\"e'f\n"), "a&amp;b&lt;c&gt;d\"e'f\n");
-  EXPECT_EQ(XmlEscape("&amp;"), "&amp;amp;");
+  EXPECT_EQ(Filtered(XmlEscape, "a&b<c>d\"e'f\n"), "a&amp;b&lt;c&gt;d\"e'f\n");
+  EXPECT_EQ(Filtered(XmlEscape, "&amp;"), "&amp;amp;");
 }
 
 struct EntryCase {

@@ -115,7 +115,7 @@ TEST(ComposeResultTest, MacroFormatDecodesToTheSameEntries) {
     FreshRunInFormat(2);
     std::string text = scenario.compose();
     Pairs expected;
-    for (auto [name, value] : ReadPlain(scenario.plain)) expected.emplace_back(ValidName(name), value);
+    for (auto [name, value] : ReadPlain(scenario.plain)) expected.emplace_back(Filtered(ValidName, name), value);
     Pairs decoded;
     size_t start = 0;
     while (start < text.size()) {

@@ -25,8 +25,8 @@ inline Pairs StoreContents() {
   Pairs pairs;
   Fields->Restart();
   while (Fields->Next()) {
-    const std::string& key = Fields->CurrentKey();
-    pairs.emplace_back(key, Fields->GetValue(key));
+    std::string key(Fields->CurrentKey());
+    pairs.emplace_back(key, std::string(Fields->GetValue(key)));
   }
   return pairs;
 }
