@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "notes=line+1%0D%0Aline+2%0D%0Aline+3\n"
                     "symbols=a%3Db%26c+50%25+1%2B1+caf%C3%A9+%E2%82%AC\n" + Identification,
                     "/notes"},
+        CaptureCase{"legacy_page_encoding", "/legacy-encoding.html", {"4"},
+                    "w=caf%E9+%80+%26%23257%3B\n" + Identification, "/legacy"},
+        CaptureCase{"accept_charset_utf8", "/accept-charset.html", {"4"},
+                    "w=caf%C3%A9+%E2%82%AC+%C4%81\n" + Identification, "/legacy"},
+        CaptureCase{"multipart_form_with_empty_file", "/multipart.html", {"4"},
+                    "title=a+b\nattachment=\n" + Identification, "/upload"},
         CaptureCase{"checkboxes_sharing_a_name", "/checkboxes.html", {"4"},
                     "color=red\ncolor0=3\ncolor1=red\ncolor2=blue\ncolor3=black\n" + Identification,
                     "/colors"},
@@ -186,10 +192,12 @@ TEST_F(EndToEnd, ErrorResultAsXmlIsWellFormed) {
 }
 
 TEST_F(EndToEnd, ClosingTheWindowGivesTheWarning) {
-  RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [](pid_t) {
+  RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [](pid_t pid) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
     std::this_thread::sleep_for(300ms);
+    // WebKit's helper processes run by now; none may hold the caller's output.
+    EXPECT_TRUE(HelpersHoldingOutput(pid).empty());
     RequestWindowClose(display_->Name(), window);
   });
   EXPECT_EQ(result.output, Warning + Identification);

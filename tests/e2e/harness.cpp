@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +23,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// "pipe:[inode]" of the running program's standard output.
+std::string outputPipe;
 
 std::string ReadLine(int fd) {
   std::string line;
@@ -128,7 +132,7 @@ TestServer::TestServer() {
   close(logFd);
   log_ = path;
   int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_ = Spawn({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/server.py", FORMSNARE_E2E_DIR "/pages",
                 SharedRealFormsDir(), log_},
                fds[1], true);
@@ -163,8 +167,9 @@ bool TestServer::Received(const std::string& pathAndQuery) const {
 }
 
 RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptions& options) {
+  // Close-on-exec: only the program's descriptor 1 (made by dup2) reaches it.
   int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> command = {FormsnarePath()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::string display = options.display;
@@ -176,6 +181,9 @@ RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptio
       setenv("DISPLAY", display.c_str(), 1);
   });
   close(fds[1]);
+  struct stat pipeStat;
+  fstat(fds[0], &pipeStat);
+  outputPipe = "pipe:[" + std::to_string(pipeStat.st_ino) + "]";
 
   std::thread helper;
   if (options.whileRunning) helper = std::thread(options.whileRunning, pid);
@@ -214,6 +222,26 @@ RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptio
   result.helpersLeft = static_cast<int>(left.size());
   for (pid_t stray : left) kill(stray, SIGKILL);
   return result;
+}
+
+std::vector<pid_t> HelpersHoldingOutput(pid_t program) {
+  std::vector<pid_t> holders;
+  for (pid_t member : SessionMembers(program)) {
+    if (member == program) continue;
+    std::string folder = "/proc/" + std::to_string(member) + "/fd";
+    DIR* fds = opendir(folder.c_str());
+    if (!fds) continue;
+    while (dirent* entry = readdir(fds)) {
+      char target[256];
+      ssize_t length = readlink((folder + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+      if (length > 0 && std::string(target, static_cast<size_t>(length)) == outputPipe) {
+        holders.push_back(member);
+        break;
+      }
+    }
+    closedir(fds);
+  }
+  return holders;
 }
 
 unsigned long WaitForWindow(const std::string& displayName, const std::string& title,

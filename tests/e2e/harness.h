@@ -59,6 +59,10 @@ struct RunOptions {
 // helpers) is gone.
 RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptions& options);
 
+// Processes of the run, other than the program itself, that hold the
+// program's standard output (the test's pipe) open.
+std::vector<pid_t> HelpersHoldingOutput(pid_t program);
+
 // The X window with this title on the display, waiting up to `timeout`; 0 if none.
 unsigned long WaitForWindow(const std::string& display, const std::string& title,
                             std::chrono::milliseconds timeout);

@@ -73,7 +73,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name.endswith(".js"):
             self.reply(200, body, "text/javascript")
         else:
-            self.reply(200, body)
+            # No charset here: the page's own <meta charset> decides.
+            self.reply(200, body, "text/html")
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
