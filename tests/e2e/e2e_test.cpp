@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "common/nrstr.h"
 #include "common/xml_check.h"
 #include "e2e/harness.h"
 
@@ -243,6 +244,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, Geometry,
                                          GeometryCase{{"800", "600"}, {835, 23, 800, 600}},
                                          GeometryCase{{"400", "300", "10", "20"}, {10, 20, 400, 300}},
                                          GeometryCase{{"-", "x", "-20", "0"}, {835, 0, 250, 330}}));
+
+// The caller examples, each run as a script writer would run it, against
+// the sample form opened with #autosubmit (it fills itself in and submits).
+std::string SampleFormUrl() { return "file://" FORMSNARE_SOURCE_DIR "/samples/sample-form.html#autosubmit"; }
+
+const std::string SampleDecoded =
+    "name: Ada Lovelace\nemail: ada@example.org\nformat: csv\nregion: North\nregion0: 2\n"
+    "region1: North\nregion2: East\nsection: summary\nsection0: 2\nsection1: summary\n"
+    "section2: charts\nnotes: Two lines,\r\nplease & thanks\naction: run\nsource: sample\n"
+    "_PROGRAM_: Formsnare\n_AUTHOR_: Vandrel\n_WEBSITE_: formsnare.example\n";
+
+TEST_F(EndToEnd, BashExampleReadsTheFormIntoAnArray) {
+  RunOptions options;
+  options.display = display_->Name();
+  RunResult result = RunCommand({"bash", FORMSNARE_SOURCE_DIR "/examples/read-form.sh", SampleFormUrl()}, options);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, SampleDecoded);
+}
+
+TEST_F(EndToEnd, PythonExampleReadsTheXmlTable) {
+  RunOptions options;
+  options.display = display_->Name();
+  RunResult result =
+      RunCommand({FORMSNARE_PYTHON, FORMSNARE_SOURCE_DIR "/examples/read_form.py", SampleFormUrl()}, options);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, SampleDecoded);
+}
+
+// SAS does not run here: what its %include reads is checked instead, each
+// %let statement with the reference %nrstr reader.
+TEST_F(EndToEnd, SasExampleGetsStatementsThatGiveBackEveryValue) {
+  std::string output = Run({SampleFormUrl(), "420", "560", "-", "-", "2"}).output;
+  std::string plain = Run({SampleFormUrl(), "420", "560", "-", "-", "4"}).output;
+  std::vector<std::pair<std::string, std::string>> decoded, expected;
+  for (size_t start = 0; start < output.size();) {
+    size_t end = output.find(";\n", start);
+    ASSERT_NE(end, std::string::npos);
+    std::string statement = output.substr(start, end - start);
+    size_t eq = statement.find(" = ");
+    ASSERT_EQ(statement.rfind("%let ", 0), 0u);
+    auto value = DecodeNrstr(statement.substr(eq + 3));
+    ASSERT_TRUE(value) << statement;
+    decoded.emplace_back(statement.substr(5, eq - 5), *value);
+    start = end + 2;
+  }
+  for (size_t start = 0; start < plain.size();) {
+    size_t end = plain.find('\n', start);
+    std::string line = plain.substr(start, end - start);
+    expected.emplace_back(line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+    start = end + 1;
+  }
+  EXPECT_EQ(decoded, expected);
+}
 
 TEST(CommandLine, UsageLineWithoutParameters) {
   RunResult result = RunFormsnare({}, RunOptions{});

@@ -167,18 +167,23 @@ bool TestServer::Received(const std::string& pathAndQuery) const {
 }
 
 RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptions& options) {
+  std::vector<std::string> command = {FormsnarePath()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunCommand(command, options);
+}
+
+RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& options) {
   // Close-on-exec: only the program's descriptor 1 (made by dup2) reaches it.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> command = {FormsnarePath()};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  std::string display = options.display;
-  pid_t pid = Spawn(command, fds[1], true, [&display] {
+  pid_t pid = Spawn(command, fds[1], true, [&options] {
     unsetenv("WAYLAND_DISPLAY");
-    if (display.empty())
+    if (options.display.empty())
       unsetenv("DISPLAY");
     else
-      setenv("DISPLAY", display.c_str(), 1);
+      setenv("DISPLAY", options.display.c_str(), 1);
+    setenv("FORMSNARE", FormsnarePath().c_str(), 1);
+    for (const auto& variable : options.environment) putenv(const_cast<char*>(variable.c_str()));
   });
   close(fds[1]);
   struct stat pipeStat;

@@ -52,12 +52,17 @@ struct RunOptions {
   // Runs once the program has started, with its process id (for closing the
   // window or sending signals); the output is read in the meantime.
   std::function<void(pid_t)> whileRunning;
+  // Further environment variables, NAME=value.
+  std::vector<std::string> environment;
 };
 
 // Runs the built program in a session of its own, reads its standard output
 // to end-of-file, and waits until every process of that session (WebKit's
 // helpers) is gone.
 RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptions& options);
+// The same for any command (a caller's script), with FORMSNARE set to the
+// built program.
+RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& options);
 
 // Processes of the run, other than the program itself, that hold the
 // program's standard output (the test's pipe) open.

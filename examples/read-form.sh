@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Shows a form and reads what the user submits into a bash associative
+# array, without eval: plain format (4), one name=value line per field.
+#
+# Usage: read-form.sh URL
+# The program is taken from $FORMSNARE when set, else from the PATH.
+set -euo pipefail
+
+url=${1:?usage: read-form.sh URL}
+formsnare=${FORMSNARE:-formsnare}
+
+# Decodes a value as the browser encoded it: "+" is a blank, %XX a byte.
+# The result goes into the variable named by $1.
+urldecode() {
+  local -n decoded_=$1
+  local text_=${2//+/ }
+  text_=${text_//\\/\\\\}         # keep any backslash as it is
+  printf -v decoded_ '%b' "${text_//%/\\x}"
+}
+
+declare -A fields=()
+declare -a order=()
+while IFS= read -r line; do
+  name=${line%%=*}
+  urldecode value "${line#*=}"
+  fields[$name]=$value
+  order+=("$name")
+done < <("$formsnare" "$url" 420 560 - - 4)
+
+if [[ ${fields[_ACTION_]:-} == _WARNING_ || ${fields[_ACTION_]:-} == _ERROR_ ]]; then
+  echo "No submission: ${fields[_WARNING_DETAIL_]:-${fields[_ERROR_DETAIL_]:-}}" >&2
+  exit 1
+fi
+
+for name in "${order[@]}"; do
+  printf '%s: %s\n' "$name" "${fields[$name]}"
+done

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix puts every file in its place.
+# Usage: check-install.sh BUILD_DIR
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/formsnare share/man/man1/formsnare.1 share/formsnare/sample-form.html \
+            share/formsnare/examples/read-form.sh share/formsnare/examples/read_form.py; do
+  [[ -f "$prefix/$file" ]] || { echo "missing after install: $file"; exit 1; }
+done
+[[ "$("$prefix/bin/formsnare" | od -An -c | tr -s ' ')" == *"m o d e \r \n"* ]] || { echo "installed program gives no usage line"; exit 1; }
+echo "install ok"
