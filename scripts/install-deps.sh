@@ -10,6 +10,8 @@ packages=(
   xvfb xauth x11-utils xdotool            # a display for the end-to-end tests
   python3                                 # the tests' loopback web server
   libxml2-utils                           # xmllint, to check the XML format
+  clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)
+  groff-base                              # to check the manual page
 )
 
 missing=()

@@ -1,0 +1,130 @@
+// A submission of arbitrary bytes (body and URL), parsed and composed in
+// each format and methods mode. The result must be exactly the format's
+// opening, one entry per stored key in the store's order (or the one cancel
+// entry), and its closing; names and values inside the XML table never hold
+// a raw "&", "<" or ">"; the %let values give back the stored values.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/nrstr.h"
+#include "fuzz_check.h"
+#include "platform/command_line.h"
+#include "support/parsing.h"
+#include "support/results.h"
+#include "support/startup.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs StoredPairs() {
+  Pairs pairs;
+  Fields->Restart();
+  while (Fields->Next()) {
+    std::string key(Fields->CurrentKey());
+    pairs.emplace_back(key, std::string(Fields->GetValue(key)));
+  }
+  return pairs;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return text;
+}
+
+// The entries the result must show: all, or the first cancel entry alone.
+Pairs ShownPairs(const Pairs& stored) {
+  for (const auto& pair : stored)
+    if (Upper(pair.first) == "_ACTION_" && Upper(pair.second) == "CANCEL") return {pair};
+  return stored;
+}
+
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+  return out;
+}
+
+void CheckPlainOrBatch(const std::string& result, const Pairs& shown, const std::string& prefix) {
+  std::string expected;
+  for (const auto& [name, value] : shown) expected += prefix + name + "=" + value + "\n";
+  FUZZ_CHECK(result == expected);
+}
+
+void CheckMacro(const std::string& result, const Pairs& shown) {
+  size_t at = 0;
+  for (const auto& [name, value] : shown) {
+    std::string name2 = Filtered(ValidName, name);
+    std::string head = "%let " + name2 + " = ";
+    FUZZ_CHECK(result.compare(at, head.size(), head) == 0);
+    at += head.size();
+    std::string quoted = Filtered(MacroQuote, value);
+    FUZZ_CHECK(result.compare(at, quoted.size(), quoted) == 0);
+    FUZZ_CHECK(DecodeNrstr(quoted) == value);
+    at += quoted.size();
+    FUZZ_CHECK(result.compare(at, 2, ";\n") == 0);
+    at += 2;
+  }
+  FUZZ_CHECK(at == result.size());
+}
+
+void CheckXml(const std::string& result, const Pairs& shown) {
+  const std::string open = "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n";
+  FUZZ_CHECK(result.compare(0, open.size(), open) == 0);
+  size_t at = open.size();
+  for (const auto& [name, value] : shown) {
+    const std::string before = "\t<submit>\n\t\t<name> ";
+    FUZZ_CHECK(result.compare(at, before.size(), before) == 0);
+    at += before.size();
+    std::string escapedName = XmlEscaped(name), escapedValue = XmlEscaped(value);
+    std::string element = escapedName + " </name>\n\t\t<value> " + escapedValue + " </value>\n\t</submit>\n";
+    FUZZ_CHECK(result.compare(at, element.size(), element) == 0);
+    // No markup character inside the name's or the value's text.
+    for (const std::string* text : {&escapedName, &escapedValue})
+      for (size_t i = 0; i < text->size(); ++i) {
+        FUZZ_CHECK((*text)[i] != '<' && (*text)[i] != '>');
+        if ((*text)[i] == '&')
+          FUZZ_CHECK(text->compare(i, 5, "&amp;") == 0 || text->compare(i, 4, "&lt;") == 0 ||
+                     text->compare(i, 4, "&gt;") == 0);
+      }
+    at += element.size();
+  }
+  FUZZ_CHECK(result.substr(at) == "</table>\n");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  int format = input.ConsumeIntegralInRange(1, 4);
+  int methods = input.ConsumeIntegralInRange(0, 5);
+  std::string body = input.ConsumeRandomLengthString(4096);
+  std::string url = input.ConsumeRemainingBytesAsString();
+
+  SetParameters({"u", "-", "-", "-", "-", std::to_string(format)});
+  SupportStartup();
+  try {
+    CollectSubmission(body, url, methods);
+  } catch (const EConvertError&) {
+    // a count entry that holds no number: the pairs before it stay
+  }
+  std::string result;
+  try {
+    result = ComposeResult();
+  } catch (const EConvertError&) {
+    return 0;  // the identification entries met such a count entry
+  }
+  Pairs shown = ShownPairs(StoredPairs());
+  switch (format) {
+    case 1: CheckPlainOrBatch(result, shown, "SET "); break;
+    case 2: CheckMacro(result, shown); break;
+    case 3: CheckXml(result, shown); break;
+    default: CheckPlainOrBatch(result, shown, ""); break;
+  }
+  return 0;
+}
