@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils xdotool            # a display for the end-to-end tests
   python3                                 # the tests' loopback web server
   libxml2-utils                           # xmllint, to check the XML format
+  openssl                                 # a certificate for the HTTPS test page
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)
   groff-base                              # to check the manual page
 )

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -83,7 +85,12 @@ std::vector<pid_t> SessionMembers(pid_t session) {
   return members;
 }
 
+// A window may go away between finding it and using it (the program ended
+// by itself): that is no reason to end the tests.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 Display* OpenDisplay(const std::string& name) {
+  XSetErrorHandler(IgnoreXError);
   Display* display = XOpenDisplay(name.c_str());
   if (!display) throw std::runtime_error("cannot open display " + name);
   return display;
@@ -127,24 +134,45 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
 VirtualDisplay::~VirtualDisplay() { Stop(pid_); }
 
 TestServer::TestServer() {
-  char path[] = "/tmp/formsnare-requests-XXXXXX";
-  int logFd = mkstemp(path);
-  close(logFd);
-  log_ = path;
+  char folder[] = "/tmp/formsnare-server-XXXXXX";
+  if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+  folder_ = folder;
+  log_ = folder_ + "/requests.log";
+  std::string cert = folder_ + "/cert.pem", key = folder_ + "/key.pem";
+  std::string makeCertificate = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                                key + " -out " + cert + " >/dev/null 2>&1";
+  if (std::system(makeCertificate.c_str()) != 0) throw std::runtime_error("openssl failed");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_ = Spawn({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/server.py", FORMSNARE_E2E_DIR "/pages",
-                SharedRealFormsDir(), log_},
+                SharedRealFormsDir(), log_, cert, key},
                fds[1], true);
   close(fds[1]);
-  port_ = atoi(ReadLine(fds[0]).c_str());
+  std::istringstream ports(ReadLine(fds[0]));
   close(fds[0]);
-  if (port_ <= 0) throw std::runtime_error("test server did not start");
+  ports >> port_ >> securePort_;
+  if (port_ <= 0 || securePort_ <= 0) throw std::runtime_error("test server did not start");
 }
 
 TestServer::~TestServer() {
   Stop(pid_);
-  unlink(log_.c_str());
+  std::filesystem::remove_all(folder_);
+}
+
+std::string TestServer::SecureUrl(const std::string& path) const {
+  return "https://127.0.0.1:" + std::to_string(securePort_) + path;
+}
+
+int TestServer::PostCount() const {
+  int count = 0;
+  for (const auto& line : Requests())
+    if (line.rfind("POST ", 0) == 0) ++count;
+  return count;
+}
+
+std::string TestServer::PostBody(int n) const {
+  std::ifstream body(log_ + ".body." + std::to_string(n), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(body)), std::istreambuf_iterator<char>());
 }
 
 std::string TestServer::Url(const std::string& path) const {
@@ -173,10 +201,14 @@ RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptio
 }
 
 RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& options) {
+  auto started = Clock::now();
   // Close-on-exec: only the program's descriptor 1 (made by dup2) reaches it.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  pid_t pid = Spawn(command, fds[1], true, [&options] {
+  int stdoutFd = fds[1];
+  if (options.output == OutputTo::FullDevice) stdoutFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  pid_t pid = Spawn(command, stdoutFd, true, [&options] {
+    if (options.output == OutputTo::Nowhere) close(STDOUT_FILENO);
     unsetenv("WAYLAND_DISPLAY");
     if (options.display.empty())
       unsetenv("DISPLAY");
@@ -186,6 +218,7 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
     for (const auto& variable : options.environment) putenv(const_cast<char*>(variable.c_str()));
   });
   close(fds[1]);
+  if (stdoutFd != fds[1]) close(stdoutFd);
   struct stat pipeStat;
   fstat(fds[0], &pipeStat);
   outputPipe = "pipe:[" + std::to_string(pipeStat.st_ino) + "]";
@@ -194,7 +227,7 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   if (options.whileRunning) helper = std::thread(options.whileRunning, pid);
 
   RunResult result;
-  auto deadline = Clock::now() + options.timeout;
+  auto deadline = started + options.timeout;
   char buffer[65536];
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -213,7 +246,17 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   }
   close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  // With the output elsewhere, end-of-file came at once: wait for the exit.
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (Clock::now() > deadline) {
+      result.timedOut = true;
+      kill(-pid, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  result.peakMemoryKb = usage.ru_maxrss;
   if (helper.joinable()) helper.join();
   if (WIFEXITED(status) && !result.timedOut) result.exitCode = WEXITSTATUS(status);
 
@@ -227,6 +270,22 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   result.helpersLeft = static_cast<int>(left.size());
   for (pid_t stray : left) kill(stray, SIGKILL);
   return result;
+}
+
+std::vector<pid_t> RunProcessesNamed(pid_t program, const std::string& name) {
+  std::vector<pid_t> named;
+  for (pid_t member : SessionMembers(program)) {
+    std::ifstream comm("/proc/" + std::to_string(member) + "/comm");
+    std::string text;
+    std::getline(comm, text);
+    if (text == name.substr(0, 15)) named.push_back(member);
+  }
+  return named;
+}
+
+int Xdotool(const std::string& display, const std::string& arguments) {
+  std::string command = "DISPLAY=" + display + " xdotool " + arguments + " >/dev/null 2>&1";
+  return std::system(command.c_str());
 }
 
 std::vector<pid_t> HelpersHoldingOutput(pid_t program) {
@@ -254,13 +313,14 @@ unsigned long WaitForWindow(const std::string& displayName, const std::string& t
   auto deadline = Clock::now() + timeout;
   Display* display = OpenDisplay(displayName);
   Window found = 0;
-  while (!found && Clock::now() < deadline) {
+  for (;;) {  // looks at least once, also with no time to wait
     found = FindByTitle(display, DefaultRootWindow(display), title);
     XWindowAttributes attributes;
     if (found && (!XGetWindowAttributes(display, found, &attributes) ||
                   attributes.map_state != IsViewable))
       found = 0;
-    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (found || Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   XCloseDisplay(display);
   return found;

@@ -27,7 +27,12 @@ class TestServer {
   TestServer();
   ~TestServer();
   std::string Url(const std::string& path) const;
+  // The same pages over HTTPS, with a self-signed certificate no browser trusts.
+  std::string SecureUrl(const std::string& path) const;
   int Port() const { return port_; }
+  // How many POST requests have arrived, and the n-th one's body (from 1).
+  int PostCount() const;
+  std::string PostBody(int n) const;
   // Every request line received so far: "METHOD /path?query body-length".
   std::vector<std::string> Requests() const;
   // True when a request for this path (query included) has arrived.
@@ -35,8 +40,8 @@ class TestServer {
 
  private:
   pid_t pid_ = -1;
-  int port_ = 0;
-  std::string log_;
+  int port_ = 0, securePort_ = 0;
+  std::string log_, folder_;
 };
 
 struct RunResult {
@@ -44,7 +49,12 @@ struct RunResult {
   int exitCode = -1;       // -1: killed by a signal or timed out
   bool timedOut = false;
   int helpersLeft = 0;     // processes of the run still alive after the wait
+  long peakMemoryKb = 0;   // the program's own peak resident memory
+  double seconds = 0;      // from start to exit
 };
+
+// Where the program's standard output goes.
+enum class OutputTo { Pipe, FullDevice, Nowhere /* descriptor 1 closed */ };
 
 struct RunOptions {
   std::string display;  // empty: no DISPLAY at all
@@ -54,6 +64,7 @@ struct RunOptions {
   std::function<void(pid_t)> whileRunning;
   // Further environment variables, NAME=value.
   std::vector<std::string> environment;
+  OutputTo output = OutputTo::Pipe;
 };
 
 // Runs the built program in a session of its own, reads its standard output
@@ -67,6 +78,13 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
 // Processes of the run, other than the program itself, that hold the
 // program's standard output (the test's pipe) open.
 std::vector<pid_t> HelpersHoldingOutput(pid_t program);
+
+// The run's processes with this name (as the kernel keeps it, 15 characters
+// at most), e.g. WebKit's "WebKitWebProces".
+std::vector<pid_t> RunProcessesNamed(pid_t program, const std::string& name);
+
+// Runs xdotool on the display with these arguments; gives its exit status.
+int Xdotool(const std::string& display, const std::string& arguments);
 
 // The X window with this title on the display, waiting up to `timeout`; 0 if none.
 unsigned long WaitForWindow(const std::string& display, const std::string& title,

@@ -6,12 +6,16 @@ the tests' own appended (the files themselves stay unchanged). Every request
 it receives is appended to a log file, so a test can prove that a captured
 submission never reached the server.
 
-Usage: server.py PAGES_DIR REAL_FORMS_DIR LOG_FILE
-Prints the port it listens on (127.0.0.1 only), then serves until killed.
+Usage: server.py PAGES_DIR REAL_FORMS_DIR LOG_FILE [CERT_FILE KEY_FILE]
+Listens on 127.0.0.1 only; with a certificate, also serves HTTPS on a
+second port. Prints "HTTP_PORT HTTPS_PORT" (0 without HTTPS), then serves
+until killed. Every POST body is kept in LOG_FILE.body.N, N counting from 1.
 """
 import http.server
 import os
+import ssl
 import sys
+import threading
 import urllib.parse
 
 PAGES, REAL_FORMS, LOG = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -23,8 +27,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    posts = 0
+    lock = threading.Lock()
+
     def record(self, body=b""):
-        with open(LOG, "a") as log:
+        with Handler.lock, open(LOG, "a") as log:
+            if self.command == "POST":
+                Handler.posts += 1
+                with open(f"{LOG}.body.{Handler.posts}", "wb") as saved:
+                    saved.write(body)
             log.write(f"{self.command} {self.path} {len(body)}\n")
 
     def reply(self, status, body=b"", content_type="text/html; charset=utf-8", headers=()):
@@ -78,5 +89,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-print(server.server_address[1], flush=True)
+https_port = 0
+if len(sys.argv) > 5:
+    secure = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[4], sys.argv[5])
+    secure.socket = context.wrap_socket(secure.socket, server_side=True)
+    https_port = secure.server_address[1]
+    threading.Thread(target=secure.serve_forever, daemon=True).start()
+print(server.server_address[1], https_port, flush=True)
 server.serve_forever()

@@ -46,8 +46,10 @@ class GtkToolkit : public Toolkit {
   }
 
   void PostQuit() override {
-    // At idle priority: whatever is already queued is handled first.
-    g_idle_add(OnQuit, this);
+    // Queued behind what is already waiting at the default priority, so that
+    // it is handled first; not at idle priority, where a page that keeps the
+    // loop busy could hold the end off for ever.
+    g_idle_add_full(G_PRIORITY_DEFAULT, OnQuit, this, nullptr);
   }
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override {

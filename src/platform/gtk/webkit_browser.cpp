@@ -60,11 +60,14 @@ WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), nullptr);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 
   gtk_layout_put(container_, GTK_WIDGET(view_), 0, 0);
 }
 
 WebKitBrowser::~WebKitBrowser() {
+  networkProcess_.Stop();  // it ends with the view, as it should
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -157,14 +160,29 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri
   return cancel ? TRUE : FALSE;
 }
 
-void WebKitBrowser::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+void WebKitBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                            gpointer self) {
+  static_cast<WebKitBrowser*>(self)->ReportDeadPage();
+}
+
+void WebKitBrowser::ReportDeadPage() {
   // A dead page can never be submitted: report it as a failed navigation so
-  // the caller is not left waiting on an empty window.
-  const char* uri = webkit_web_view_get_uri(view);
-  auto* browser = static_cast<WebKitBrowser*>(self);
+  // the caller is not left waiting on a window that shows nothing.
+  const char* uri = webkit_web_view_get_uri(view_);
   bool cancel = false;
-  browser->RaiseNavigateError(uri ? uri : "", cancel);
+  RaiseNavigateError(uri ? uri : "", cancel);
+}
+
+void WebKitBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  // The network process runs once a load has been committed.
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  browser->networkProcess_.StartIfRunning([browser] { browser->ReportDeadPage(); });
+}
+
+void WebKitBrowser::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  // Nothing the page offers is ever written to disk.
+  webkit_download_cancel(download);
 }
 
 GtkWidget* WebKitBrowser::OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {

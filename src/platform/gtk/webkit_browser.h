@@ -4,6 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/helper_process_watch.h"
 #include "platform/web_browser.h"
 
 // The browser control over a WebKitWebView.
@@ -29,6 +30,10 @@ class WebKitBrowser : public TWebBrowser {
                                gpointer self);
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
                                      gpointer self);
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
+  // A helper process died: the page can no longer be shown or submitted.
+  void ReportDeadPage();
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
   static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
@@ -45,4 +50,5 @@ class WebKitBrowser : public TWebBrowser {
   // The latest form submission's method and serialized body.
   std::string lastMethod_;
   std::string lastBody_;
+  HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
 };

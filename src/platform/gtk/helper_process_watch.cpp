@@ -1,0 +1,68 @@
+#include "platform/gtk/helper_process_watch.h"
+
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <glib-unix.h>
+
+namespace {
+
+// A child of this process whose name (as the kernel keeps it, at most 15
+// characters) is `name`; 0 if there is none.
+pid_t FindChild(const std::string& name) {
+  std::string shortName = name.substr(0, 15);
+  pid_t self = getpid();
+  DIR* proc = opendir("/proc");
+  if (!proc) return 0;
+  pid_t found = 0;
+  while (dirent* entry = readdir(proc)) {
+    pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    std::string state;
+    long parent = 0;
+    rest >> state >> parent;
+    if (parent == self && text.substr(open + 1, close - open - 1) == shortName) {
+      found = pid;
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+}  // namespace
+
+void HelperProcessWatch::StartIfRunning(std::function<void()> onExit) {
+  if (pidFd_ >= 0) return;
+  pid_t pid = FindChild(processName_);
+  if (pid == 0) return;
+  pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidFd_ < 0) return;  // an old kernel: no watch
+  onExit_ = std::move(onExit);
+  source_ = g_unix_fd_add(pidFd_, G_IO_IN, OnReadable, this);
+}
+
+void HelperProcessWatch::Stop() {
+  if (source_) g_source_remove(source_);
+  source_ = 0;
+  if (pidFd_ >= 0) close(pidFd_);
+  pidFd_ = -1;
+}
+
+gboolean HelperProcessWatch::OnReadable(gint, GIOCondition, gpointer self) {
+  auto* watch = static_cast<HelperProcessWatch*>(self);
+  auto onExit = std::move(watch->onExit_);
+  watch->source_ = 0;
+  close(watch->pidFd_);
+  watch->pidFd_ = -1;
+  if (onExit) onExit();
+  return G_SOURCE_REMOVE;
+}
