@@ -152,10 +152,11 @@ TEST_F(EndToEnd, ErrorResultAsXmlIsWellFormed) {
 }
 
 TEST_F(EndToEnd, ClosingTheWindowGivesTheWarning) {
-  RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [](pid_t pid) {
+  int ready = ReadyPages();
+  RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [ready](pid_t pid) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitForReadyPage(ready));
     // WebKit's helper processes run by now; none may hold the caller's output.
     EXPECT_TRUE(HelpersHoldingOutput(pid).empty());
     RequestWindowClose(display_->Name(), window);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -44,6 +45,23 @@ class EndToEnd : public testing::Test {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.helpersLeft, 0) << "WebKit helper processes outlived the run";
     return result;
+  }
+
+  // How many pages have said they are loaded (wait.html and typed.html ask
+  // the server for /ready once loaded); and waiting for one more.
+  static int ReadyPages() {
+    int count = 0;
+    for (const auto& request : server_->Requests())
+      if (request.rfind("GET /ready ", 0) == 0) ++count;
+    return count;
+  }
+  static bool WaitForReadyPage(int readyBefore, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (ReadyPages() <= readyBefore) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
   }
 
   static inline std::unique_ptr<VirtualDisplay> display_;

@@ -69,10 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, AsTheBrowserSendsIt,
                          [](const testing::TestParamInfo<SentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
-  RunResult result = Run({server_->Url("/typed.html"), "400", "300", "-", "-", "4"}, [](pid_t) {
+  int ready = ReadyPages();
+  RunResult result = Run({server_->Url("/typed.html"), "400", "300", "-", "-", "4"}, [ready](pid_t) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(WaitForReadyPage(ready));
     std::string target = "--window " + std::to_string(window) + " ";
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
     Xdotool(display_->Name(), "type --delay 30 'a=b&c%d+e f'");
@@ -95,9 +96,9 @@ class KilledHelperProcess : public EndToEnd, public testing::WithParamInterface<
 
 TEST_P(KilledHelperProcess, EndsTheRunWithTheErrorResult) {
   std::string url = server_->Url("/wait.html");
-  RunResult result = Run({url, "-", "-", "-", "-", "4"}, [](pid_t pid) {
-    ASSERT_NE(WaitForWindow(display_->Name(), Title, 10s), 0u);
-    std::this_thread::sleep_for(500ms);
+  int ready = ReadyPages();
+  RunResult result = Run({url, "-", "-", "-", "-", "4"}, [ready](pid_t pid) {
+    ASSERT_TRUE(WaitForReadyPage(ready));
     auto victims = RunProcessesNamed(pid, GetParam().process);
     ASSERT_EQ(victims.size(), 1u);
     kill(victims[0], SIGKILL);

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# One command for every benchmark on a fresh machine: installs what is
+# missing (zenity included), builds, and prints the figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+command -v zenity >/dev/null || { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq zenity >&2; }
+scripts/build.sh
+echo "== field store: AddField cost per pair as the store grows"
+build/bench/field_store_bench
+echo "== parse and compose: throughput and memory"
+build/bench/compose_bench
+/usr/bin/python3 bench/run_bench.py "$@"
