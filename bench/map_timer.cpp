@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <sys/wait.h>
 #include <thread>
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
+    int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
     execvp(argv[1], argv + 1);
     _exit(127);
   }

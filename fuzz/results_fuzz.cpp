@@ -12,24 +12,12 @@
 
 #include "common/nrstr.h"
 #include "fuzz_check.h"
-#include "platform/command_line.h"
 #include "support/parsing.h"
 #include "support/results.h"
 #include "support/startup.h"
+#include "unit/run_state.h"
 
 namespace {
-
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-Pairs StoredPairs() {
-  Pairs pairs;
-  Fields->Restart();
-  while (Fields->Next()) {
-    std::string key(Fields->CurrentKey());
-    pairs.emplace_back(key, std::string(Fields->GetValue(key)));
-  }
-  return pairs;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text)
@@ -106,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string body = input.ConsumeRandomLengthString(4096);
   std::string url = input.ConsumeRemainingBytesAsString();
 
-  SetParameters({"u", "-", "-", "-", "-", std::to_string(format)});
-  SupportStartup();
+  FreshRunInFormat(format);
   try {
     CollectSubmission(body, url, methods);
   } catch (const EConvertError&) {
@@ -119,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EConvertError&) {
     return 0;  // the identification entries met such a count entry
   }
-  Pairs shown = ShownPairs(StoredPairs());
+  Pairs shown = ShownPairs(StoreContents());
   switch (format) {
     case 1: CheckPlainOrBatch(result, shown, "SET "); break;
     case 2: CheckMacro(result, shown); break;

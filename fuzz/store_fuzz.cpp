@@ -13,6 +13,7 @@
 #include "platform/hashes.h"
 #include "support/fields.h"
 #include "support/startup.h"
+#include "unit/run_state.h"
 
 namespace {
 
@@ -146,8 +147,7 @@ Raised ModelAddField(StoreModel& model, const std::string& name, const std::stri
 }
 
 void DriveAddField(FuzzedDataProvider& input) {
-  SetParameters({});
-  SupportStartup();
+  FreshRun();
   StoreModel model;
   // Names only of letters: a numbered key can then never be another name,
   // and no value may ever be lost.

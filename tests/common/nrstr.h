@@ -29,3 +29,39 @@ inline std::optional<std::string> DecodeNrstr(std::string_view quoted) {
   }
   return std::nullopt;  // never closed
 }
+
+#include <utility>
+#include <vector>
+
+// The entries of a result in format 2 (one "%let NAME = %nrstr(...);" line
+// each), with every value decoded; nullopt when a statement is malformed.
+inline std::optional<std::vector<std::pair<std::string, std::string>>> ReadMacroStatements(
+    std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  while (!text.empty()) {
+    size_t end = text.find(";\n");
+    if (end == std::string_view::npos || text.substr(0, 5) != "%let ") return std::nullopt;
+    std::string_view statement = text.substr(0, end);
+    size_t eq = statement.find(" = ");
+    if (eq == std::string_view::npos) return std::nullopt;
+    auto value = DecodeNrstr(statement.substr(eq + 3));
+    if (!value) return std::nullopt;
+    entries.emplace_back(std::string(statement.substr(5, eq - 5)), *value);
+    text.remove_prefix(end + 2);
+  }
+  return entries;
+}
+
+// The entries of a result in format 4 (one "name=value" line each; names
+// and values without line breaks).
+inline std::vector<std::pair<std::string, std::string>> ReadPlainLines(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    size_t eq = line.find('=');
+    entries.emplace_back(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return entries;
+}

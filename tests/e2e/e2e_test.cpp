@@ -237,25 +237,9 @@ TEST_F(EndToEnd, PythonExampleReadsTheXmlTable) {
 TEST_F(EndToEnd, SasExampleGetsStatementsThatGiveBackEveryValue) {
   std::string output = Run({SampleFormUrl(), "420", "560", "-", "-", "2"}).output;
   std::string plain = Run({SampleFormUrl(), "420", "560", "-", "-", "4"}).output;
-  std::vector<std::pair<std::string, std::string>> decoded, expected;
-  for (size_t start = 0; start < output.size();) {
-    size_t end = output.find(";\n", start);
-    ASSERT_NE(end, std::string::npos);
-    std::string statement = output.substr(start, end - start);
-    size_t eq = statement.find(" = ");
-    ASSERT_EQ(statement.rfind("%let ", 0), 0u);
-    auto value = DecodeNrstr(statement.substr(eq + 3));
-    ASSERT_TRUE(value) << statement;
-    decoded.emplace_back(statement.substr(5, eq - 5), *value);
-    start = end + 2;
-  }
-  for (size_t start = 0; start < plain.size();) {
-    size_t end = plain.find('\n', start);
-    std::string line = plain.substr(start, end - start);
-    expected.emplace_back(line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
-    start = end + 1;
-  }
-  EXPECT_EQ(decoded, expected);
+  auto decoded = ReadMacroStatements(output);
+  ASSERT_TRUE(decoded) << output;
+  EXPECT_EQ(*decoded, ReadPlainLines(plain));
 }
 
 TEST(CommandLine, UsageLineWithoutParameters) {

@@ -90,19 +90,6 @@ const std::vector<Scenario>& Scenarios() {
   return scenarios;
 }
 
-Pairs ReadPlain(const std::string& text) {
-  Pairs pairs;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
-    size_t eq = line.find('=');
-    pairs.emplace_back(line.substr(0, eq), line.substr(eq + 1));
-    start = end + 1;
-  }
-  return pairs;
-}
-
 TEST(ComposeResultTest, ScenariosInPlainFormat) {
   for (const auto& scenario : Scenarios()) {
     FreshRunInFormat(4);
@@ -115,21 +102,10 @@ TEST(ComposeResultTest, MacroFormatDecodesToTheSameEntries) {
     FreshRunInFormat(2);
     std::string text = scenario.compose();
     Pairs expected;
-    for (auto [name, value] : ReadPlain(scenario.plain)) expected.emplace_back(Filtered(ValidName, name), value);
-    Pairs decoded;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find(";\n", start);
-      ASSERT_NE(end, std::string::npos) << scenario.name;
-      std::string statement = text.substr(start, end - start);
-      ASSERT_EQ(statement.rfind("%let ", 0), 0u) << scenario.name;
-      size_t eq = statement.find(" = ");
-      auto value = DecodeNrstr(statement.substr(eq + 3));
-      ASSERT_TRUE(value) << scenario.name << ": " << statement;
-      decoded.emplace_back(statement.substr(5, eq - 5), *value);
-      start = end + 2;
-    }
-    EXPECT_EQ(decoded, expected) << scenario.name;
+    for (auto [name, value] : ReadPlainLines(scenario.plain)) expected.emplace_back(Filtered(ValidName, name), value);
+    auto decoded = ReadMacroStatements(text);
+    ASSERT_TRUE(decoded) << scenario.name << "\n" << text;
+    EXPECT_EQ(*decoded, expected) << scenario.name;
   }
 }
 
@@ -162,7 +138,7 @@ TEST(ComposeResultTest, XmlFormatIsWellFormedWithTheSameEntries) {
       at = valueEnd + valueClose.size();
     }
     EXPECT_EQ(text.substr(at), "</table>\n") << scenario.name;
-    EXPECT_EQ(read, ReadPlain(scenario.plain)) << scenario.name;
+    EXPECT_EQ(read, ReadPlainLines(scenario.plain)) << scenario.name;
   }
 }
 
@@ -170,7 +146,7 @@ TEST(ComposeResultTest, BatchFormatIsThePlainOneWithSet) {
   for (const auto& scenario : Scenarios()) {
     FreshRunInFormat(1);
     std::string expected;
-    for (auto [name, value] : ReadPlain(scenario.plain)) expected += "SET " + name + "=" + value + "\n";
+    for (auto [name, value] : ReadPlainLines(scenario.plain)) expected += "SET " + name + "=" + value + "\n";
     EXPECT_EQ(scenario.compose(), expected) << scenario.name;
   }
 }
