@@ -25,7 +25,7 @@ uint64_t Mix(uint64_t h) {
   return h;
 }
 
-size_t Hash(std::string_view key) {
+uint32_t Hash(std::string_view key) {
   uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
   const char* p = key.data();
   size_t left = key.size();
@@ -37,10 +37,9 @@ size_t Hash(std::string_view key) {
   }
   uint64_t tail = 0;
   std::memcpy(&tail, p, left);
-  return static_cast<size_t>(Mix(h ^ tail));
+  uint64_t mixed = Mix(h ^ tail);
+  return static_cast<uint32_t>(mixed ^ (mixed >> 32));
 }
-
-uint32_t Tag(size_t hash) { return static_cast<uint32_t>(uint64_t(hash) >> 32); }
 
 size_t LengthSize(size_t length) {
   size_t size = 1;
@@ -93,14 +92,13 @@ void TStringHash::CheckKey(std::string_view key) {
   if (key.empty()) throw EHashInvalidKeyError("Key cannot be an empty string");
 }
 
-size_t TStringHash::FindSlot(std::string_view key, size_t hash) const {
+size_t TStringHash::FindSlot(std::string_view key, uint32_t hash) const {
   size_t mask = index_.size() - 1;
-  uint32_t tag = Tag(hash);
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& candidate = index_[slot];
     if (candidate.entry == 0) return slot;
-    // The tag settles almost every mismatch without reading the record.
-    if (candidate.tag == tag && KeyOf(entries_[candidate.entry - 1]) == key) return slot;
+    // The stored hash settles almost every mismatch without reading the record.
+    if (candidate.hash == hash && KeyOf(entries_[candidate.entry - 1]) == key) return slot;
   }
 }
 
@@ -128,9 +126,9 @@ void TStringHash::GrowIndex() {
   size_t mask = index_.size() - 1;
   for (const Slot& moving : old) {
     if (moving.entry == 0) continue;
-    // Keys are distinct: the first free slot after the home slot will do.
-    size_t hash = Hash(KeyOf(entries_[moving.entry - 1]));
-    size_t slot = hash & mask;
+    // Keys are distinct: the first free slot after the home slot will do,
+    // and the stored hash gives the home slot without reading the record.
+    size_t slot = moving.hash & mask;
     while (index_[slot].entry != 0) slot = (slot + 1) & mask;
     index_[slot] = moving;
   }
@@ -156,7 +154,7 @@ std::string_view TStringHash::GetValue(std::string_view key) const {
 
 void TStringHash::SetValue(std::string_view key, std::string_view value) {
   CheckKey(key);
-  size_t hash = Hash(key);
+  uint32_t hash = Hash(key);
   size_t slot = FindSlot(key, hash);
   if (uint32_t entry = index_[slot].entry) {
     Record*& record = entries_[entry - 1];
@@ -172,7 +170,7 @@ void TStringHash::SetValue(std::string_view key, std::string_view value) {
   // Copy first: key and value may point into this store's own records.
   Record* record = NewRecord(key, value);
   entries_.push_back(record);
-  index_[slot] = Slot{static_cast<uint32_t>(entries_.size()), Tag(hash)};
+  index_[slot] = Slot{static_cast<uint32_t>(entries_.size()), hash};
   if (entries_.size() * 4 > index_.size() * 3) GrowIndex();  // load stays below 3/4
 }
 

@@ -7,7 +7,8 @@
 // The store is built for very large submissions: every pair lives in one
 // record in an append-only arena of large blocks (nothing is ever copied as
 // the store grows), the walk order is a list of record pointers, and the
-// index is an open-addressing table of entry numbers with hash tags.
+// index is an open-addressing table of entry numbers with their keys'
+// hashes.
 #pragma once
 
 #include <cstddef>
@@ -66,7 +67,7 @@ class TStringHash {
   static void CheckKey(std::string_view key);
   void CheckWalk(const char* message) const;
   // The index slot that holds `key`, or the empty slot where it would go.
-  size_t FindSlot(std::string_view key, size_t hash) const;
+  size_t FindSlot(std::string_view key, uint32_t hash) const;
   Record* NewRecord(std::string_view key, std::string_view value);
   void GrowIndex();
 
@@ -76,7 +77,7 @@ class TStringHash {
   std::deque<Record*> entries_;     // walk order
   struct Slot {
     uint32_t entry = 0;  // entry number + 1; 0 is an empty slot
-    uint32_t tag = 0;    // high bits of the key's hash
+    uint32_t hash = 0;   // the key's hash: its home slot, and a quick check
   };
   std::vector<Slot> index_;
 
