@@ -5,9 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 command -v zenity >/dev/null || { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq zenity >&2; }
-scripts/build.sh
+# A build of its own, which logs the moment of each navigation decision.
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMSNARE_TESTS=OFF -DFORMSNARE_BENCH_LOG=ON >/dev/null
+cmake --build build-bench -j "$(nproc)"
 echo "== field store: AddField cost per pair as the store grows"
-build/bench/field_store_bench
+build-bench/bench/field_store_bench
 echo "== parse and compose: throughput and memory"
-build/bench/compose_bench
-/usr/bin/python3 bench/run_bench.py "$@"
+build-bench/bench/compose_bench
+/usr/bin/python3 bench/run_bench.py --build build-bench "$@"

@@ -14,6 +14,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -80,11 +81,12 @@ def peak_kib(pid):
 class Run:
     """One run of a command in a session of its own: times, output, memory."""
 
-    def __init__(self, command):
+    def __init__(self, command, log=None):
         peaks = {}
         self.start = time.monotonic()
         self.start_epoch_ms = time.time() * 1000
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+        self.log = open(os.devnull, "w") if not log else log
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self.log,
                                    start_new_session=True)
         done = threading.Event()
 
@@ -146,8 +148,14 @@ def main():
         Run([floor, submit_page])
 
         print(f"== 1. capture cycle: start, load, submit, result, exit ({args.pairs} pairs, alternating)")
-        ours, floors = alternate(args.pairs, lambda: Run([formsnare, submit_page, "-", "-", "-", "-", "4"]),
-                                 lambda: Run([floor, submit_page]))
+        logs = []
+
+        def run_ours():
+            log = tempfile.TemporaryFile("w+")
+            logs.append(log)
+            return Run([formsnare, submit_page, "-", "-", "-", "-", "4"], log)
+
+        ours, floors = alternate(args.pairs, run_ours, lambda: Run([floor, submit_page]))
         for run in ours:
             if b"name=Ada+Lovelace" not in run.output:
                 print("   a run of the program gave no capture:", run.output[:200])
@@ -170,15 +178,22 @@ def main():
             ratios = [o / p for o, p in zip(mapped["formsnare"], mapped[peer])]
             print(f"{'ratio formsnare/' + peer:<28} median {statistics.median(ratios):.3f}")
 
-        print("== 3. from the submit to the end of the process, and to the last helper gone")
-        to_end, to_helpers = [], []
-        for run in ours:
+        print("== 3. from the submit's navigation decision to the end of the process, and to the last helper gone")
+        to_end, to_helpers, page_to_end = [], [], []
+        for run, log in zip(ours, logs):
+            log.seek(0)
+            decisions = [float(line.split()[1]) for line in log if line.startswith("decision ")]
+            if len(decisions) >= 2:
+                to_end.append(run.end_epoch_ms - decisions[1])
             for line in run.output.decode(errors="replace").splitlines():
                 if line.startswith("t="):
-                    submitted = float(line[2:])
-                    to_end.append(run.end_epoch_ms - submitted)
-                    to_helpers.append((run.helpers_gone - run.end) * 1000)
-        print(describe("submit to exit", to_end, "ms"))
+                    page_to_end.append(run.end_epoch_ms - float(line[2:]))
+            to_helpers.append((run.helpers_gone - run.end) * 1000)
+        if to_end:
+            print(describe("decision to exit", to_end, "ms"))
+        else:
+            print("decision to exit: no decision logged (build with -DFORMSNARE_BENCH_LOG=ON)")
+        print(describe("page's submit to exit", page_to_end, "ms"))
         print(describe("exit to helpers gone", to_helpers, "ms"))
 
         print("== 4. peak memory (resident, KiB)")

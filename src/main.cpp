@@ -7,6 +7,7 @@
 // Otherwise the capture window runs (browser/browser.cpp) until it has a
 // result or is closed; when it is destroyed it writes the result.
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -59,5 +60,12 @@ int main(int argc, char** argv) {
   // End phase: the window goes away and writes the result.
   Application.DestroyForms();
   CloseStandardOutput();
+  // All the caller gets has been written: end at once, without the toolkit's
+  // and the engine's own clean-up at exit, which only delays the caller.
+  // A sanitizer build ends normally, so that its leak check runs.
+#if defined(__SANITIZE_ADDRESS__)
   return exitCode;
+#else
+  std::_Exit(exitCode);
+#endif
 }

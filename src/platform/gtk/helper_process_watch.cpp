@@ -1,6 +1,8 @@
 #include "platform/gtk/helper_process_watch.h"
 
+#include <csignal>
 #include <dirent.h>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <sys/syscall.h>
@@ -10,14 +12,16 @@
 
 namespace {
 
-// A child of this process whose name (as the kernel keeps it, at most 15
-// characters) is `name`; 0 if there is none.
-pid_t FindChild(const std::string& name) {
-  std::string shortName = name.substr(0, 15);
+struct Child {
+  pid_t pid;
+  std::string name;  // as the kernel keeps it: at most 15 characters
+};
+
+std::vector<Child> Children() {
+  std::vector<Child> children;
   pid_t self = getpid();
   DIR* proc = opendir("/proc");
-  if (!proc) return 0;
-  pid_t found = 0;
+  if (!proc) return children;
   while (dirent* entry = readdir(proc)) {
     pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
     if (pid <= 0) continue;
@@ -29,16 +33,25 @@ pid_t FindChild(const std::string& name) {
     std::string state;
     long parent = 0;
     rest >> state >> parent;
-    if (parent == self && text.substr(open + 1, close - open - 1) == shortName) {
-      found = pid;
-      break;
-    }
+    if (parent == self && state != "Z") children.push_back({pid, text.substr(open + 1, close - open - 1)});
   }
   closedir(proc);
-  return found;
+  return children;
+}
+
+// A child of this process whose name is `name`; 0 if there is none.
+pid_t FindChild(const std::string& name) {
+  for (const Child& child : Children())
+    if (child.name == name.substr(0, 15)) return child.pid;
+  return 0;
 }
 
 }  // namespace
+
+void EndHelperProcesses() {
+  for (const Child& child : Children())
+    if (child.name.rfind("WebKit", 0) == 0) kill(child.pid, SIGTERM);
+}
 
 void HelperProcessWatch::StartIfRunning(std::function<void()> onExit) {
   if (pidFd_ >= 0) return;

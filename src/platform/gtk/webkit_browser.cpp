@@ -1,5 +1,6 @@
 #include "platform/gtk/webkit_browser.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -29,7 +30,9 @@ std::string ResolveAddress(const std::string& text) {
 
 }  // namespace
 
-WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {
+WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {}
+
+void WebKitBrowser::CreateView() {
   context_ = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
@@ -63,25 +66,50 @@ WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 
-  gtk_layout_put(container_, GTK_WIDGET(view_), 0, 0);
+  gtk_layout_put(container_, GTK_WIDGET(view_), Left(), Top());
+  gtk_widget_set_size_request(GTK_WIDGET(view_), Width(), Height());
+  gtk_widget_show(GTK_WIDGET(view_));
+  // The page takes the keyboard, as it would had it been there from the start.
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
 WebKitBrowser::~WebKitBrowser() {
+  if (startSource_) g_source_remove(startSource_);
   networkProcess_.Stop();  // it ends with the view, as it should
+  if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
   g_object_unref(content_);
   g_object_unref(context_);
+  // The engine is done for good: its helper processes need not linger.
+  EndHelperProcesses();
 }
 
 void WebKitBrowser::Navigate2(const std::string& url) {
-  webkit_web_view_load_uri(view_, ResolveAddress(url).c_str());
+  pendingAddress_ = ResolveAddress(url);
+  if (view_) {
+    webkit_web_view_load_uri(view_, pendingAddress_.c_str());
+    return;
+  }
+  // The engine is started once the window is on the screen: the window
+  // appears sooner, and nothing is lost, since the engine raises its events
+  // from the event loop in any case, never inside Navigate2.
+  if (!startSource_) startSource_ = g_idle_add(OnStart, this);
+}
+
+gboolean WebKitBrowser::OnStart(gpointer self) {
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  browser->startSource_ = 0;
+  browser->CreateView();
+  webkit_web_view_load_uri(browser->view_, browser->pendingAddress_.c_str());
+  return G_SOURCE_REMOVE;
 }
 
 void WebKitBrowser::SetBounds(int left, int top, int width, int height) {
   StoreBounds(left, top, width, height);
+  if (!view_) return;
   gtk_layout_move(container_, GTK_WIDGET(view_), left, top);
   gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
 }
@@ -103,6 +131,9 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = webkit_uri_request_get_uri(request);
 
+#ifdef FORMSNARE_BENCH_LOG
+  std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
+#endif
   g_object_ref(decision);  // a handler's error box runs a nested loop
   bool cancel = false;
   RaiseBeforeNavigate2(uri ? uri : "", CarriesBody(action) ? lastBody_ : std::string(), cancel);

@@ -38,15 +38,21 @@ class WebKitBrowser : public TWebBrowser {
   static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 
+  // Creates the engine's context and view, inside the window.
+  void CreateView();
+  static gboolean OnStart(gpointer self);
+
   gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   gboolean DecideResponse(WebKitPolicyDecision* decision);
   // Whether the navigation is a form submission that sends a request body.
   bool CarriesBody(WebKitNavigationAction* action) const;
 
   GtkLayout* container_;
-  WebKitWebContext* context_;
-  WebKitUserContentManager* content_;
-  WebKitWebView* view_;
+  WebKitWebContext* context_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::string pendingAddress_;  // the address to load once the view exists
+  guint startSource_ = 0;
   // The latest form submission's method and serialized body.
   std::string lastMethod_;
   std::string lastBody_;
