@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The body's bytes up to, not including, the first zero byte.
-std::string PostDataText(std::string_view postData);
+// The body's bytes up to, not including, the first zero byte (a view of
+// them: a body may be many megabytes).
+std::string_view PostDataText(std::string_view postData);
 // Everything after the URL's last "?", fragment included; empty without "?".
 std::string_view QueryText(std::string_view url);
 // Stores each name=value piece of an "&"-separated text through AddField and

@@ -87,7 +87,8 @@ TEST(CollectSubmissionTest, BodyEndsAtItsFirstZeroByte) {
   FreshRun();
   CollectSubmission(std::string("a=1\0b=2", 7), "http://h/p", 2);
   EXPECT_EQ(StoreContents(), (Pairs{{"a", "1"}}));
-  EXPECT_EQ(PostDataText(std::string("a=1&b=2")), "a=1&b=2");  // no zero byte: all of it
+  const std::string whole = "a=1&b=2";
+  EXPECT_EQ(PostDataText(whole), "a=1&b=2");  // no zero byte: all of it
 }
 
 TEST(CollectSubmissionTest, ConvertErrorStopsParsingAndKeepsEarlierPairs) {

@@ -136,7 +136,8 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
 #endif
   g_object_ref(decision);  // a handler's error box runs a nested loop
   bool cancel = false;
-  RaiseBeforeNavigate2(uri ? uri : "", CarriesBody(action) ? lastBody_ : std::string(), cancel);
+  static const std::string noBody;
+  RaiseBeforeNavigate2(uri ? uri : "", CarriesBody(action) ? lastBody_ : noBody, cancel);
   // A navigation into a new window is never carried out: no second window.
   if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     webkit_policy_decision_ignore(decision);
