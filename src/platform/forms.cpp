@@ -21,27 +21,16 @@ TForm::TForm(std::unique_ptr<NativeWindow> window) : window_(std::move(window)) 
 }
 
 void TForm::SetLeft(int value) {
-  TRect bounds = window_->Bounds();
-  bounds.Left = value;
-  window_->SetBounds(bounds);
+  ChangeBounds([value](TRect& bounds) { bounds.Left = value; });
 }
-
 void TForm::SetTop(int value) {
-  TRect bounds = window_->Bounds();
-  bounds.Top = value;
-  window_->SetBounds(bounds);
+  ChangeBounds([value](TRect& bounds) { bounds.Top = value; });
 }
-
 void TForm::SetWidth(int value) {
-  TRect bounds = window_->Bounds();
-  bounds.Width = value;
-  window_->SetBounds(bounds);
+  ChangeBounds([value](TRect& bounds) { bounds.Width = value; });
 }
-
 void TForm::SetHeight(int value) {
-  TRect bounds = window_->Bounds();
-  bounds.Height = value;
-  window_->SetBounds(bounds);
+  ChangeBounds([value](TRect& bounds) { bounds.Height = value; });
 }
 
 void TForm::DoCreate() {

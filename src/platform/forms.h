@@ -81,6 +81,12 @@ class TForm {
 
  private:
   friend class TApplication;
+  template <class Change>
+  void ChangeBounds(Change change) {
+    TRect bounds = window_->Bounds();
+    change(bounds);
+    window_->SetBounds(bounds);
+  }
   void DoCreate();
   void DoDestroy();
   void Show() { window_->Show(); }
