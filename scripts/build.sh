@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and its tests into build/. With --all, also a build with
+# Builds the program and its tests into build/ (build output on standard
+# error, so that a caller of the demo sees only the result). With --all, also a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and the
 # libFuzzer targets built with clang (build-fuzz/).
 set -euo pipefail
@@ -7,12 +8,12 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+cmake --build build -j "$jobs" >&2
 
 if [[ "${1:-}" == "--all" ]]; then
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFORMSNARE_SANITIZE=ON >/dev/null
-  cmake --build build-sanitize -j "$jobs"
+  cmake --build build-sanitize -j "$jobs" >&2
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DFORMSNARE_FUZZ=ON -DFORMSNARE_WINDOW=OFF -DFORMSNARE_TESTS=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
+  cmake --build build-fuzz -j "$jobs" >&2
 fi
