@@ -3,11 +3,10 @@
 # missing (zenity included), builds, and prints the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-command -v zenity >/dev/null || { DEBIAN_FRONTEND=noninteractive apt-get install -y -qq zenity >&2; }
+scripts/install-deps.sh --bench
 # A build of its own, which logs the moment of each navigation decision.
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMSNARE_TESTS=OFF -DFORMSNARE_BENCH_LOG=ON >/dev/null
-cmake --build build-bench -j "$(nproc)"
+cmake --build build-bench -j "$(nproc)" >&2
 echo "== field store: AddField cost per pair as the store grows"
 build-bench/bench/field_store_bench
 echo "== parse and compose: throughput and memory"

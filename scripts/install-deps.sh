@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever this project needs to build, run and test
 # that the machine does not have yet. Debian 12, run as root.
+# With --bench, also what the benchmarks compare against (zenity).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,10 @@ packages=(
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)
   groff-base                              # to check the manual page
 )
+
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(zenity)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

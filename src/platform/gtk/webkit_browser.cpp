@@ -15,16 +15,16 @@ template <class T>
 struct GFreeDeleter {
   void operator()(T* p) const { g_free(p); }
 };
-using GString_ = std::unique_ptr<char, GFreeDeleter<char>>;
+using GCharPtr = std::unique_ptr<char, GFreeDeleter<char>>;
 
 // The control accepts a local file's path where a URL is expected, as
 // desktop browser controls do: a text without a scheme that names an
 // existing file is turned into its file: URL. Any other text is used as it is.
 std::string ResolveAddress(const std::string& text) {
-  GString_ scheme(g_uri_parse_scheme(text.c_str()));
+  GCharPtr scheme(g_uri_parse_scheme(text.c_str()));
   if (scheme || text.empty() || !g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return text;
-  GString_ absolute(g_canonicalize_filename(text.c_str(), nullptr));
-  GString_ uri(g_filename_to_uri(absolute.get(), nullptr, nullptr));
+  GCharPtr absolute(g_canonicalize_filename(text.c_str(), nullptr));
+  GCharPtr uri(g_filename_to_uri(absolute.get(), nullptr, nullptr));
   return uri ? std::string(uri.get()) : text;
 }
 
@@ -225,7 +225,7 @@ void WebKitBrowser::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptRes
                                   gpointer self) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
-  GString_ text(jsc_value_to_string(value));
+  GCharPtr text(jsc_value_to_string(value));
   std::string_view message(text.get());
   size_t lineEnd = message.find('\n');
   if (lineEnd == std::string_view::npos) return;
