@@ -2,11 +2,10 @@
 
 #include <csignal>
 #include <dirent.h>
-#include <vector>
 #include <fstream>
-#include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 #include <glib-unix.h>
 
@@ -17,25 +16,21 @@ struct Child {
   std::string name;  // as the kernel keeps it: at most 15 characters
 };
 
+// The kernel's list of this process's children, thread by thread.
 std::vector<Child> Children() {
   std::vector<Child> children;
-  pid_t self = getpid();
-  DIR* proc = opendir("/proc");
-  if (!proc) return children;
-  while (dirent* entry = readdir(proc)) {
-    pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
-    if (pid <= 0) continue;
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    size_t open = text.find('('), close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream rest(text.substr(close + 2));
-    std::string state;
-    long parent = 0;
-    rest >> state >> parent;
-    if (parent == self && state != "Z") children.push_back({pid, text.substr(open + 1, close - open - 1)});
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return children;
+  while (dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream list(std::string("/proc/self/task/") + task->d_name + "/children");
+    for (pid_t pid; list >> pid;) {
+      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+      std::string name;
+      if (std::getline(comm, name)) children.push_back({pid, name});
+    }
   }
-  closedir(proc);
+  closedir(tasks);
   return children;
 }
 
