@@ -219,6 +219,11 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   });
   close(fds[1]);
   if (stdoutFd != fds[1]) close(stdoutFd);
+  if (options.output == OutputTo::PipeNobodyReads) {
+    // The caller gives up on the output: its end of the pipe is closed.
+    close(fds[0]);
+    fds[0] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  }
   struct stat pipeStat;
   fstat(fds[0], &pipeStat);
   outputPipe = "pipe:[" + std::to_string(pipeStat.st_ino) + "]";

@@ -54,7 +54,12 @@ struct RunResult {
 };
 
 // Where the program's standard output goes.
-enum class OutputTo { Pipe, FullDevice, Nowhere /* descriptor 1 closed */ };
+enum class OutputTo {
+  Pipe,
+  FullDevice,
+  Nowhere,         // descriptor 1 closed
+  PipeNobodyReads  // a pipe whose reading end the caller has closed
+};
 
 struct RunOptions {
   std::string display;  // empty: no DISPLAY at all

@@ -220,9 +220,14 @@ TEST_P(FailingOutput, IsReportedInTheErrorBoxAndTheRunEnds) {
   EXPECT_EQ(result.output, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutput, testing::Values(OutputTo::FullDevice, OutputTo::Nowhere),
+INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutput,
+                         testing::Values(OutputTo::FullDevice, OutputTo::Nowhere, OutputTo::PipeNobodyReads),
                          [](const testing::TestParamInfo<OutputTo>& info) {
-                           return std::string(info.param == OutputTo::FullDevice ? "full_device" : "closed");
+                           switch (info.param) {
+                             case OutputTo::FullDevice: return std::string("full_device");
+                             case OutputTo::Nowhere: return std::string("closed");
+                             default: return std::string("pipe_closed_by_the_caller");
+                           }
                          });
 
 }  // namespace
