@@ -22,8 +22,8 @@ bool IsCancelEntry(std::string_view key, std::string_view value) {
 // front so that a large result is not copied again and again as it grows.
 size_t RenderedSizeGuess(TStringHash& store, const AssociationSpecification& format) {
   size_t fixed = format.NamePrefix.size() + format.NameSuffix.size() + format.Separator.size() +
-                 format.ValuePrefix.size() + format.ValueSuffix.size() + format.Closing.size();
-  size_t size = 0;
+                 format.ValuePrefix.size() + format.ValueSuffix.size();
+  size_t size = format.Closing.size();
   store.Restart();
   while (store.Next()) {
     std::string_view key = store.CurrentKey();
