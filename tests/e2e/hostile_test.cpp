@@ -166,10 +166,12 @@ TEST_P(NothingOnDisk, DownloadsAndPageDataNeverReachTheDisk) {
   options.environment = {"HOME=" + home.string(), "XDG_DOWNLOAD_DIR=" + (home / "Downloads").string(),
                          "XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_DATA_HOME=" + (home / "data").string(),
                          "XDG_CONFIG_HOME=" + (home / "config").string()};
-  RunResult result = Run({server_->Url(GetParam().page), "-", "-", "-", "-", "4"}, [](pid_t) {
+  const bool userCloses = GetParam().expected.rfind(Warning, 0) == 0;
+  RunResult result = Run({server_->Url(GetParam().page), "-", "-", "-", "-", "4"}, [userCloses](pid_t) {
+    if (!userCloses) return;  // the page ends the run by itself
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     std::this_thread::sleep_for(1500ms);
-    if (window) RequestWindowClose(display_->Name(), window);  // if still there
+    if (window) RequestWindowClose(display_->Name(), window);
   }, options);
   EXPECT_EQ(result.output, GetParam().expected);
   // Caches of the system's libraries (fonts, settings, the software GL
