@@ -6,7 +6,7 @@
 #include <string>
 
 #include "memory_counter.h"
-#include "platform/command_line.h"
+#include "support/parameters.h"
 #include "support/parsing.h"
 #include "support/results.h"
 #include "support/startup.h"
@@ -39,15 +39,14 @@ int main() {
   for (size_t size : {size_t(1) << 10, size_t(1) << 20, size_t(16) << 20}) {
     std::string body = MakeBody(size);
     for (int format = 1; format <= 4; ++format) {
-      SetParameters({"u", "-", "-", "-", "-", std::to_string(format)});
-      SupportStartup();
+      const Parameters parameters = ReadParameters({"u", "-", "-", "-", "-", std::to_string(format)});
       // Small bodies are repeated so that the clock has something to measure.
       int rounds = size < (1 << 20) ? 2000 : 1;
       size_t resultSize = 0;
       double seconds = 0;
       size_t peak = 0;
       for (int round = 0; round < rounds; ++round) {
-        SupportStartup();
+        SupportStartup(parameters);
         memory_counter::ResetPeak();
         size_t before = memory_counter::Current();
         auto start = Clock::now();

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/command_line.h"
+#include "support/parameters.h"
 #include "support/fields.h"
 #include "support/startup.h"
 
 int main() {
-  SetParameters({});
-  SupportStartup();
+  SupportStartup(ReadParameters({}));
   using Clock = std::chrono::steady_clock;
   const long checkpoints[] = {1000, 10000, 100000, 1000000};
   long added = 0;

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/command_line.h"
-#include "platform/hashes.h"
+#include "runtime/hashes.h"
 #include "support/fields.h"
 #include "support/startup.h"
 #include "unit/run_state.h"

@@ -1,22 +1,22 @@
 // Formsnare: shows a web form in a small browser window and prints what the
 // user submits as one block of assignments on standard output.
 //
-// The story of a run: the command line is read, standard output is reserved
-// for our own text, the assignment format is chosen and the field store
-// created (SupportStartup). Without parameters the usage line is printed.
+// The story of a run: the command line is read once (support/parameters),
+// standard output is reserved for our own text, the assignment format is
+// chosen and the field store created (SupportStartup). Without parameters the usage line is printed.
 // Otherwise the capture window runs (browser/browser.cpp) until it has a
 // result or is closed; when it is destroyed it writes the result.
 
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 #include "exit_codes.h"
-#include "platform/command_line.h"
-#include "platform/console.h"
-#include "platform/forms.h"
-#include "platform/gtk/gtk_toolkit.h"
+#include "forms/forms.h"
+#include "gtk/gtk_toolkit.h"
+#include "runtime/console.h"
 #include "support/startup.h"
 
 namespace {
@@ -24,13 +24,13 @@ namespace {
 constexpr std::string_view UsageLine =
     "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
-int RunEntryPoint() {
-  if (ParamCount() == 0) {
+int RunEntryPoint(const Parameters& parameters) {
+  if (parameters.count == 0) {
     WriteStandardOutput(UsageLine);
     return ExitOk;
   }
   Application.UseToolkit(CreateGtkToolkit());
-  RunWindowBranch();
+  RunWindowBranch(parameters);
   return ExitOk;
 }
 
@@ -47,13 +47,13 @@ int ReportUnhandledError(const std::exception& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  SetCommandLine(argc, argv);
+  const Parameters parameters = ReadParameters(std::vector<std::string>(argv + 1, argv + argc));
   ReserveStandardOutput();
-  SupportStartup();
+  SupportStartup(parameters);
 
   int exitCode;
   try {
-    exitCode = RunEntryPoint();
+    exitCode = RunEntryPoint(parameters);
   } catch (const std::exception& error) {
     return ReportUnhandledError(error);
   }

@@ -1,7 +1,7 @@
 #include "browser/browser.h"
 
-#include "platform/command_line.h"
-#include "support/numbers.h"
+#include <algorithm>
+
 #include "support/parsing.h"
 #include "support/results.h"
 
@@ -15,29 +15,29 @@ namespace {
 constexpr TRect DesignBounds{1293, 289, 250, 330};
 constexpr TRect DesignBrowserBounds{8, 8, 225, 174};
 
-int MethodsModeParameter() {
-  int32_t mode = BodyThenQuery;
-  if (ParamCount() >= 7) mode = NumberOr(ParamStr(7), BodyThenQuery);
-  return mode > QueryOnly ? QueryOnly : mode;
-}
-
 }  // namespace
 
-TForm1::TForm1(Toolkit& toolkit) : TForm(toolkit.CreateWindow()) {
+TForm1::TForm1(Toolkit& toolkit, const Parameters& parameters)
+    : TForm(toolkit.CreateWindow()), parameters_(parameters) {
   SetCaption("Form Snare - by Vandrel");
   SetColor(TColor::clBtnFace);
   Window().SetBounds(DesignBounds);
   WebBrowser1 = toolkit.CreateWebBrowser(Window());
-  WebBrowser1->SetBounds(DesignBrowserBounds.Left, DesignBrowserBounds.Top,
-                         DesignBrowserBounds.Width, DesignBrowserBounds.Height);
-  WebBrowser1->OnBeforeNavigate2 = [this](TWebBrowser& sender, const std::string& url,
-                                          const std::string& postData, bool& cancel) {
+  WebBrowser1->SetBounds(DesignBrowserBounds);
+  WebBrowser1->OnBeforeNavigate2 = Guarded([this](TWebBrowser& sender, const std::string& url,
+                                                  const std::string& postData, bool& cancel) {
     WebBrowser1BeforeNavigate2(sender, url, postData, cancel);
-  };
-  WebBrowser1->OnNavigateError = [this](TWebBrowser& sender, const std::string& url,
-                                        bool& cancel) {
+  });
+  WebBrowser1->OnNavigateError =
+      Guarded([this](TWebBrowser& sender, const std::string& url, bool& cancel) {
+        WebBrowser1NavigateError(sender, url, cancel);
+      });
+  // A page whose engine process died can never be submitted: it ends the
+  // run as a failed navigation to that page does.
+  WebBrowser1->OnPageLost = Guarded([this](TWebBrowser& sender, const std::string& url) {
+    bool cancel = false;
     WebBrowser1NavigateError(sender, url, cancel);
-  };
+  });
   OnCreate = [this] { FormCreate(); };
   OnDestroy = [this] { FormDestroy(); };
   OnResize = [this] { FormResize(); };
@@ -55,29 +55,29 @@ void TForm1::FormCreate() {
   SetLeft(screen.Width / 2 - Width() / 2);
   SetTop(screen.Height / 4 - (Height() * 3) / 4);
 
-  WebBrowser1->Navigate2(ParamStr(1));
+  WebBrowser1->Navigate2(parameters_.url);
   if (NavigateFailed) {
     Application.Terminate();
     return;
   }
-  if (ParamCount() >= 2) SetWidth(NumberOr(ParamStr(2), Width()));
-  if (ParamCount() >= 3) SetHeight(NumberOr(ParamStr(3), Height()));
-  if (ParamCount() >= 4) SetLeft(NumberOr(ParamStr(4), Left()));
-  if (ParamCount() >= 5) SetTop(NumberOr(ParamStr(5), Top()));
+  if (parameters_.width) SetWidth(*parameters_.width);
+  if (parameters_.height) SetHeight(*parameters_.height);
+  if (parameters_.left) SetLeft(*parameters_.left);
+  if (parameters_.top) SetTop(*parameters_.top);
 }
 
 void TForm1::FormResize() {
-  int width = Width() - 2 * WebBrowser1->Left() - 8;
-  int height = Height() - 2 * WebBrowser1->Top() - 28;
-  WebBrowser1->SetBounds(WebBrowser1->Left(), WebBrowser1->Top(), width < 0 ? 0 : width,
-                         height < 0 ? 0 : height);
+  TRect bounds = WebBrowser1->Bounds();
+  bounds.Width = std::max(0, Width() - 2 * bounds.Left - 8);
+  bounds.Height = std::max(0, Height() - 2 * bounds.Top - 28);
+  WebBrowser1->SetBounds(bounds);
 }
 
 void TForm1::WebBrowser1BeforeNavigate2(TWebBrowser&, const std::string& URL,
                                         const std::string& PostData, bool& Cancel) {
   ++NavigateCount;
   if (NavigateCount < 2) return;  // the start page itself loads
-  CollectSubmission(PostData, URL, MethodsModeParameter());
+  CollectSubmission(PostData, URL, parameters_.methodsMode);
   ResultText_ = ComposeResult();
   Cancel = true;  // nothing is sent anywhere
   Application.Terminate();
@@ -95,9 +95,11 @@ void TForm1::FormDestroy() {
   WriteResult(ResultText_);
 }
 
-void RunWindowBranch() {
+void RunWindowBranch(const Parameters& parameters) {
+  NavigateCount = 0;
+  NavigateFailed = false;
   Application.Initialize();
   Application.Title = "Form Snare";
-  Application.CreateForm(Form1);
+  Application.CreateForm(Form1, parameters);
   Application.Run();
 }

@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms.h"
-#include "platform/web_browser.h"
+#include "forms/forms.h"
+#include "forms/web_browser.h"
+#include "support/parameters.h"
 
 class TForm1 : public TForm {
  public:
-  explicit TForm1(Toolkit& toolkit);
+  TForm1(Toolkit& toolkit, const Parameters& parameters);
   ~TForm1() override;
 
   std::unique_ptr<TWebBrowser> WebBrowser1;
@@ -26,6 +27,7 @@ class TForm1 : public TForm {
   const std::string& ResultText() const { return ResultText_; }
 
  private:
+  const Parameters parameters_;
   std::string ResultText_;  // empty until a result has been composed
 };
 
@@ -35,4 +37,4 @@ extern bool NavigateFailed;    // a navigation error has been reported
 
 // Sets up the application, creates and shows the capture window, and runs
 // the event loop until an end request is reached.
-void RunWindowBranch();
+void RunWindowBranch(const Parameters& parameters);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 #include "support/startup.h"
 
 void AddField(std::string_view name, std::string_view value) {

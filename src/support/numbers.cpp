@@ -1,6 +1,6 @@
 #include "support/numbers.h"
 
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 
 int32_t NumberOr(std::string_view text, int32_t fallback) {
   auto value = TryStrToInt(text);

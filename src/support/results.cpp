@@ -1,6 +1,6 @@
 #include "support/results.h"
 
-#include "platform/console.h"
+#include "runtime/console.h"
 #include "support/fields.h"
 #include "support/startup.h"
 

@@ -29,9 +29,7 @@ class Capture : public EndToEnd, public testing::WithParamInterface<CaptureCase>
 
 TEST_P(Capture, PrintsTheSubmissionAndSendsNothing) {
   const CaptureCase& test = GetParam();
-  std::vector<std::string> parameters = {server_->Url(test.page), "-", "-", "-", "-"};
-  parameters.insert(parameters.end(), test.modes.begin(), test.modes.end());
-  RunResult result = Run(parameters);
+  RunResult result = Run(DefaultGeometry(server_->Url(test.page), test.modes));
   EXPECT_EQ(result.output, test.expected);
   EXPECT_FALSE(server_->Received(test.captured)) << test.captured << " reached the server";
 }
@@ -93,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\t<submit>\n\t\t<name> _WEBSITE_ </name>\n\t\t<value> formsnare.example </value>\n\t</submit>\n"
                     "</table>\n",
                     "/fmt?go=1"},
-        CaptureCase{"format4_is_the_default_without_parameter_6", "/formats.html", {},
+        CaptureCase{"format2_is_the_default_without_parameter_6", "/formats.html", {},
                     "%let x = %nrstr(1);\n%let y = %nrstr(%3Ca%26b%3E+%28c%29);\n%let go = %nrstr(1);\n"
                     "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
                     "%let _WEBSITE_ = %nrstr(formsnare.example);\n",
@@ -107,7 +105,7 @@ class RealForms : public Capture {};
 TEST_P(RealForms, PrintsTheSubmissionAndSendsNothing) {
   if (!std::filesystem::exists(SharedRealFormsDir())) GTEST_SKIP() << "no real-world pages here";
   const CaptureCase& test = GetParam();
-  RunResult result = Run({server_->Url(test.page), "-", "-", "-", "-", "4"});
+  RunResult result = Run(DefaultGeometry(server_->Url(test.page), {"4"}));
   EXPECT_EQ(result.output, test.expected);
   EXPECT_FALSE(server_->Received(test.captured)) << test.captured << " reached the server";
 }
@@ -135,17 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EndToEnd, ClosedPortGivesTheErrorResult) {
   std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/form?a=1&b=2";
-  EXPECT_EQ(Run({url, "-", "-", "-", "-", "4"}).output, ErrorResult(url));
+  EXPECT_EQ(Run(DefaultGeometry(url, {"4"})).output, ErrorResult(url));
 }
 
 TEST_F(EndToEnd, NotFoundStartPageGivesTheErrorResult) {
   std::string url = server_->Url("/status/404");
-  EXPECT_EQ(Run({url, "-", "-", "-", "-", "4"}).output, ErrorResult(url));
+  EXPECT_EQ(Run(DefaultGeometry(url, {"4"})).output, ErrorResult(url));
 }
 
 TEST_F(EndToEnd, ErrorResultAsXmlIsWellFormed) {
   std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/f?a=1&b=<2>";
-  std::string output = Run({url, "-", "-", "-", "-", "3"}).output;
+  std::string output = Run(DefaultGeometry(url, {"3"})).output;
   EXPECT_NE(output.find("<value> http://127.0.0.1:"), std::string::npos);
   EXPECT_NE(output.find("/f?a=1&amp;b=%3C2%3E </value>"), std::string::npos) << output;
   EXPECT_TRUE(IsWellFormedXml(output)) << output;
@@ -153,7 +151,7 @@ TEST_F(EndToEnd, ErrorResultAsXmlIsWellFormed) {
 
 TEST_F(EndToEnd, ClosingTheWindowGivesTheWarning) {
   int ready = ReadyPages();
-  RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [ready](pid_t pid) {
+  RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [ready](pid_t pid) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForReadyPage(ready));
@@ -167,7 +165,7 @@ TEST_F(EndToEnd, ClosingTheWindowGivesTheWarning) {
 
 TEST_F(EndToEnd, TerminationSignalGivesTheWarning) {
   for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-    RunResult result = Run({server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [signalNumber](pid_t pid) {
+    RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [signalNumber](pid_t pid) {
       ASSERT_NE(WaitForWindow(display_->Name(), Title, 10s), 0u);
       kill(pid, signalNumber);
     });
@@ -186,10 +184,11 @@ TEST_P(Geometry, WindowAppearsWhereAndAsLargeAsAsked) {
   std::vector<std::string> parameters = {server_->Url("/wait.html")};
   parameters.insert(parameters.end(), GetParam().geometry.begin(), GetParam().geometry.end());
   WindowGeometry seen{};
-  Run(parameters, [&seen](pid_t) {
+  int ready = ReadyPages();
+  Run(parameters, [&seen, ready](pid_t) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitForReadyPage(ready));
     seen = GetWindowGeometry(display_->Name(), window);
     RequestWindowClose(display_->Name(), window);
   });

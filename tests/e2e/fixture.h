@@ -11,18 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/results_text.h"
 #include "e2e/harness.h"
 
-inline const std::string Identification =
-    "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
-inline const std::string Warning =
-    "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
-    "_WARNING_DETAIL_=The window was closed before a form was submitted.\n";
 inline const std::string Title = "Form Snare - by Vandrel";
-
-inline std::string ErrorResult(const std::string& url) {
-  return "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + url + "\n" + Identification;
-}
 
 class EndToEnd : public testing::Test {
  protected:
@@ -47,22 +39,28 @@ class EndToEnd : public testing::Test {
     return result;
   }
 
-  // How many pages have said they are loaded (wait.html and typed.html ask
-  // the server for /ready once loaded); and waiting for one more.
-  static int ReadyPages() {
+  // Pages tell the tests what they have reached by asking the server for a
+  // path (a request, not a navigation): wait.html and the like ask for
+  // /ready once loaded, typed.html for /focused once its first field has
+  // the keyboard focus. How many such reports have arrived, and waiting for
+  // one more.
+  static int Reports(const std::string& path) {
     int count = 0;
     for (const auto& request : server_->Requests())
-      if (request.rfind("GET /ready ", 0) == 0) ++count;
+      if (request.rfind("GET " + path + " ", 0) == 0) ++count;
     return count;
   }
-  static bool WaitForReadyPage(int readyBefore, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+  static bool WaitForReport(const std::string& path, int before,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (ReadyPages() <= readyBefore) {
+    while (Reports(path) <= before) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
   }
+  static int ReadyPages() { return Reports("/ready"); }
+  static bool WaitForReadyPage(int before) { return WaitForReport("/ready", before); }
 
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::unique_ptr<TestServer> server_;

@@ -25,7 +25,7 @@ std::string BodyAsPlainResult(const std::string& body) {
 }
 
 TEST_F(EndToEnd, ForgedFormDataAndPageScriptsCannotReachTheCapture) {
-  RunResult result = Run({server_->Url("/forged-formdata.html"), "-", "-", "-", "-", "4"});
+  RunResult result = Run(DefaultGeometry(server_->Url("/forged-formdata.html"), {"4"}));
   EXPECT_EQ(result.output, "a=1\n" + Identification);
   EXPECT_FALSE(server_->Received("/real-post"));
 }
@@ -53,7 +53,7 @@ TEST_P(AsTheBrowserSendsIt, SubmissionIsCapturedExactly) {
 
   RunOptions options;
   options.timeout = 60s;
-  RunResult result = Run({server_->Url(page), "-", "-", "-", "-", "4", "2"}, nullptr, options);
+  RunResult result = Run(DefaultGeometry(server_->Url(page), {"4", "2"}), nullptr, options);
   EXPECT_TRUE(result.output == BodyAsPlainResult(sent))
       << "captured " << result.output.substr(0, 200) << "\nthe browser sent " << sent.substr(0, 200);
   EXPECT_EQ(server_->PostCount(), postsBefore + 1) << "the capture reached the server";
@@ -69,13 +69,15 @@ INSTANTIATE_TEST_SUITE_P(Pages, AsTheBrowserSendsIt,
                          [](const testing::TestParamInfo<SentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
-  int ready = ReadyPages();
-  RunResult result = Run({server_->Url("/typed.html"), "400", "300", "-", "-", "4"}, [ready](pid_t) {
+  int focused = Reports("/focused");
+  RunResult result = Run({server_->Url("/typed.html"), "400", "300", "-", "-", "4"}, [focused](pid_t) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(WaitForReadyPage(ready));
-    std::string target = "--window " + std::to_string(window) + " ";
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    // The engine gives the autofocus field the caret only once the page has
+    // the focus; keys typed before that go to the page's body and are lost,
+    // in any browser. The page says when its field has the focus.
+    ASSERT_TRUE(WaitForReport("/focused", focused));
     Xdotool(display_->Name(), "type --delay 30 'a=b&c%d+e f'");
     Xdotool(display_->Name(), "key Tab");
     Xdotool(display_->Name(), "type --delay 30 'caf\xc3\xa9 \xe2\x82\xac x'");
@@ -97,7 +99,7 @@ class KilledHelperProcess : public EndToEnd, public testing::WithParamInterface<
 TEST_P(KilledHelperProcess, EndsTheRunWithTheErrorResult) {
   std::string url = server_->Url("/wait.html");
   int ready = ReadyPages();
-  RunResult result = Run({url, "-", "-", "-", "-", "4"}, [ready](pid_t pid) {
+  RunResult result = Run(DefaultGeometry(url, {"4"}), [ready](pid_t pid) {
     ASSERT_TRUE(WaitForReadyPage(ready));
     auto victims = RunProcessesNamed(pid, GetParam().process);
     ASSERT_EQ(victims.size(), 1u);
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Processes, KilledHelperProcess,
 
 TEST_F(EndToEnd, UntrustedCertificateIsAnErrorAndThePageNeverLoads) {
   std::string url = server_->SecureUrl("/post-query.html");
-  EXPECT_EQ(Run({url, "-", "-", "-", "-", "4"}).output, ErrorResult(url));
+  EXPECT_EQ(Run(DefaultGeometry(url, {"4"})).output, ErrorResult(url));
   EXPECT_FALSE(server_->Received("/post-query.html"));
   EXPECT_FALSE(server_->Received("/submit?a=3&c=4"));
 }
@@ -134,10 +136,11 @@ TEST_F(EndToEnd, ScriptDialogsBehaveAsInABrowser) {
 }
 
 TEST_F(EndToEnd, ClosingWhileAnAlertIsOpenGivesTheWarning) {
-  RunResult result = Run({server_->Url("/alert.html"), "-", "-", "-", "-", "4"}, [](pid_t) {
+  int ready = ReadyPages();
+  RunResult result = Run(DefaultGeometry(server_->Url("/alert.html"), {"4"}), [ready](pid_t) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(WaitForReadyPage(ready));  // the page opens its alert right after
     RequestWindowClose(display_->Name(), window);
   });
   EXPECT_EQ(result.output, Warning + Identification);
@@ -167,10 +170,12 @@ TEST_P(NothingOnDisk, DownloadsAndPageDataNeverReachTheDisk) {
                          "XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_DATA_HOME=" + (home / "data").string(),
                          "XDG_CONFIG_HOME=" + (home / "config").string()};
   const bool userCloses = GetParam().expected.rfind(Warning, 0) == 0;
-  RunResult result = Run({server_->Url(GetParam().page), "-", "-", "-", "-", "4"}, [userCloses](pid_t) {
+  int downloadsSent = Reports("/download");
+  RunResult result = Run(DefaultGeometry(server_->Url(GetParam().page), {"4"}), [userCloses, downloadsSent](pid_t) {
     if (!userCloses) return;  // the page ends the run by itself
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
-    std::this_thread::sleep_for(1500ms);
+    // The server has sent the whole file (it logs a second line once it has).
+    EXPECT_TRUE(WaitForReport("/download", downloadsSent + 1));
     if (window) RequestWindowClose(display_->Name(), window);
   }, options);
   EXPECT_EQ(result.output, GetParam().expected);
@@ -199,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, NavigationLoopIsCapturedAndSendsNothing) {
-  RunResult result = Run({server_->Url("/loop.html"), "-", "-", "-", "-", "4"});
+  RunResult result = Run(DefaultGeometry(server_->Url("/loop.html"), {"4"}));
   EXPECT_EQ(result.output.rfind("n=1\n", 0), 0u) << result.output;
   EXPECT_NE(result.output.find(Identification), std::string::npos);
   for (const auto& request : server_->Requests()) EXPECT_EQ(request.find("/looped"), std::string::npos) << request;
@@ -213,7 +218,7 @@ TEST_P(FailingOutput, IsReportedInTheErrorBoxAndTheRunEnds) {
   RunOptions options;
   options.output = GetParam();
   bool boxShown = false;
-  RunResult result = Run({server_->Url("/post-query.html"), "-", "-", "-", "-", "4"}, [&boxShown](pid_t) {
+  RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4"}), [&boxShown](pid_t) {
     unsigned long box = WaitForWindow(display_->Name(), "Form Snare", 15s);
     boxShown = box != 0;
     if (box) RequestWindowClose(display_->Name(), box);

@@ -10,11 +10,6 @@
 namespace {
 
 const std::string Start = "http://127.0.0.1/form";
-const std::string Identification =
-    "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
-const std::string Warning =
-    "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
-    "_WARNING_DETAIL_=The window was closed before a form was submitted.\n";
 
 class CaptureWindowTest : public testing::Test {
  protected:
@@ -23,15 +18,13 @@ class CaptureWindowTest : public testing::Test {
   void Start(std::vector<std::string> parameters,
              std::function<void(ScriptedBrowser&)> duringNavigate2 = nullptr,
              TScreenSize screen = {1920, 1080}) {
-    FreshRun(std::move(parameters));
-    NavigateCount = 0;
-    NavigateFailed = false;
+    Parameters read = FreshRun(parameters);
     auto toolkit = std::make_unique<ScriptedToolkit>();
     toolkit->screen = screen;
     toolkit->duringNavigate2 = std::move(duringNavigate2);
     toolkit_ = toolkit.get();
     Application.UseToolkit(std::move(toolkit));
-    RunWindowBranch();
+    RunWindowBranch(read);
   }
   void StartPlain(std::vector<std::string> extra = {}) {
     std::vector<std::string> parameters = {::Start, "", "", "", "", "4"};
@@ -117,6 +110,22 @@ TEST_F(CaptureWindowTest, ClosingBeforeACaptureGivesTheWarning) {
   EXPECT_EQ(Destroy(), Warning + Identification);
 }
 
+TEST_F(CaptureWindowTest, EndSignalGivesTheWarning) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  toolkit_->OnEndSignal();
+  EXPECT_EQ(toolkit_->endRequests, 1);
+  EXPECT_EQ(Destroy(), Warning + Identification);
+}
+
+TEST_F(CaptureWindowTest, LostPageGivesTheErrorResult) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  browser().PageLost(::Start);
+  EXPECT_EQ(toolkit_->endRequests, 1);
+  EXPECT_EQ(Destroy(), ErrorResult(::Start));
+}
+
 TEST_F(CaptureWindowTest, ClosingAfterACaptureChangesNothing) {
   StartPlain();
   browser().BeforeNavigate(::Start);
@@ -184,10 +193,10 @@ TEST_P(GeometryTest, PlacesAndSizesTheWindow) {
   EXPECT_EQ(bounds.Top, GetParam().window.Top);
   EXPECT_EQ(bounds.Width, GetParam().window.Width);
   EXPECT_EQ(bounds.Height, GetParam().window.Height);
-  EXPECT_EQ(browser().Left(), 8);
-  EXPECT_EQ(browser().Top(), 8);
-  EXPECT_EQ(browser().Width(), GetParam().browserWidth);
-  EXPECT_EQ(browser().Height(), GetParam().browserHeight);
+  EXPECT_EQ(browser().bounds.Left, 8);
+  EXPECT_EQ(browser().bounds.Top, 8);
+  EXPECT_EQ(browser().bounds.Width, GetParam().browserWidth);
+  EXPECT_EQ(browser().bounds.Height, GetParam().browserHeight);
   EXPECT_EQ(window().caption, "Form Snare - by Vandrel");
   EXPECT_EQ(window().color, TColor::clWindow);
   EXPECT_TRUE(window().shown);

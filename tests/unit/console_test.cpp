@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 #include "support/results.h"
 #include "unit/stdout_redirect.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 #include "support/fields.h"
 #include "unit/run_state.h"
 

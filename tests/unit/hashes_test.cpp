@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/hashes.h"
+#include "runtime/hashes.h"
 
 namespace {
 

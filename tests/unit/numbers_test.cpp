@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 #include "support/numbers.h"
 #include "unit/run_state.h"
 
@@ -65,7 +65,7 @@ TEST_P(AssignmentModeTest, ParameterSixSelectsTheFormat) {
   EXPECT_EQ(Association.NamePrefix, Associations[GetParam().expected].NamePrefix);
 }
 
-std::vector<std::string> WithMode(const std::string& mode) { return {"u", "-", "-", "-", "-", mode}; }
+std::vector<std::string> WithMode(const std::string& mode) { return DefaultGeometry("u", {mode}); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssignmentModeTest,

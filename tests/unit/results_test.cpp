@@ -11,8 +11,6 @@
 
 namespace {
 
-const std::string Identification =
-    "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
 
 TEST(ComposeResultTest, CaptureInEachFormat) {
   const std::string expected[5] = {

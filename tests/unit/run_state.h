@@ -5,17 +5,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "common/results_text.h"
+#include "support/parameters.h"
 #include "support/startup.h"
 
-inline void FreshRun(std::vector<std::string> parameters = {}) {
-  SetParameters(std::move(parameters));
-  SupportStartup();
+inline Parameters FreshRun(const std::vector<std::string>& words = {}) {
+  Parameters parameters = ReadParameters(words);
+  SupportStartup(parameters);
+  return parameters;
 }
 
 // A fresh run whose results are in the given format.
 inline void FreshRunInFormat(int assignmentMode) {
-  FreshRun({"http://127.0.0.1/", "-", "-", "-", "-", std::to_string(assignmentMode)});
+  FreshRun(DefaultGeometry("http://127.0.0.1/", {std::to_string(assignmentMode)}));
 }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;

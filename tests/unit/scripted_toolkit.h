@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms.h"
+#include "forms/forms.h"
 
 class ScriptedWindow : public NativeWindow {
  public:
@@ -37,22 +37,25 @@ class ScriptedBrowser : public TWebBrowser {
     navigated.push_back(url);
     if (duringNavigate2) duringNavigate2(*this);
   }
-  void SetBounds(int left, int top, int width, int height) override {
-    StoreBounds(left, top, width, height);
-  }
+  TRect Bounds() const override { return bounds; }
+  void SetBounds(const TRect& value) override { bounds = value; }
 
   // Raises the control's events as the real control would; gives Cancel.
   bool BeforeNavigate(const std::string& url, const std::string& body = "") {
     bool cancel = false;
-    RaiseBeforeNavigate2(url, body, cancel);
+    if (OnBeforeNavigate2) OnBeforeNavigate2(*this, url, body, cancel);
     return cancel;
   }
   bool NavigateError(const std::string& url) {
     bool cancel = false;
-    RaiseNavigateError(url, cancel);
+    if (OnNavigateError) OnNavigateError(*this, url, cancel);
     return cancel;
   }
+  void PageLost(const std::string& url) {
+    if (OnPageLost) OnPageLost(*this, url);
+  }
 
+  TRect bounds;
   std::vector<std::string> navigated;
   std::function<void(ScriptedBrowser&)> duringNavigate2;
 };

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 
 class EHashError : public Exception {
  public:

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/forms.h"
+#include "forms/forms.h"
 
 // The application's toolkit on this platform: GTK 3 windows, the GTK main
 // loop and message dialog, and the WebKitGTK browser control.

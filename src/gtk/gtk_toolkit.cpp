@@ -1,13 +1,13 @@
-#include "platform/gtk/gtk_toolkit.h"
+#include "gtk/gtk_toolkit.h"
 
 #include <csignal>
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include "platform/gtk/gtk_window.h"
-#include "platform/gtk/webkit_browser.h"
-#include "platform/sysutils.h"
+#include "gtk/gtk_window.h"
+#include "gtk/webkit_browser.h"
+#include "runtime/sysutils.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class GtkToolkit : public Toolkit {
     gdk_set_allowed_backends("x11,*");
     if (!gtk_init_check(nullptr, nullptr)) throw Exception("cannot open the display");
     // A caller giving up on us still gets a well-formed result.
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signalNumber, OnSignal, nullptr);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signalNumber, OnSignal, this);
   }
 
   std::unique_ptr<NativeWindow> CreateWindow() override {
@@ -75,8 +75,9 @@ class GtkToolkit : public Toolkit {
     return G_SOURCE_REMOVE;
   }
 
-  static gboolean OnSignal(gpointer) {
-    Application.Terminate();
+  static gboolean OnSignal(gpointer self) {
+    auto* toolkit = static_cast<GtkToolkit*>(self);
+    if (toolkit->OnEndSignal) toolkit->OnEndSignal();
     return G_SOURCE_CONTINUE;
   }
 

@@ -1,19 +1,18 @@
 // The application object and its forms, free of any toolkit. A Toolkit
 // (GTK in the program, a scripted stand-in in the tests) supplies the native
-// window, the browser control, the event loop and the error box.
+// window, the browser control, the event loop and the error box; it only
+// raises events, and the application and its forms decide what they mean.
 #pragma once
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/web_browser.h"
-
-struct TRect {
-  int Left = 0, Top = 0, Width = 0, Height = 0;
-};
+#include "forms/rect.h"
+#include "forms/web_browser.h"
 
 struct TScreenSize {
   int Width = 0, Height = 0;
@@ -53,6 +52,9 @@ class Toolkit {
   virtual void PostQuit() = 0;
   // A modal error box with the error icon and an OK button.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+
+  // Raised by the toolkit: the process was asked to end (SIGTERM, SIGINT, SIGHUP).
+  std::function<void()> OnEndSignal;
 };
 
 class TForm {
@@ -79,6 +81,17 @@ class TForm {
   std::function<void()> OnDestroy;
   std::function<void()> OnResize;
 
+ protected:
+  // An event handler as the form runs it: an error escaping the handler is
+  // shown in the application's error box, and the event returns normally.
+  template <class Handler>
+  static auto Guarded(Handler handler) {
+    return [handler = std::move(handler)](auto&&... arguments) {
+      RunGuarded([&] { handler(std::forward<decltype(arguments)>(arguments)...); });
+    };
+  }
+  static void RunGuarded(const std::function<void()>& handler);
+
  private:
   friend class TApplication;
   template <class Change>
@@ -102,10 +115,11 @@ class TApplication {
   Toolkit& toolkit() { return *toolkit_; }
 
   void Initialize();
-  // Builds a form, runs its create handler, and shows it.
-  template <class T>
-  void CreateForm(T*& reference) {
-    auto form = std::make_unique<T>(*toolkit_);
+  // Builds a form (the toolkit and `arguments` go to its constructor), runs
+  // its create handler, and shows it.
+  template <class T, class... Arguments>
+  void CreateForm(T*& reference, Arguments&&... arguments) {
+    auto form = std::make_unique<T>(*toolkit_, std::forward<Arguments>(arguments)...);
     reference = form.get();
     forms_.push_back(std::move(form));
     reference->DoCreate();
@@ -115,12 +129,10 @@ class TApplication {
   void Run();
   // Asks the application to end; the caller runs on to its end.
   void Terminate();
-  bool TerminateRequested() const { return terminateRequested_; }
   // The end phase: each form's destroy handler runs, then the form goes away.
   void DestroyForms();
 
-  // Runs an event handler; an error escaping it is shown in the error box.
-  void Dispatch(const std::function<void()>& handler);
+  // Shows an error that escaped an event handler in the error box.
   void HandleException(const std::exception& error);
 
  private:

@@ -1,10 +1,10 @@
-#include "platform/gtk/webkit_browser.h"
+#include "gtk/webkit_browser.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "platform/gtk/capture_body_script.h"
+#include "gtk/capture_body_script.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ void WebKitBrowser::CreateView() {
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 
-  gtk_layout_put(container_, GTK_WIDGET(view_), Left(), Top());
-  gtk_widget_set_size_request(GTK_WIDGET(view_), Width(), Height());
+  gtk_layout_put(container_, GTK_WIDGET(view_), bounds_.Left, bounds_.Top);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), bounds_.Width, bounds_.Height);
   gtk_widget_show(GTK_WIDGET(view_));
   // The page takes the keyboard, as it would had it been there from the start.
   gtk_widget_grab_focus(GTK_WIDGET(view_));
@@ -107,11 +107,23 @@ gboolean WebKitBrowser::OnStart(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
-void WebKitBrowser::SetBounds(int left, int top, int width, int height) {
-  StoreBounds(left, top, width, height);
+void WebKitBrowser::SetBounds(const TRect& bounds) {
+  bounds_ = bounds;
   if (!view_) return;
-  gtk_layout_move(container_, GTK_WIDGET(view_), left, top);
-  gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
+  gtk_layout_move(container_, GTK_WIDGET(view_), bounds.Left, bounds.Top);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), bounds.Width, bounds.Height);
+}
+
+bool WebKitBrowser::RaiseBeforeNavigate2(const std::string& url, const std::string& postData) {
+  bool cancel = false;
+  if (OnBeforeNavigate2) OnBeforeNavigate2(*this, url, postData, cancel);
+  return cancel;
+}
+
+bool WebKitBrowser::RaiseNavigateError(const std::string& url) {
+  bool cancel = false;
+  if (OnNavigateError) OnNavigateError(*this, url, cancel);
+  return cancel;
 }
 
 gboolean WebKitBrowser::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -135,9 +147,8 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
   std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
 #endif
   g_object_ref(decision);  // a handler's error box runs a nested loop
-  bool cancel = false;
   static const std::string noBody;
-  RaiseBeforeNavigate2(uri ? uri : "", CarriesBody(action) ? lastBody_ : noBody, cancel);
+  bool cancel = RaiseBeforeNavigate2(uri ? uri : "", CarriesBody(action) ? lastBody_ : noBody);
   // A navigation into a new window is never carried out: no second window.
   if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     webkit_policy_decision_ignore(decision);
@@ -164,8 +175,7 @@ gboolean WebKitBrowser::DecideResponse(WebKitPolicyDecision* decision) {
   if (webkit_uri_response_get_status_code(response) >= 400) {
     const char* uri = webkit_uri_response_get_uri(response);
     g_object_ref(decision);
-    bool cancel = false;
-    RaiseNavigateError(uri ? uri : "", cancel);
+    bool cancel = RaiseNavigateError(uri ? uri : "");
     if (cancel) webkit_policy_decision_ignore(decision);
     else webkit_policy_decision_use(decision);
     g_object_unref(decision);
@@ -187,9 +197,7 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
     return FALSE;
   auto* browser = static_cast<WebKitBrowser*>(self);
-  bool cancel = false;
-  browser->RaiseNavigateError(uri ? uri : "", cancel);
-  return cancel ? TRUE : FALSE;
+  return browser->RaiseNavigateError(uri ? uri : "") ? TRUE : FALSE;
 }
 
 void WebKitBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
@@ -198,11 +206,8 @@ void WebKitBrowser::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermi
 }
 
 void WebKitBrowser::ReportDeadPage() {
-  // A dead page can never be submitted: report it as a failed navigation so
-  // the caller is not left waiting on a window that shows nothing.
   const char* uri = webkit_web_view_get_uri(view_);
-  bool cancel = false;
-  RaiseNavigateError(uri ? uri : "", cancel);
+  if (OnPageLost) OnPageLost(*this, uri ? uri : "");
 }
 
 void WebKitBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

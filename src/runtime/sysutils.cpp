@@ -1,4 +1,4 @@
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/helper_process_watch.h"
+#include "gtk/helper_process_watch.h"
 
 #include <csignal>
 #include <dirent.h>

@@ -1,10 +1,13 @@
 // TWebBrowser: the web browser control as the capture window sees it.
 // A small interface: the real control (WebKitGTK) and the scripted stand-in
-// of the tests both implement it.
+// of the tests both implement it. The control only raises its events; what
+// they mean, and what happens when a handler fails, is the window's business.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "forms/rect.h"
 
 class TWebBrowser {
  public:
@@ -15,6 +18,9 @@ class TWebBrowser {
   // URL: the navigation that failed. Cancel: set it to suppress the error page.
   using TNavigateError =
       std::function<void(TWebBrowser& Sender, const std::string& URL, bool& Cancel)>;
+  // URL: the page that can no longer be shown (a helper process of the
+  // engine died).
+  using TPageLost = std::function<void(TWebBrowser& Sender, const std::string& URL)>;
 
   virtual ~TWebBrowser() = default;
 
@@ -22,28 +28,10 @@ class TWebBrowser {
   virtual void Navigate2(const std::string& url) = 0;
 
   // Position inside the window's client area, and size.
-  virtual void SetBounds(int left, int top, int width, int height) = 0;
-  int Left() const { return left_; }
-  int Top() const { return top_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  virtual TRect Bounds() const = 0;
+  virtual void SetBounds(const TRect& bounds) = 0;
 
   TBeforeNavigate2 OnBeforeNavigate2;
   TNavigateError OnNavigateError;
-
- protected:
-  // For implementations: raise an event. An error escaping the handler is
-  // shown in the application's error box and the event returns normally.
-  void RaiseBeforeNavigate2(const std::string& url, const std::string& postData, bool& cancel);
-  void RaiseNavigateError(const std::string& url, bool& cancel);
-
-  void StoreBounds(int left, int top, int width, int height) {
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-  }
-
- private:
-  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TPageLost OnPageLost;
 };

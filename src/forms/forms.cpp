@@ -1,4 +1,4 @@
-#include "platform/forms.h"
+#include "forms/forms.h"
 
 TApplication Application;
 
@@ -10,14 +10,20 @@ std::string ErrorBoxText(const std::string& message) {
 }
 
 TForm::TForm(std::unique_ptr<NativeWindow> window) : window_(std::move(window)) {
-  window_->OnResize = [this] {
-    Application.Dispatch([this] {
-      if (OnResize) OnResize();
-    });
-  };
+  window_->OnResize = Guarded([this] {
+    if (OnResize) OnResize();
+  });
   // Closing the window asks the application to end; the window itself goes
   // away only in the end phase.
   window_->OnCloseRequest = [] { Application.Terminate(); };
+}
+
+void TForm::RunGuarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    Application.HandleException(error);
+  }
 }
 
 void TForm::SetLeft(int value) {
@@ -34,13 +40,13 @@ void TForm::SetHeight(int value) {
 }
 
 void TForm::DoCreate() {
-  Application.Dispatch([this] {
+  RunGuarded([this] {
     if (OnCreate) OnCreate();
   });
 }
 
 void TForm::DoDestroy() {
-  Application.Dispatch([this] {
+  RunGuarded([this] {
     if (OnDestroy) OnDestroy();
   });
 }
@@ -48,6 +54,7 @@ void TForm::DoDestroy() {
 void TApplication::UseToolkit(std::unique_ptr<Toolkit> toolkit) {
   forms_.clear();
   toolkit_ = std::move(toolkit);
+  toolkit_->OnEndSignal = [this] { Terminate(); };
   terminateRequested_ = false;
 }
 
@@ -65,14 +72,6 @@ void TApplication::DestroyForms() {
   while (!forms_.empty()) {
     forms_.back()->DoDestroy();
     forms_.pop_back();
-  }
-}
-
-void TApplication::Dispatch(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    HandleException(error);
   }
 }
 

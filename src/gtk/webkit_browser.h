@@ -4,8 +4,8 @@
 
 #include <webkit2/webkit2.h>
 
-#include "platform/gtk/helper_process_watch.h"
-#include "platform/web_browser.h"
+#include "gtk/helper_process_watch.h"
+#include "forms/web_browser.h"
 
 // The browser control over a WebKitWebView.
 //
@@ -21,7 +21,8 @@ class WebKitBrowser : public TWebBrowser {
   ~WebKitBrowser() override;
 
   void Navigate2(const std::string& url) override;
-  void SetBounds(int left, int top, int width, int height) override;
+  TRect Bounds() const override { return bounds_; }
+  void SetBounds(const TRect& bounds) override;
 
  private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -47,7 +48,12 @@ class WebKitBrowser : public TWebBrowser {
   // Whether the navigation is a form submission that sends a request body.
   bool CarriesBody(WebKitNavigationAction* action) const;
 
+  // Raise the control's events.
+  bool RaiseBeforeNavigate2(const std::string& url, const std::string& postData);
+  bool RaiseNavigateError(const std::string& url);
+
   GtkLayout* container_;
+  TRect bounds_;
   WebKitWebContext* context_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/hashes.h"
+#include "runtime/hashes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "platform/forms.h"
+#include "forms/forms.h"
 
 // A top-level GTK window whose client area is a GtkLayout: children sit at
 // fixed positions and ask no size of the window, so the window can be made

@@ -1,4 +1,4 @@
-#include "platform/console.h"
+#include "runtime/console.h"
 
 #include <cerrno>
 #include <csignal>
@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/sysutils.h"
+#include "runtime/sysutils.h"
 
 namespace {
 int outputFd = STDOUT_FILENO;
