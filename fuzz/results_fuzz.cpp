@@ -95,17 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string url = input.ConsumeRemainingBytesAsString();
 
   FreshRunInFormat(format);
-  try {
-    CollectSubmission(body, url, methods);
-  } catch (const EConvertError&) {
-    // a count entry that holds no number: the pairs before it stay
-  }
-  std::string result;
-  try {
-    result = ComposeResult();
-  } catch (const EConvertError&) {
-    return 0;  // the identification entries met such a count entry
-  }
+  // No page's names can make a capture fail: an error here ends the run.
+  CollectSubmission(body, url, methods);
+  std::string result = ComposeResult();
   Pairs shown = ShownPairs(StoreContents());
   switch (format) {
     case 1: CheckPlainOrBatch(result, shown, "SET "); break;

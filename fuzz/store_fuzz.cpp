@@ -149,8 +149,10 @@ void DriveAddField(FuzzedDataProvider& input) {
   FreshRun();
   StoreModel model;
   // Names only of letters: a numbered key can then never be another name,
-  // and no value may ever be lost.
+  // and the numbering is exactly the model's. Any names: no call but one
+  // with an empty name fails, and no value is ever overwritten.
   std::map<std::string, std::vector<std::string>> received;
+  std::map<std::string, size_t> valuesSent;
   bool lettersOnly = input.ConsumeBool();
   while (input.remaining_bytes() > 0) {
     std::string name = input.ConsumeRandomLengthString(3);
@@ -158,11 +160,20 @@ void DriveAddField(FuzzedDataProvider& input) {
       for (char& c : name) c = static_cast<char>('a' + static_cast<unsigned char>(c) % 3);
     }
     std::string value = input.ConsumeRandomLengthString(8);
-    Raised expected = ModelAddField(model, name, value);
+    Raised expected = lettersOnly ? ModelAddField(model, name, value)
+                                  : (name.empty() ? Raised::InvalidKey : Raised::None);
     Raised raised = Try([&] { AddField(name, value); });
     FUZZ_CHECK(raised == expected);
-    if (raised == Raised::None) received[name].push_back(value);
+    if (raised == Raised::None) {
+      received[name].push_back(value);
+      ++valuesSent[value];
+    }
   }
+  std::map<std::string, size_t> valuesKept;
+  Fields->Restart();
+  while (Fields->Next()) ++valuesKept[std::string(Fields->GetValue(Fields->CurrentKey()))];
+  for (const auto& [value, count] : valuesSent) FUZZ_CHECK(valuesKept[value] >= count);
+  if (!lettersOnly) return;
   // The store holds exactly the model, in the same order.
   FUZZ_CHECK(Fields->Count() == model.order.size());
   Fields->Restart();
@@ -171,7 +182,6 @@ void DriveAddField(FuzzedDataProvider& input) {
     FUZZ_CHECK(Fields->CurrentKey() == key);
     FUZZ_CHECK(Fields->GetValue(key) == model.values[key]);
   }
-  if (!lettersOnly) return;
   for (const auto& [name, values] : received) {
     FUZZ_CHECK(Fields->GetValue(name) == values[0]);
     if (values.size() == 1) continue;

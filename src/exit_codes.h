@@ -4,4 +4,5 @@
 enum ExitCode : int {
   ExitOk = 0,              // usage line printed, or the window's loop ended (whatever the result)
   ExitUnhandledError = 1,  // an error escaped the entry point; its description is on standard output
+  ExitResultNotWritten = 1,  // the result could not be written in full; the description is on standard error
 };

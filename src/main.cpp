@@ -17,6 +17,8 @@
 #include "forms/forms.h"
 #include "gtk/gtk_toolkit.h"
 #include "runtime/console.h"
+#include "runtime/end_signals.h"
+#include "support/results.h"
 #include "support/startup.h"
 
 namespace {
@@ -47,6 +49,7 @@ int ReportUnhandledError(const std::exception& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CatchEndSignals();
   const Parameters parameters = ReadParameters(std::vector<std::string>(argv + 1, argv + argc));
   ReserveStandardOutput();
   SupportStartup(parameters);
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
   // End phase: the window goes away and writes the result.
   Application.DestroyForms();
   CloseStandardOutput();
+  if (ResultWriteFailed()) exitCode = ExitResultNotWritten;
   // All the caller gets has been written: end at once, without the toolkit's
   // and the engine's own clean-up at exit, which only delays the caller.
   // A sanitizer build ends normally, so that its leak check runs.

@@ -77,15 +77,21 @@ void TForm1::WebBrowser1BeforeNavigate2(TWebBrowser&, const std::string& URL,
                                         const std::string& PostData, bool& Cancel) {
   ++NavigateCount;
   if (NavigateCount < 2) return;  // the start page itself loads
+  // Nothing is sent anywhere, whatever happens below.
+  Cancel = true;
+  // Asked to end by a signal: the window is closed, and that is the result.
+  if (Application.EndSignalled()) return;
   CollectSubmission(PostData, URL, parameters_.methodsMode);
   ResultText_ = ComposeResult();
-  Cancel = true;  // nothing is sent anywhere
   Application.Terminate();
 }
 
 void TForm1::WebBrowser1NavigateError(TWebBrowser&, const std::string& URL, bool& Cancel) {
   NavigateFailed = true;
   Cancel = true;  // no error page of the control's own
+  // Asked to end by a signal: the engine's helpers may die of the same
+  // signal, which is no failure of the page.
+  if (Application.EndSignalled()) return;
   ResultText_ = ComposeErrorResult(URL);
   Application.Terminate();
 }

@@ -1,5 +1,9 @@
 #include "forms/forms.h"
 
+#include <cstdio>
+
+#include "runtime/end_signals.h"
+
 TApplication Application;
 
 TScreenSize Screen() { return Application.toolkit().PrimaryScreenSize(); }
@@ -54,8 +58,9 @@ void TForm::DoDestroy() {
 void TApplication::UseToolkit(std::unique_ptr<Toolkit> toolkit) {
   forms_.clear();
   toolkit_ = std::move(toolkit);
-  toolkit_->OnEndSignal = [this] { Terminate(); };
+  toolkit_->OnEndSignal = [this] { EndBySignal(); };
   terminateRequested_ = false;
+  endSignalled_ = false;
 }
 
 void TApplication::Initialize() { toolkit_->Initialize(); }
@@ -68,6 +73,15 @@ void TApplication::Terminate() {
   toolkit_->PostQuit();
 }
 
+bool TApplication::EndSignalled() const { return endSignalled_ || EndSignalArrived(); }
+
+void TApplication::EndBySignal() {
+  endSignalled_ = true;
+  Terminate();
+  // An error box waiting for the user would hold the end off for ever.
+  toolkit_->CloseErrorBox();
+}
+
 void TApplication::DestroyForms() {
   while (!forms_.empty()) {
     forms_.back()->DoDestroy();
@@ -76,5 +90,7 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::HandleException(const std::exception& error) {
-  toolkit_->ShowErrorBox(Title, ErrorBoxText(error.what()));
+  std::string text = ErrorBoxText(error.what());
+  std::fprintf(stderr, "formsnare: %s\n", text.c_str());
+  if (!EndSignalled()) toolkit_->ShowErrorBox(Title, text);
 }

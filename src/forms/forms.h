@@ -52,6 +52,8 @@ class Toolkit {
   virtual void PostQuit() = 0;
   // A modal error box with the error icon and an OK button.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  // Closes the error box that is open, if one is.
+  virtual void CloseErrorBox() = 0;
 
   // Raised by the toolkit: the process was asked to end (SIGTERM, SIGINT, SIGHUP).
   std::function<void()> OnEndSignal;
@@ -129,16 +131,24 @@ class TApplication {
   void Run();
   // Asks the application to end; the caller runs on to its end.
   void Terminate();
+  // Whether the process has been asked to end by a signal: then that is
+  // what the run reports, whatever else happens afterwards.
+  bool EndSignalled() const;
   // The end phase: each form's destroy handler runs, then the form goes away.
   void DestroyForms();
 
-  // Shows an error that escaped an event handler in the error box.
+  // Shows an error that escaped an event handler in the error box (and on
+  // standard error). Once the process has been asked to end, no box waits
+  // for a user: the description goes to standard error alone.
   void HandleException(const std::exception& error);
 
  private:
   std::unique_ptr<Toolkit> toolkit_;
   std::vector<std::unique_ptr<TForm>> forms_;
+  void EndBySignal();
+
   bool terminateRequested_ = false;
+  bool endSignalled_ = false;
 };
 
 extern TApplication Application;

@@ -134,4 +134,12 @@
   // message before the navigation wins.
   window.addEventListener('formdata', capture, true);
   window.addEventListener('formdata', capture, false);
+
+  // A link's ping would send a request of its own as the link is followed
+  // (and the following itself is captured): the ping goes before the click
+  // reaches the link.
+  window.addEventListener('click', (event) => {
+    const link = event.target instanceof Element ? event.target.closest('a[ping], area[ping]') : null;
+    if (link) link.removeAttribute('ping');
+  }, true);
 })();

@@ -1,12 +1,11 @@
 #include "gtk/gtk_toolkit.h"
 
-#include <csignal>
-
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include "gtk/gtk_window.h"
 #include "gtk/webkit_browser.h"
+#include "runtime/end_signals.h"
 #include "runtime/sysutils.h"
 
 namespace {
@@ -17,8 +16,12 @@ class GtkToolkit : public Toolkit {
     // Only X11 lets a program place its window; prefer it (XWayland included).
     gdk_set_allowed_backends("x11,*");
     if (!gtk_init_check(nullptr, nullptr)) throw Exception("cannot open the display");
-    // A caller giving up on us still gets a well-formed result.
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signalNumber, OnSignal, this);
+    // A file chosen for a file input would be written to the user's list
+    // of recently used files: nothing of a run is kept on disk.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+    // A caller giving up on us still gets a well-formed result; a signal
+    // that came before the loop runs is raised at its first turn.
+    if (EndSignalDescriptor() >= 0) g_unix_fd_add(EndSignalDescriptor(), G_IO_IN, OnSignal, this);
   }
 
   std::unique_ptr<NativeWindow> CreateWindow() override {
@@ -71,11 +74,16 @@ class GtkToolkit : public Toolkit {
     auto* toolkit = static_cast<GtkToolkit*>(self);
     toolkit->quitReached_ = true;
     // An end request reached inside the error box's loop ends the box too.
-    if (toolkit->openDialog_) gtk_dialog_response(toolkit->openDialog_, GTK_RESPONSE_NONE);
+    toolkit->CloseErrorBox();
     return G_SOURCE_REMOVE;
   }
 
-  static gboolean OnSignal(gpointer self) {
+  void CloseErrorBox() override {
+    if (openDialog_) gtk_dialog_response(openDialog_, GTK_RESPONSE_NONE);
+  }
+
+  static gboolean OnSignal(gint, GIOCondition, gpointer self) {
+    DrainEndSignals();
     auto* toolkit = static_cast<GtkToolkit*>(self);
     if (toolkit->OnEndSignal) toolkit->OnEndSignal();
     return G_SOURCE_CONTINUE;

@@ -32,9 +32,26 @@ std::string ResolveAddress(const std::string& text) {
 
 WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {}
 
+// The page runs in the engine's sandbox (bubblewrap and seccomp) where the
+// machine has bubblewrap; the engine aborts when asked for a sandbox
+// without it. A local page may read the folder it lies in, nothing else.
+void EnableSandbox(WebKitWebContext* context, const std::string& address) {
+  GCharPtr bubblewrap(g_find_program_in_path("bwrap"));
+  if (!bubblewrap) {
+    g_printerr("formsnare: bwrap not found: the page runs without the engine's sandbox\n");
+    return;
+  }
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  GCharPtr file(g_filename_from_uri(address.c_str(), nullptr, nullptr));
+  if (!file) return;
+  GCharPtr folder(g_path_get_dirname(file.get()));
+  webkit_web_context_add_path_to_sandbox(context, folder.get(), TRUE);
+}
+
 void WebKitBrowser::CreateView() {
   context_ = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  EnableSandbox(context_, pendingAddress_);
 
   content_ = webkit_user_content_manager_new();
   g_signal_connect(content_, (std::string("script-message-received::") + BodyChannel).c_str(),
@@ -64,6 +81,8 @@ void WebKitBrowser::CreateView() {
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view_, "create", G_CALLBACK(OnCreate), nullptr);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+  g_signal_connect(view_, "print", G_CALLBACK(OnPrint), nullptr);
   g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 
   gtk_layout_put(container_, GTK_WIDGET(view_), bounds_.Left, bounds_.Top);
@@ -142,6 +161,9 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
 
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* uri = webkit_uri_request_get_uri(request);
+  // A jump to a fragment of the page itself loads nothing and sends nothing.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && IsFragmentJump(action)) return FALSE;
+  ++decisions_;
 
 #ifdef FORMSNARE_BENCH_LOG
   std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
@@ -175,6 +197,7 @@ gboolean WebKitBrowser::DecideResponse(WebKitPolicyDecision* decision) {
   if (webkit_uri_response_get_status_code(response) >= 400) {
     const char* uri = webkit_uri_response_get_uri(response);
     g_object_ref(decision);
+    loadReported_ = true;
     bool cancel = RaiseNavigateError(uri ? uri : "");
     if (cancel) webkit_policy_decision_ignore(decision);
     else webkit_policy_decision_use(decision);
@@ -197,6 +220,7 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
     return FALSE;
   auto* browser = static_cast<WebKitBrowser*>(self);
+  browser->loadReported_ = true;
   return browser->RaiseNavigateError(uri ? uri : "") ? TRUE : FALSE;
 }
 
@@ -210,11 +234,93 @@ void WebKitBrowser::ReportDeadPage() {
   if (OnPageLost) OnPageLost(*this, uri ? uri : "");
 }
 
-void WebKitBrowser::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  // The network process runs once a load has been committed.
-  if (event != WEBKIT_LOAD_COMMITTED) return;
+void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* browser = static_cast<WebKitBrowser*>(self);
-  browser->networkProcess_.StartIfRunning([browser] { browser->ReportDeadPage(); });
+  switch (event) {
+    case WEBKIT_LOAD_STARTED: {
+      const char* uri = webkit_web_view_get_uri(view);
+      browser->loadAddress_ = uri ? uri : "";
+      browser->loadCommitted_ = false;
+      browser->loadReported_ = false;
+      browser->decisionsAtLoadStart_ = browser->decisions_;
+      break;
+    }
+    case WEBKIT_LOAD_COMMITTED:
+      browser->loadCommitted_ = true;
+      // An address the engine refuses to load (a port it blocks) commits
+      // an empty page in its place, and reports nothing else.
+      if (browser->loadAddress_ != "about:blank" &&
+          g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0 && !browser->loadReported_) {
+        browser->loadReported_ = true;
+        browser->RaiseNavigateError(browser->loadAddress_);
+        break;
+      }
+      // The network process runs once a load has been committed.
+      browser->networkProcess_.StartIfRunning([browser] { browser->ReportDeadPage(); });
+      break;
+    case WEBKIT_LOAD_FINISHED:
+      // A load that ended without showing anything, and that no newer
+      // navigation replaced (a port the engine refuses, a start page that
+      // is a download), would leave an empty window for ever.
+      if (!browser->loadCommitted_ && !browser->loadReported_ &&
+          browser->decisions_ == browser->decisionsAtLoadStart_) {
+        browser->loadReported_ = true;
+        browser->RaiseNavigateError(browser->loadAddress_);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool WebKitBrowser::IsFragmentJump(WebKitNavigationAction* action) const {
+  WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
+  if (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED || type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED ||
+      type == WEBKIT_NAVIGATION_TYPE_RELOAD)
+    return false;
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* method = webkit_uri_request_get_http_method(request);
+  if (method && std::strcmp(method, "GET") != 0) return false;
+  const char* target = webkit_uri_request_get_uri(request);
+  const char* current = webkit_web_view_get_uri(view_);
+  if (!target || !current || !loadCommitted_) return false;
+  std::string_view to(target), from(current);
+  size_t mark = to.find('#');
+  if (mark == std::string_view::npos) return false;
+  return to.substr(0, mark) == from.substr(0, from.find('#'));
+}
+
+gboolean WebKitBrowser::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                      WebKitHitTestResult*, gpointer) {
+  // Only what editing a form needs: no reload, history, link, download or
+  // inspector entries.
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* item = items; item; item = item->next) {
+    auto* entry = static_cast<WebKitContextMenuItem*>(item->data);
+    switch (webkit_context_menu_item_get_stock_action(entry)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+      case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+      case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+      case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+      case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+      case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+      case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+      case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+      case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+      case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+      case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+      case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+        break;
+      default:
+        webkit_context_menu_remove(menu, entry);
+    }
+  }
+  g_list_free(items);
+  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu
+}
+
+gboolean WebKitBrowser::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
+  return TRUE;  // a form window does not print (its dialog would block the run)
 }
 
 void WebKitBrowser::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {

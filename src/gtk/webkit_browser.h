@@ -31,7 +31,12 @@ class WebKitBrowser : public TWebBrowser {
                                gpointer self);
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
                                      gpointer self);
-  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                WebKitHitTestResult*, gpointer);
+  static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer);
+  // Whether the navigation only moves to a fragment of the page shown.
+  bool IsFragmentJump(WebKitNavigationAction* action) const;
   static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
   // A helper process died: the page can no longer be shown or submitted.
   void ReportDeadPage();
@@ -63,4 +68,9 @@ class WebKitBrowser : public TWebBrowser {
   std::string lastMethod_;
   std::string lastBody_;
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
+  // Navigation decisions raised so far, and at the start of the latest load.
+  unsigned decisions_ = 0, decisionsAtLoadStart_ = 0;
+  std::string loadAddress_;  // what the latest load set out to show
+  bool loadCommitted_ = false;
+  bool loadReported_ = false;  // a failure of the latest load has been raised
 };

@@ -1,5 +1,7 @@
 #include "support/results.h"
 
+#include "runtime/sysutils.h"
+
 #include "runtime/console.h"
 #include "support/fields.h"
 #include "support/startup.h"
@@ -83,4 +85,17 @@ std::string ComposeWarningResult() {
   return ComposeResult();
 }
 
-void WriteResult(std::string_view text) { WriteStandardOutput(text); }
+namespace {
+bool resultWriteFailed = false;
+}
+
+void WriteResult(std::string_view text) {
+  try {
+    WriteStandardOutput(text);
+  } catch (const EInOutError&) {
+    resultWriteFailed = true;
+    throw;
+  }
+}
+
+bool ResultWriteFailed() { return resultWriteFailed; }

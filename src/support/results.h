@@ -26,3 +26,5 @@ std::string ComposeErrorResult(std::string_view url);
 std::string ComposeWarningResult();
 // Writes the bytes unchanged, adding nothing; raises EInOutError on failure.
 void WriteResult(std::string_view text);
+// Whether a WriteResult of this run failed: the caller got no whole result.
+bool ResultWriteFailed();

@@ -34,7 +34,7 @@ class EndToEnd : public testing::Test {
     options.whileRunning = std::move(whileRunning);
     RunResult result = RunFormsnare(parameters, options);
     EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, options.expectedExitCode);
     EXPECT_EQ(result.helpersLeft, 0) << "WebKit helper processes outlived the run";
     return result;
   }

@@ -70,6 +70,7 @@ struct RunOptions {
   // Further environment variables, NAME=value.
   std::vector<std::string> environment;
   OutputTo output = OutputTo::Pipe;
+  int expectedExitCode = 0;  // checked by the tests' Run
 };
 
 // Runs the built program in a session of its own, reads its standard output

@@ -169,23 +169,18 @@ TEST_P(NothingOnDisk, DownloadsAndPageDataNeverReachTheDisk) {
   options.environment = {"HOME=" + home.string(), "XDG_DOWNLOAD_DIR=" + (home / "Downloads").string(),
                          "XDG_CACHE_HOME=" + (home / "cache").string(), "XDG_DATA_HOME=" + (home / "data").string(),
                          "XDG_CONFIG_HOME=" + (home / "config").string()};
-  const bool userCloses = GetParam().expected.rfind(Warning, 0) == 0;
-  int downloadsSent = Reports("/download");
-  RunResult result = Run(DefaultGeometry(server_->Url(GetParam().page), {"4"}), [userCloses, downloadsSent](pid_t) {
-    if (!userCloses) return;  // the page ends the run by itself
-    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
-    // The server has sent the whole file (it logs a second line once it has).
-    EXPECT_TRUE(WaitForReport("/download", downloadsSent + 1));
-    if (window) RequestWindowClose(display_->Name(), window);
-  }, options);
-  EXPECT_EQ(result.output, GetParam().expected);
+  std::string url = server_->Url(GetParam().page);
+  RunResult result = Run(DefaultGeometry(url, {"4"}), nullptr, options);
+  EXPECT_EQ(result.output, GetParam().expected.empty() ? ErrorResult(url) : GetParam().expected);
   // Caches of the system's libraries (fonts, settings, the software GL
   // renderer's shaders, the media framework's plug-in list) hold nothing of
   // the page; anything else would.
   std::vector<std::string> written;
   for (const auto& file : FilesBelow(home)) {
     bool libraryCache = false;
-    for (const char* cache : {"cache/fontconfig/", "cache/dconf/", "cache/mesa_shader_cache/", "cache/gstreamer-1.0/"})
+    // (cache/.flatpak/ holds the engine's sandbox record of its process ids.)
+    for (const char* cache : {"cache/fontconfig/", "cache/dconf/", "cache/mesa_shader_cache/", "cache/gstreamer-1.0/",
+                              "cache/.flatpak/"})
       libraryCache = libraryCache || file.rfind(cache, 0) == 0;
     if (!libraryCache) written.push_back(file);
   }
@@ -199,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A download link is a navigation like any other: captured, so never fetched.
         DiskCase{"download_link", "/download.html", Identification},
         // A start page that is a download: the download is stopped at once,
-        // and the empty window is closed by the user.
-        DiskCase{"download_as_start_page", "/download", Warning + Identification}),
+        // and a page that shows nothing ends the run as a failed load.
+        DiskCase{"download_as_start_page", "/download", ""}),
     [](const testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, NavigationLoopIsCapturedAndSendsNothing) {
@@ -217,6 +212,7 @@ class FailingOutput : public EndToEnd, public testing::WithParamInterface<Output
 TEST_P(FailingOutput, IsReportedInTheErrorBoxAndTheRunEnds) {
   RunOptions options;
   options.output = GetParam();
+  options.expectedExitCode = 1;  // the caller did not get the result
   bool boxShown = false;
   RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4"}), [&boxShown](pid_t) {
     unsigned long box = WaitForWindow(display_->Name(), "Form Snare", 15s);

@@ -67,8 +67,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/download":
             self.reply(200, b"a,b\n1,2\n", "text/csv",
                        [("Content-Disposition", "attachment; filename=data.csv")])
-            self.wfile.flush()
-            self.record()  # a second line: the whole file has been sent
         elif path.startswith("/real/"):
             self.serve_file(REAL_FORMS, path[len("/real/"):], query.get("script", [None])[0])
         else:

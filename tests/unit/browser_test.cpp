@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/browser.h"
+#include "support/fields.h"
 #include "support/results.h"
 #include "unit/run_state.h"
 #include "unit/scripted_toolkit.h"
@@ -76,10 +77,15 @@ TEST_F(CaptureWindowTest, NavigationErrorInsideNavigate2SkipsTheGeometry) {
                 Identification);
 }
 
-TEST_F(CaptureWindowTest, FailedParsingShowsTheErrorBoxAndCapturesAgainLater) {
+// No page's names make a capture fail any more; a store whose count entry
+// has been spoilt stands in for any error that a capture could still meet.
+TEST_F(CaptureWindowTest, FailedCaptureIsCancelledShowsTheErrorBoxAndCapturesAgainLater) {
   StartPlain();
   browser().BeforeNavigate(::Start);
-  EXPECT_FALSE(browser().BeforeNavigate("http://127.0.0.1/p", "a0=q&a=x&a=y"));
+  AddField("a", "x");
+  AddField("a", "y");
+  Fields->SetValue("a0", "q");
+  EXPECT_TRUE(browser().BeforeNavigate("http://127.0.0.1/p", "a=z"));  // never sent
   ASSERT_EQ(toolkit_->errorBoxes.size(), 1u);
   EXPECT_EQ(toolkit_->errorBoxes[0].first, "Form Snare");
   EXPECT_EQ(toolkit_->errorBoxes[0].second, "'q' is not a valid integer value.");
@@ -87,7 +93,18 @@ TEST_F(CaptureWindowTest, FailedParsingShowsTheErrorBoxAndCapturesAgainLater) {
   EXPECT_EQ(Form1->ResultText(), "");
 
   EXPECT_TRUE(browser().BeforeNavigate("http://127.0.0.1/p2", "b=1"));
-  EXPECT_EQ(Destroy(), "a0=q\na=x\nb=1\n" + Identification);
+  EXPECT_EQ(Destroy(), "a=x\na0=q\na1=x\na2=y\nb=1\n" + Identification);
+}
+
+TEST_F(CaptureWindowTest, AfterAnEndSignalNothingIsCapturedOrReplaced) {
+  StartPlain();
+  browser().BeforeNavigate(::Start);
+  toolkit_->OnEndSignal();
+  EXPECT_EQ(toolkit_->errorBoxesClosed, 1);
+  EXPECT_TRUE(browser().BeforeNavigate("http://127.0.0.1/p", "a=1"));  // cancelled all the same
+  EXPECT_TRUE(browser().NavigateError("http://127.0.0.1/p"));
+  browser().PageLost(::Start);
+  EXPECT_EQ(Destroy(), Warning + Identification);
 }
 
 TEST_F(CaptureWindowTest, LastCompositionWins) {
@@ -143,16 +160,17 @@ TEST_F(CaptureWindowTest, FailingNavigate2ShowsTheErrorBoxAndSkipsTheGeometry) {
   EXPECT_EQ(Destroy(), Warning + Identification);
 }
 
-TEST_F(CaptureWindowTest, FailingDestroyShowsTheErrorBoxAndWritesNothing) {
+TEST_F(CaptureWindowTest, FailingWriteShowsTheErrorBoxAndIsReported) {
   StartPlain();
   browser().BeforeNavigate(::Start);
-  // The capture fails, leaving a count entry that holds no number; the
-  // warning result then fails on it too.
-  browser().BeforeNavigate("http://127.0.0.1/p", "_ACTION_0=q&_ACTION_=go&_ACTION_=again");
-  window().OnCloseRequest();
-  EXPECT_EQ(Destroy(), "");
-  ASSERT_EQ(toolkit_->errorBoxes.size(), 2u);
-  EXPECT_EQ(toolkit_->errorBoxes[1].second, "'q' is not a valid integer value.");
+  browser().BeforeNavigate("http://127.0.0.1/p", "a=1");
+  {
+    RedirectedStandardOutput closed(-1);
+    Application.DestroyForms();
+  }
+  EXPECT_TRUE(ResultWriteFailed());
+  ASSERT_EQ(toolkit_->errorBoxes.size(), 1u);
+  EXPECT_EQ(toolkit_->errorBoxes[0].second, "Cannot write to standard output: Bad file descriptor.");
 }
 
 struct MethodsCase {

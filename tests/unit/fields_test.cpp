@@ -28,33 +28,27 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"a", "x"}, {"a0", "3"}, {"a1", "x"}, {"a2", "y"}, {"a3", "z"}}},
         AddFieldCase{{{"a", ""}, {"a", ""}}, {{"a", ""}, {"a0", "2"}, {"a1", ""}, {"a2", ""}}},
         AddFieldCase{{{"A", "x"}, {"a", "y"}}, {{"A", "x"}, {"a", "y"}}},
+        // A field of the page's own named like a numbered or count entry of
+        // a repeated name: the repeated name is numbered under "a_".
         AddFieldCase{{{"a", "x"}, {"a1", "w"}, {"a", "z"}},
-                     {{"a", "x"}, {"a1", "x"}, {"a0", "2"}, {"a2", "z"}}},
-        AddFieldCase{{{"a0", "5"}, {"a", "x"}, {"a", "y"}}, {{"a0", "6"}, {"a", "x"}, {"a6", "y"}}},
-        AddFieldCase{{{"a0", "007"}, {"a", "x"}, {"a", "y"}}, {{"a0", "8"}, {"a", "x"}, {"a8", "y"}}},
+                     {{"a", "x"}, {"a1", "w"}, {"a_0", "2"}, {"a_1", "x"}, {"a_2", "z"}}},
+        AddFieldCase{{{"a0", "5"}, {"a", "x"}, {"a", "y"}},
+                     {{"a0", "5"}, {"a", "x"}, {"a_0", "2"}, {"a_1", "x"}, {"a_2", "y"}}},
+        AddFieldCase{{{"a0", "home"}, {"a", "x"}, {"a", "y"}, {"a", "z"}},
+                     {{"a0", "home"}, {"a", "x"}, {"a_0", "3"}, {"a_1", "x"}, {"a_2", "y"}, {"a_3", "z"}}},
+        // ... and "a__" when "a_" is taken too.
+        AddFieldCase{{{"a0", "q"}, {"a_", "v"}, {"a_1", "w"}, {"a", "x"}, {"a", "y"}},
+                     {{"a0", "q"}, {"a_", "v"}, {"a_1", "w"}, {"a", "x"}, {"a__0", "2"}, {"a__1", "x"},
+                      {"a__2", "y"}}},
+        AddFieldCase{{{"_PROGRAM_", "v"}, {"_PROGRAM_0", "w"}, {"_PROGRAM_", "Formsnare"}},
+                     {{"_PROGRAM_", "v"}, {"_PROGRAM_0", "w"}, {"_PROGRAM__0", "2"}, {"_PROGRAM__1", "v"},
+                      {"_PROGRAM__2", "Formsnare"}}},
         AddFieldCase{{{"a", "x"}, {"a", "y"}, {"a0", "z"}},
                      {{"a", "x"}, {"a0", "2"}, {"a1", "x"}, {"a2", "y"}, {"a00", "2"}, {"a01", "2"},
                       {"a02", "z"}}},
-        AddFieldCase{{{"a0", "2147483647"}, {"a", "x"}, {"a", "y"}},
-                     {{"a0", "-2147483648"}, {"a", "x"}, {"a-2147483648", "y"}}},
         AddFieldCase{{{"_PROGRAM_", "v"}, {"_PROGRAM_", "Formsnare"}},
                      {{"_PROGRAM_", "v"}, {"_PROGRAM_0", "2"}, {"_PROGRAM_1", "v"},
                       {"_PROGRAM_2", "Formsnare"}}}));
-
-TEST(AddFieldErrorTest, CountEntryThatIsNoNumberStopsBeforeWriting) {
-  for (const char* count : {"q", ""}) {
-    FreshRun();
-    AddField("a0", count);
-    AddField("a", "x");
-    try {
-      AddField("a", "y");
-      FAIL() << "no error for count [" << count << "]";
-    } catch (const EConvertError& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + std::string(count) + "' is not a valid integer value");
-    }
-    EXPECT_EQ(StoreContents(), (Pairs{{"a0", count}, {"a", "x"}}));
-  }
-}
 
 TEST(AddFieldErrorTest, EmptyNameIsRejectedAndStoresNothing) {
   FreshRun();

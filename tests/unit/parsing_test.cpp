@@ -91,10 +91,13 @@ TEST(CollectSubmissionTest, BodyEndsAtItsFirstZeroByte) {
   EXPECT_EQ(PostDataText(whole), "a=1&b=2");  // no zero byte: all of it
 }
 
-TEST(CollectSubmissionTest, ConvertErrorStopsParsingAndKeepsEarlierPairs) {
+// Names that come later in the body, or in the query, already keep the
+// numbering of a repeated name clear of them: every value stays.
+TEST(CollectSubmissionTest, NumberingKeepsClearOfNamesLaterInTheSubmission) {
   FreshRun();
-  EXPECT_THROW(CollectSubmission("a0=q&a=x&a=y&b=1", "http://h/p?c=2", 0), EConvertError);
-  EXPECT_EQ(StoreContents(), (Pairs{{"a0", "q"}, {"a", "x"}}));
+  CollectSubmission("a=x&a=y&a0=q&b=1", "http://h/p?a1=w&c=2", 0);
+  EXPECT_EQ(StoreContents(), (Pairs{{"a", "x"}, {"a_0", "2"}, {"a_1", "x"}, {"a_2", "y"}, {"a0", "q"},
+                                    {"b", "1"}, {"a1", "w"}, {"c", "2"}}));
 }
 
 }  // namespace

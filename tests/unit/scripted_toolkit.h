@@ -80,11 +80,13 @@ class ScriptedToolkit : public Toolkit {
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
     errorBoxes.emplace_back(caption, text);
   }
+  void CloseErrorBox() override { ++errorBoxesClosed; }
 
   TScreenSize screen{1920, 1080};
   std::function<void(ScriptedBrowser&)> duringNavigate2;
   ScriptedWindow* window = nullptr;
   ScriptedBrowser* browser = nullptr;
   int endRequests = 0;
+  int errorBoxesClosed = 0;
   std::vector<std::pair<std::string, std::string>> errorBoxes;
 };

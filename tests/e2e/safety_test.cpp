@@ -1,0 +1,152 @@
+// What a caller relies on whatever the page's names or the moment it is
+// told to end: nothing is sent, no value is lost, every run ends with a
+// result, and the page runs in the engine's sandbox.
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/fixture.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CollisionCase {
+  const char* name;
+  std::string fields;  // the page's fields, in order: name=value&...
+  std::string expected;
+};
+
+class CollidingNames : public EndToEnd, public testing::WithParamInterface<CollisionCase> {};
+
+TEST_P(CollidingNames, KeepEveryValueAndSendNothing) {
+  std::string fields;
+  for (char c : GetParam().fields) fields += c == '&' ? std::string("%26") : c == '=' ? std::string("%3D") : std::string(1, c);
+  RunResult result = Run(DefaultGeometry(server_->Url("/collide.html?fields=" + fields), {"4"}));
+  EXPECT_EQ(result.output, GetParam().expected);
+  EXPECT_FALSE(server_->Received("/collide"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CollidingNames,
+    testing::Values(
+        CollisionCase{"count_entry_that_is_no_number", "phone0=home&phone=111&phone=222",
+                      "phone0=home\nphone=111\nphone_0=2\nphone_1=111\nphone_2=222\n" + Identification},
+        CollisionCase{"count_entry_that_is_a_number", "a0=7&a=x&a=y",
+                      "a0=7\na=x\na_0=2\na_1=x\na_2=y\n" + Identification},
+        CollisionCase{"numbered_entry_sent_by_the_page", "a=x&a1=w&a=z",
+                      "a=x\na1=w\na_0=2\na_1=x\na_2=z\n" + Identification},
+        CollisionCase{"identification_names_sent_by_the_page", "_PROGRAM_=p&_PROGRAM_0=q",
+                      "_PROGRAM_=p\n_PROGRAM_0=q\n_PROGRAM__0=2\n_PROGRAM__1=p\n_PROGRAM__2=Formsnare\n"
+                      "_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n"},
+        CollisionCase{"no_collision_is_numbered_as_always", "a=x&a=y&b=1",
+                      "a=x\na0=2\na1=x\na2=y\nb=1\n" + Identification}),
+    [](const testing::TestParamInfo<CollisionCase>& info) { return std::string(info.param.name); });
+
+// `timeout` and a terminal's Ctrl-C signal the whole process group: the
+// engine's helpers die of the same signal, which must not turn the run into
+// a failed page.
+TEST_F(EndToEnd, SignalToTheWholeProcessGroupAlwaysGivesTheWarning) {
+  for (int run = 0; run < 8; ++run) {
+    int ready = ReadyPages();
+    RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [ready](pid_t pid) {
+      ASSERT_TRUE(WaitForReadyPage(ready));
+      kill(-pid, SIGTERM);
+    });
+    EXPECT_EQ(result.output, Warning + Identification) << "run " << run;
+  }
+}
+
+// Whether the process catches `signalNumber` yet (its handler is in place).
+bool Catches(pid_t pid, int signalNumber) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (signalNumber - 1)) & 1;
+  }
+  return false;
+}
+
+TEST_F(EndToEnd, SignalBeforeTheWindowExistsGivesTheWarning) {
+  RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [](pid_t pid) {
+    // As soon as the program has started: its first line catches the signal.
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!Catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    kill(pid, SIGTERM);
+  });
+  EXPECT_EQ(result.output, Warning + Identification);
+}
+
+TEST_F(EndToEnd, SignalEndsTheRunWhileTheErrorBoxIsOpen) {
+  RunOptions options;
+  options.output = OutputTo::PipeNobodyReads;
+  options.expectedExitCode = 1;  // no whole result reached the caller
+  bool boxShown = false;
+  Run(DefaultGeometry(server_->Url("/post-query.html"), {"4"}), [&boxShown](pid_t pid) {
+    boxShown = WaitForWindow(display_->Name(), "Form Snare", 15s) != 0;
+    kill(pid, SIGTERM);
+  }, options);
+  EXPECT_TRUE(boxShown);
+}
+
+struct EndCase {
+  const char* name;
+  std::string page;
+  std::string expected;  // empty: the error result for the start page
+};
+
+class EveryRunEnds : public EndToEnd, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(EveryRunEnds, WithAResultAndNothingSent) {
+  std::string url = GetParam().page.rfind("http", 0) == 0 ? GetParam().page : server_->Url(GetParam().page);
+  RunResult result = Run(DefaultGeometry(url, {"4"}));
+  EXPECT_EQ(result.output, GetParam().expected.empty() ? ErrorResult(url) : GetParam().expected);
+  for (const char* never : {"/printed", "/links", "/pinged", "/followed?k=v"})
+    EXPECT_FALSE(server_->Received(never)) << never;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, EveryRunEnds,
+    testing::Values(
+        // The engine refuses to connect to some ports (9 is "discard").
+        EndCase{"port_the_engine_refuses", "http://127.0.0.1:9/", ""},
+        EndCase{"page_that_prints", "/print.html", "after=print\n" + Identification},
+        // In-page links move within the page: no navigation that counts.
+        EndCase{"links_within_the_page_do_not_count", "/links.html", "rows=2\n" + Identification},
+        // The followed link is captured, and its ping never sent.
+        EndCase{"link_with_a_ping", "/ping.html", "k=v\n" + Identification}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+std::string StatusField(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field + ":", 0) == 0) {
+      std::istringstream value(line.substr(field.size() + 1));
+      std::string word;
+      value >> word;
+      return word;
+    }
+  return "";
+}
+
+TEST_F(EndToEnd, PageRunsUnderBubblewrapWithSeccomp) {
+  int ready = ReadyPages();
+  std::string seccomp;
+  size_t bubblewraps = 0;
+  Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [&](pid_t pid) {
+    ASSERT_TRUE(WaitForReadyPage(ready));
+    auto pages = RunProcessesNamed(pid, "WebKitWebProcess");
+    ASSERT_EQ(pages.size(), 1u);
+    seccomp = StatusField(pages[0], "Seccomp");
+    bubblewraps = RunProcessesNamed(pid, "bwrap").size();
+    kill(pid, SIGTERM);
+  });
+  EXPECT_EQ(seccomp, "2") << "2: a seccomp filter is in force";
+  EXPECT_GE(bubblewraps, 1u);
+}
+
+}  // namespace
