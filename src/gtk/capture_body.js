@@ -65,6 +65,49 @@
     return out;
   }
 
+  // For a legacy encoding other than the page's own (a form's
+  // accept-charset), a table from characters to that encoding's bytes, made
+  // once by decoding every one- and two-byte sequence.
+  const tables = new Map();
+  function encodingTable(encoding) {
+    if (tables.has(encoding)) return tables.get(encoding);
+    const table = new Map();
+    const decoder = new TextDecoder(encoding, {fatal: true});
+    const learn = (bytes) => {
+      let text;
+      try {
+        text = decoder.decode(new Uint8Array(bytes));
+      } catch (e) {
+        return;
+      }
+      if (text.length > 0 && [...text].length === 1 && !table.has(text)) table.set(text, bytes);
+    };
+    for (let b = 0; b < 0x100; b++) learn([b]);
+    for (let lead = 0x81; lead < 0xFF; lead++)
+      for (let trail = 0x40; trail < 0xFF; trail++) learn([lead, trail]);
+    tables.set(encoding, table);
+    return table;
+  }
+
+  function encodeWithTable(text, table) {
+    let out = '';
+    for (const ch of text) {
+      const code = ch.codePointAt(0);
+      if (code < 0x80) {
+        out += encodeByte(code);
+        continue;
+      }
+      const bytes = table.get(ch);
+      if (bytes) {
+        for (const b of bytes) out += encodeByte(b);
+      } else {
+        // Not in the encoding: sent as a character reference, as the browser does.
+        for (const c of '&#' + code + ';') out += encodeByte(c.charCodeAt(0));
+      }
+    }
+    return out;
+  }
+
   function isUtf8(encoding) {
     return /^(utf-8|utf-16le|utf-16be|utf-16)$/i.test(encoding);
   }
@@ -89,10 +132,19 @@
     return text.replace(/\r\n|\r|\n/g, '\r\n');
   }
 
-  function serialize(formData, form) {
+  function encoderFor(form) {
     const encoding = submissionEncoding(form);
-    const anchor = isUtf8(encoding) ? null : form.ownerDocument.createElement('a');
-    const encode = anchor ? (text) => encodeLegacy(text, anchor) : encodeUtf8;
+    if (isUtf8(encoding)) return encodeUtf8;
+    if (encoding === new TextDecoder(form.ownerDocument.characterSet).encoding) {
+      const anchor = form.ownerDocument.createElement('a');
+      return (text) => encodeLegacy(text, anchor);
+    }
+    const table = encodingTable(encoding);
+    return (text) => encodeWithTable(text, table);
+  }
+
+  function serialize(formData, form) {
+    const encode = encoderFor(form);
     const pairs = [];
     for (const [name, value] of formData) {
       const text = typeof value === 'string' ? value : value.name;  // a file: its name
@@ -128,11 +180,19 @@
     }
   }
 
-  // The capture phase on the window sees the event first, even when the
-  // page stops its propagation; the bubbling phase, when reached, sees the
-  // entry list after the page's own listeners have added to it. The last
-  // message before the navigation wins.
-  window.addEventListener('formdata', capture, true);
+  // The entry list as the browser will send it is the one left after the
+  // page's own listeners have run. The capture phase on the window sees the
+  // event first, even when the page stops its propagation; a listener added
+  // to the form at that moment runs after the form's own listeners, even
+  // when one of them stops the propagation; the bubbling phase, when
+  // reached, runs after every listener further up. The last message before
+  // the navigation wins.
+  function captureFirst(event) {
+    capture(event);
+    if (event.isTrusted && event.target instanceof EventTarget)
+      event.target.addEventListener('formdata', capture, {once: true});
+  }
+  window.addEventListener('formdata', captureFirst, true);
   window.addEventListener('formdata', capture, false);
 
   // A link's ping would send a request of its own as the link is followed

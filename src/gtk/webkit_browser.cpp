@@ -159,18 +159,20 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
   // A server-side redirect continues a navigation already decided.
   if (webkit_navigation_action_is_redirect(action)) return FALSE;
 
-  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-  const char* uri = webkit_uri_request_get_uri(request);
   // A jump to a fragment of the page itself loads nothing and sends nothing.
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && IsFragmentJump(action)) return FALSE;
   ++decisions_;
+  // Copied at once: the engine gives a new text (and frees the old one) at
+  // every call.
+  const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string uri = requested ? requested : "";
 
 #ifdef FORMSNARE_BENCH_LOG
   std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
 #endif
   g_object_ref(decision);  // a handler's error box runs a nested loop
   static const std::string noBody;
-  bool cancel = RaiseBeforeNavigate2(uri ? uri : "", CarriesBody(action) ? lastBody_ : noBody);
+  bool cancel = RaiseBeforeNavigate2(uri, CarriesBody(action) ? lastBody_ : noBody);
   // A navigation into a new window is never carried out: no second window.
   if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     webkit_policy_decision_ignore(decision);
@@ -284,9 +286,9 @@ bool WebKitBrowser::IsFragmentJump(WebKitNavigationAction* action) const {
   const char* target = webkit_uri_request_get_uri(request);
   const char* current = webkit_web_view_get_uri(view_);
   if (!target || !current || !loadCommitted_) return false;
-  std::string_view to(target), from(current);
+  std::string to(target), from(current);
   size_t mark = to.find('#');
-  if (mark == std::string_view::npos) return false;
+  if (mark == std::string::npos) return false;
   return to.substr(0, mark) == from.substr(0, from.find('#'));
 }
 

@@ -65,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(Pages, AsTheBrowserSendsIt,
                          testing::Values(SentCase{"ten_MiB_textarea", "/big-textarea.html"},
                                          SentCase{"hundred_thousand_fields", "/many-fields.html"},
                                          // The second submission replaces the first, as in any browser.
-                                         SentCase{"submitted_twice_in_one_event", "/twice.html"}),
+                                         SentCase{"submitted_twice_in_one_event", "/twice.html"},
+                                         SentCase{"accept_charset_legacy_on_a_utf8_page", "/accept-charset-legacy.html"},
+                                         SentCase{"accept_charset_multibyte_on_a_utf8_page",
+                                                  "/accept-charset-multibyte.html"},
+                                         SentCase{"page_listener_adds_and_stops_propagation", "/formdata-listeners.html"},
+                                         SentCase{"page_listener_further_up_adds", "/formdata-bubbling.html"}),
                          [](const testing::TestParamInfo<SentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
