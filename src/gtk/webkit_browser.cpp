@@ -79,7 +79,7 @@ void WebKitBrowser::CreateView() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-  g_signal_connect(view_, "create", G_CALLBACK(OnCreate), nullptr);
+  g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   g_signal_connect(view_, "print", G_CALLBACK(OnPrint), nullptr);
@@ -330,8 +330,14 @@ void WebKitBrowser::OnDownloadStarted(WebKitWebContext*, WebKitDownload* downloa
   webkit_download_cancel(download);
 }
 
-GtkWidget* WebKitBrowser::OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) {
-  return nullptr;  // no new windows
+GtkWidget* WebKitBrowser::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+  // A script's window.open asks for a window without a navigation decision
+  // of its own: it is one all the same, and no window is ever opened.
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  ++browser->decisions_;
+  browser->RaiseBeforeNavigate2(requested ? requested : "", std::string());
+  return nullptr;
 }
 
 void WebKitBrowser::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,

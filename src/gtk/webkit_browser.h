@@ -40,7 +40,7 @@ class WebKitBrowser : public TWebBrowser {
   static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
   // A helper process died: the page can no longer be shown or submitted.
   void ReportDeadPage();
-  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer);
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "/framed?in=frame"},
         CaptureCase{"target_blank", "/target-blank.html", {"4"}, "k=v\nw=new\n" + Identification,
                     "/elsewhere?w=new"},
+        CaptureCase{"script_opens_a_window", "/window-open.html", {"4"}, "x=1\ny=2\n" + Identification,
+                    "/opened?x=1&y=2"},
         CaptureCase{"start_url_redirects", "/redirect?to=/post-query.html", {"4"},
                     "a=1\nb=2\na0=2\na1=1\na2=3\nc=4\n" + Identification, "/submit?a=3&c=4"},
         CaptureCase{"format1", "/formats.html", {"1"},

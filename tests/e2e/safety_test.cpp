@@ -150,3 +150,26 @@ TEST_F(EndToEnd, PageRunsUnderBubblewrapWithSeccomp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's context menu offers nothing on a link (no "Open Link", no
+// download): a right click shows no menu, so the Return that follows reaches
+// the page, whose form is then captured.
+TEST_F(EndToEnd, ContextMenuOffersNoBrowserEntries) {
+  int ready = ReadyPages();
+  int menus = Reports("/context-menu");
+  RunResult result = Run({server_->Url("/context-menu.html"), "400", "300", "-", "-", "4"}, [&](pid_t) {
+    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForReadyPage(ready));
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    Xdotool(display_->Name(), "mousemove --window " + std::to_string(window) + " 60 40 click 3");
+    ASSERT_TRUE(WaitForReport("/context-menu", menus));
+    Xdotool(display_->Name(), "key Return");
+  });
+  EXPECT_EQ(result.output, "menu=none\n" + Identification);
+  EXPECT_FALSE(server_->Received("/link-from-menu?via=menu"));
+}
+
+}  // namespace
