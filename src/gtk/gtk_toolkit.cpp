@@ -16,9 +16,6 @@ class GtkToolkit : public Toolkit {
     // Only X11 lets a program place its window; prefer it (XWayland included).
     gdk_set_allowed_backends("x11,*");
     if (!gtk_init_check(nullptr, nullptr)) throw Exception("cannot open the display");
-    // A file chosen for a file input would be written to the user's list
-    // of recently used files: nothing of a run is kept on disk.
-    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     // A caller giving up on us still gets a well-formed result; a signal
     // that came before the loop runs is raised at its first turn.
     if (EndSignalDescriptor() >= 0) g_unix_fd_add(EndSignalDescriptor(), G_IO_IN, OnSignal, this);

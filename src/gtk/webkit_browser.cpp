@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gtk/capture_body_script.h"
+#include "gtk/file_chooser.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void WebKitBrowser::CreateView() {
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   g_signal_connect(view_, "print", G_CALLBACK(OnPrint), nullptr);
+  g_signal_connect(view_, "run-file-chooser", G_CALLBACK(RunFileChooser), nullptr);
   g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 
   gtk_layout_put(container_, GTK_WIDGET(view_), bounds_.Left, bounds_.Top);

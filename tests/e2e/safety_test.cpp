@@ -2,6 +2,7 @@
 // told to end: nothing is sent, no value is lost, every run ends with a
 // result, and the page runs in the engine's sandbox.
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -170,6 +171,77 @@ TEST_F(EndToEnd, ContextMenuOffersNoBrowserEntries) {
   });
   EXPECT_EQ(result.output, "menu=none\n" + Identification);
   EXPECT_FALSE(server_->Received("/link-from-menu?via=menu"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The addresses a recently-used list holds.
+std::vector<std::string> RecentAddresses(const std::string& list) {
+  std::vector<std::string> addresses;
+  for (size_t at = list.find("href=\""); at != std::string::npos; at = list.find("href=\"", at + 1))
+    addresses.push_back(list.substr(at + 6, list.find('"', at + 6) - at - 6));
+  return addresses;
+}
+
+// A file chosen for a file input is not added to the user's recently used
+// files, and the entries already there stay.
+TEST_F(EndToEnd, ChosenFileIsNotAddedToRecentlyUsedFiles) {
+  std::filesystem::path home = std::filesystem::path("/tmp") / ("fsrecent" + std::to_string(getpid()));
+  std::filesystem::create_directories(home / "data");
+  const std::filesystem::path list = home / "data" / "recently-used.xbel";
+  // Used today: GTK itself drops entries older than a month.
+  char today[32];
+  time_t now = time(nullptr);
+  strftime(today, sizeof today, "%Y-%m-%dT00:00:00Z", gmtime(&now));
+  auto when = [&today](const std::string& text) {
+    std::string out = text;
+    for (size_t at; (at = out.find("WHEN")) != std::string::npos;) out.replace(at, 4, today);
+    return out;
+  };
+  std::ofstream(list) << when("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
+                         " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                         "<bookmark href=\"file:///etc/hosts\" added=\"WHEN\""
+                         " modified=\"WHEN\" visited=\"WHEN\"><info>"
+                         "<metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
+                         "<bookmark:applications><bookmark:application name=\"editor\" exec=\"editor %u\""
+                         " modified=\"WHEN\" count=\"1\"/></bookmark:applications></metadata>"
+                         "</info></bookmark>\n</xbel>\n");
+  const std::filesystem::path chosen = home / "chosen.txt";
+  std::ofstream(chosen) << "chosen\n";
+
+  RunOptions options;
+  options.environment = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string()};
+  int ready = ReadyPages();
+  int chosenBefore = Reports("/chosen");
+  RunResult result = Run({server_->Url("/file-input.html"), "400", "300", "-", "-", "4"}, [&](pid_t) {
+    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForReadyPage(ready));
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    Xdotool(display_->Name(), "mousemove --window " + std::to_string(window) + " 60 40 click 1");
+    unsigned long chooser = WaitForWindow(display_->Name(), "Select File", 10s);
+    ASSERT_NE(chooser, 0u);
+    // Keys that reach the chooser before its location entry exists are
+    // lost: type the file's path until the page says a file was chosen.
+    for (int attempt = 0; attempt < 5 && WaitForWindow(display_->Name(), "Select File", 0ms); ++attempt) {
+      Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(chooser));
+      Xdotool(display_->Name(), "key ctrl+l ctrl+a");
+      Xdotool(display_->Name(), "type --delay 20 '" + chosen.string() + "'");
+      Xdotool(display_->Name(), "key Return");
+      if (WaitForReport("/chosen", chosenBefore, 3s)) break;
+    }
+  }, options);
+  EXPECT_EQ(result.output, "f=chosen.txt\n" + Identification);
+  EXPECT_EQ(RecentAddresses(ReadFile(list)), std::vector<std::string>{"file:///etc/hosts"});
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace
