@@ -31,10 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // MacroQuote: %nrstr gives back exactly the value, and the call closes.
+  // MacroQuote: %nrstr gives back exactly the value (with the "*" of each
+  // "/*" as %2A, so that no comment opens), and the call closes.
   std::string quoted = Filtered(MacroQuote, text);
   auto decoded = DecodeNrstr(quoted);
   FUZZ_CHECK(decoded.has_value());
-  FUZZ_CHECK(*decoded == text);
+  std::string expected;
+  for (size_t i = 0; i < text.size(); ++i)
+    expected += (text[i] == '*' && i > 0 && text[i - 1] == '/') ? std::string("%2A") : std::string(1, text[i]);
+  FUZZ_CHECK(*decoded == expected);
+  FUZZ_CHECK(quoted.find("/*") == std::string::npos);
   return 0;
 }

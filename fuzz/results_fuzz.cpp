@@ -38,10 +38,38 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
+// The batch format writes the language's separators and redirections as
+// %XX; nothing else changes.
+std::string BatchWritten(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '|': out += "%7C"; break;
+      case '&': out += "%26"; break;
+      case '<': out += "%3C"; break;
+      case '>': out += "%3E"; break;
+      case '^': out += "%5E"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 void CheckPlainOrBatch(const std::string& result, const Pairs& shown, const std::string& prefix) {
+  const bool batch = !prefix.empty();
   std::string expected;
-  for (const auto& [name, value] : shown) expected += prefix + name + "=" + value + "\n";
+  for (const auto& [name, value] : shown)
+    expected += prefix + (batch ? BatchWritten(name) : name) + "=" + (batch ? BatchWritten(value) : value) + "\n";
   FUZZ_CHECK(result == expected);
+  if (batch) FUZZ_CHECK(result.find_first_of("|&<>^") == std::string::npos);
+}
+
+// A macro value reads back as the value with the "*" of each "/*" as %2A.
+std::string WithoutCommentStarts(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i)
+    out += (value[i] == '*' && i > 0 && value[i - 1] == '/') ? std::string("%2A") : std::string(1, value[i]);
+  return out;
 }
 
 void CheckMacro(const std::string& result, const Pairs& shown) {
@@ -53,7 +81,8 @@ void CheckMacro(const std::string& result, const Pairs& shown) {
     at += head.size();
     std::string quoted = Filtered(MacroQuote, value);
     FUZZ_CHECK(result.compare(at, quoted.size(), quoted) == 0);
-    FUZZ_CHECK(DecodeNrstr(quoted) == value);
+    FUZZ_CHECK(DecodeNrstr(quoted) == WithoutCommentStarts(value));
+    FUZZ_CHECK(quoted.find("/*") == std::string::npos);
     at += quoted.size();
     FUZZ_CHECK(result.compare(at, 2, ";\n") == 0);
     at += 2;

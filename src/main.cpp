@@ -7,6 +7,7 @@
 // Otherwise the capture window runs (browser/browser.cpp) until it has a
 // result or is closed; when it is destroyed it writes the result.
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "browser/browser.h"
 #include "exit_codes.h"
+#include "help_text.h"
 #include "forms/forms.h"
 #include "gtk/gtk_toolkit.h"
 #include "runtime/console.h"
@@ -27,6 +29,14 @@ constexpr std::string_view UsageLine =
     "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
 int RunEntryPoint(const Parameters& parameters) {
+  if (parameters.help) {
+    WriteStandardOutput(HelpText);
+    return ExitOk;
+  }
+  if (parameters.version) {
+    WriteStandardOutput("formsnare " FORMSNARE_VERSION "\n");
+    return ExitOk;
+  }
   if (parameters.count == 0) {
     WriteStandardOutput(UsageLine);
     return ExitOk;
@@ -37,20 +47,33 @@ int RunEntryPoint(const Parameters& parameters) {
 }
 
 // Like a console program's default handler for an error nobody caught: a
-// one-line description on standard output, exit code 1.
+// one-line description on standard output, exit code 1. Standard error
+// gets it too, where a caller looks for what went wrong.
 int ReportUnhandledError(const std::exception& error) {
+  std::string description = std::string("formsnare: ") + error.what() + "\n";
+  std::fputs(description.c_str(), stderr);
   try {
-    WriteStandardOutput(std::string("formsnare: ") + error.what() + "\n");
+    WriteStandardOutput(description);
   } catch (const std::exception&) {
   }
   return ExitUnhandledError;
+}
+
+// Reads the command line; one that is not valid ends the run at once.
+Parameters ReadCommandLine(int argc, char** argv) {
+  try {
+    return ReadParameters(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const EUsageError& error) {
+    std::fprintf(stderr, "formsnare: %s\n", error.what());
+    std::exit(ExitUsageError);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CatchEndSignals();
-  const Parameters parameters = ReadParameters(std::vector<std::string>(argv + 1, argv + argc));
+  const Parameters parameters = ReadCommandLine(argc, argv);
   ReserveStandardOutput();
   SupportStartup(parameters);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/json_result.h"
 #include "support/parsing.h"
 #include "support/results.h"
 
@@ -19,7 +20,7 @@ constexpr TRect DesignBrowserBounds{8, 8, 225, 174};
 
 TForm1::TForm1(Toolkit& toolkit, const Parameters& parameters)
     : TForm(toolkit.CreateWindow()), parameters_(parameters) {
-  SetCaption("Form Snare - by Vandrel");
+  SetCaption(parameters.title.value_or("Form Snare - by Vandrel"));
   SetColor(TColor::clBtnFace);
   Window().SetBounds(DesignBounds);
   WebBrowser1 = toolkit.CreateWebBrowser(Window());
@@ -50,6 +51,8 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() {
   SetColor(TColor::clWindow);
+  if (parameters_.timeoutMilliseconds)
+    Application.StartTimer(*parameters_.timeoutMilliseconds, Guarded([this] { FormTimeout(); }));
   // Placed from the design size: the size parameters come only later.
   TScreenSize screen = Screen();
   SetLeft(screen.Width / 2 - Width() / 2);
@@ -81,8 +84,16 @@ void TForm1::WebBrowser1BeforeNavigate2(TWebBrowser&, const std::string& URL,
   Cancel = true;
   // Asked to end by a signal: the window is closed, and that is the result.
   if (Application.EndSignalled()) return;
-  CollectSubmission(PostData, URL, parameters_.methodsMode);
-  ResultText_ = ComposeResult();
+  if (parameters_.json) {
+    auto pairs = SubmittedPairs(PostData, URL, parameters_.methodsMode);
+    bool cancelled = false;
+    for (const auto& [name, value] : pairs) cancelled = cancelled || IsCancelEntry(name, value);
+    ResultText_ = ComposeJsonResult(cancelled ? RunStatus::Cancelled : RunStatus::Submitted, URL, pairs,
+                                    WebBrowser1->SubmissionEncoding(), "");
+  } else {
+    CollectSubmission(PostData, URL, parameters_.methodsMode);
+    ResultText_ = ComposeResult();
+  }
   Application.Terminate();
 }
 
@@ -92,12 +103,24 @@ void TForm1::WebBrowser1NavigateError(TWebBrowser&, const std::string& URL, bool
   // Asked to end by a signal: the engine's helpers may die of the same
   // signal, which is no failure of the page.
   if (Application.EndSignalled()) return;
-  ResultText_ = ComposeErrorResult(URL);
+  ResultText_ = parameters_.json ? ComposeJsonResult(RunStatus::Error, URL, {}, "", ErrorDetail)
+                                 : ComposeErrorResult(URL);
+  Application.Terminate();
+}
+
+void TForm1::FormTimeout() {
+  if (!ResultText_.empty() || Application.EndSignalled()) return;  // the run has its result
+  ResultText_ = parameters_.json
+                    ? ComposeJsonResult(RunStatus::Timeout, parameters_.url, {}, "", TimeoutDetail)
+                    : ComposeTimeoutResult();
   Application.Terminate();
 }
 
 void TForm1::FormDestroy() {
-  if (ResultText_.empty()) ResultText_ = ComposeWarningResult();
+  if (ResultText_.empty())
+    ResultText_ = parameters_.json
+                      ? ComposeJsonResult(RunStatus::Closed, parameters_.url, {}, "", WarningDetail)
+                      : ComposeWarningResult();
   WriteResult(ResultText_);
 }
 

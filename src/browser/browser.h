@@ -20,6 +20,8 @@ class TForm1 : public TForm {
   void FormCreate();
   void FormResize();
   void FormDestroy();
+  // --timeout: the time has passed.
+  void FormTimeout();
   void WebBrowser1BeforeNavigate2(TWebBrowser& Sender, const std::string& URL,
                                   const std::string& PostData, bool& Cancel);
   void WebBrowser1NavigateError(TWebBrowser& Sender, const std::string& URL, bool& Cancel);

@@ -73,6 +73,11 @@ void TApplication::Terminate() {
   toolkit_->PostQuit();
 }
 
+void TApplication::StartTimer(int milliseconds, std::function<void()> handler) {
+  toolkit_->OnTimer = std::move(handler);
+  toolkit_->StartTimer(milliseconds);
+}
+
 bool TApplication::EndSignalled() const { return endSignalled_ || EndSignalArrived(); }
 
 void TApplication::EndBySignal() {

@@ -54,9 +54,13 @@ class Toolkit {
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   // Closes the error box that is open, if one is.
   virtual void CloseErrorBox() = 0;
+  // Raises OnTimer once, after the given time.
+  virtual void StartTimer(int milliseconds) = 0;
 
   // Raised by the toolkit: the process was asked to end (SIGTERM, SIGINT, SIGHUP).
   std::function<void()> OnEndSignal;
+  // Raised by the toolkit: the time given to StartTimer has passed.
+  std::function<void()> OnTimer;
 };
 
 class TForm {
@@ -131,6 +135,8 @@ class TApplication {
   void Run();
   // Asks the application to end; the caller runs on to its end.
   void Terminate();
+  // Runs `handler` once, after the given time.
+  void StartTimer(int milliseconds, std::function<void()> handler);
   // Whether the process has been asked to end by a signal: then that is
   // what the run reports, whatever else happens afterwards.
   bool EndSignalled() const;

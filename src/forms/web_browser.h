@@ -27,6 +27,10 @@ class TWebBrowser {
   // Starts a navigation; events may be raised before it returns.
   virtual void Navigate2(const std::string& url) = 0;
 
+  // The character encoding of the latest navigation's submitted text: the
+  // submitting form's, else the page's ("UTF-8" when unknown).
+  virtual std::string SubmissionEncoding() const = 0;
+
   // Position inside the window's client area, and size.
   virtual TRect Bounds() const = 0;
   virtual void SetBounds(const TRect& bounds) = 0;

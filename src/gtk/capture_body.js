@@ -13,6 +13,10 @@
       window.webkit.messageHandlers.formsnareBody;
   if (!channel) return;
 
+  // The page's own character encoding, in which its links' query strings
+  // are written.
+  if (window === window.top) channel.postMessage('page\n' + document.characterSet);
+
   const hex = '0123456789ABCDEF';
   // application/x-www-form-urlencoded: these bytes stand as they are, a
   // blank becomes "+", every other byte is percent-encoded.
@@ -168,13 +172,14 @@
     return form.method;
   }
 
-  // The message: the form's method ("get", "post" or "dialog"), a line
-  // feed, and the body.
+  // The message: "form", the form's method ("get", "post" or "dialog"), its
+  // character encoding and the body, each after a line feed.
   function capture(event) {
     if (!event.isTrusted || !event.formData) return;
     try {
       const form = event.target;
-      channel.postMessage(submissionMethod(form) + '\n' + serialize(event.formData, form));
+      channel.postMessage('form\n' + submissionMethod(form) + '\n' + submissionEncoding(form) + '\n' +
+                          serialize(event.formData, form));
     } catch (e) {
       // a body that cannot be rebuilt is sent as none
     }

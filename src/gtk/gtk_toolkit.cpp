@@ -75,8 +75,18 @@ class GtkToolkit : public Toolkit {
     return G_SOURCE_REMOVE;
   }
 
+  void StartTimer(int milliseconds) override {
+    g_timeout_add(static_cast<guint>(milliseconds), OnTimerDue, this);
+  }
+
   void CloseErrorBox() override {
     if (openDialog_) gtk_dialog_response(openDialog_, GTK_RESPONSE_NONE);
+  }
+
+  static gboolean OnTimerDue(gpointer self) {
+    auto* toolkit = static_cast<GtkToolkit*>(self);
+    if (toolkit->OnTimer) toolkit->OnTimer();
+    return G_SOURCE_REMOVE;
   }
 
   static gboolean OnSignal(gint, GIOCondition, gpointer self) {

@@ -16,14 +16,15 @@ struct Child {
   std::string name;  // as the kernel keeps it: at most 15 characters
 };
 
-// The kernel's list of this process's children, thread by thread.
-std::vector<Child> Children() {
+// The kernel's list of a process's children, thread by thread.
+std::vector<Child> Children(const std::string& process = "self") {
   std::vector<Child> children;
-  DIR* tasks = opendir("/proc/self/task");
+  const std::string folder = "/proc/" + process + "/task/";
+  DIR* tasks = opendir(folder.c_str());
   if (!tasks) return children;
   while (dirent* task = readdir(tasks)) {
     if (task->d_name[0] == '.') continue;
-    std::ifstream list(std::string("/proc/self/task/") + task->d_name + "/children");
+    std::ifstream list(folder + task->d_name + "/children");
     for (pid_t pid; list >> pid;) {
       std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
       std::string name;
@@ -43,9 +44,23 @@ pid_t FindChild(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// A process and everything below it, the deepest first. SIGKILL: the
+// engine's helpers keep nothing worth a clean exit (the context is
+// ephemeral), and a page process torn down half-way under its sandbox would
+// print the C library's complaints on the caller's standard error.
+void KillTree(pid_t pid) {
+  for (const Child& child : Children(std::to_string(pid))) KillTree(child.pid);
+  kill(pid, SIGKILL);
+}
+
+}  // namespace
+
 void EndHelperProcesses() {
+  // The page's process runs inside the sandbox launcher, bwrap.
   for (const Child& child : Children())
-    if (child.name.rfind("WebKit", 0) == 0) kill(child.pid, SIGTERM);
+    if (child.name.rfind("WebKit", 0) == 0 || child.name == "bwrap") KillTree(child.pid);
 }
 
 void HelperProcessWatch::StartIfRunning(std::function<void()> onExit) {

@@ -9,8 +9,9 @@
 // found by its name) and reports when it dies. WebKit reports a crashed web
 // process itself, but a dead network process only as a page that stops
 // answering: watching it lets the window end instead of waiting forever.
-// Ends every helper process of the engine that is a child of ours (they
-// would otherwise linger for a fifth of a second after the program).
+// Ends every helper process of the engine below ours, the page's process
+// inside its sandbox included (they would otherwise linger for a fifth of a
+// second after the program).
 void EndHelperProcesses();
 
 class HelperProcessWatch {

@@ -173,6 +173,9 @@ gboolean WebKitBrowser::DecideNavigation(WebKitPolicyDecision* decision,
   std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
 #endif
   g_object_ref(decision);  // a handler's error box runs a nested loop
+  WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
+  lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+                           navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
   static const std::string noBody;
   bool cancel = RaiseBeforeNavigate2(uri, CarriesBody(action) ? lastBody_ : noBody);
   // A navigation into a new window is never carried out: no second window.
@@ -338,6 +341,7 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitWebView*, WebKitNavigationAction* actio
   auto* browser = static_cast<WebKitBrowser*>(self);
   const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   ++browser->decisions_;
+  browser->lastNavigationWasForm_ = false;
   browser->RaiseBeforeNavigate2(requested ? requested : "", std::string());
   return nullptr;
 }
@@ -348,9 +352,24 @@ void WebKitBrowser::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptRes
   if (!jsc_value_is_string(value)) return;
   GCharPtr text(jsc_value_to_string(value));
   std::string_view message(text.get());
-  size_t lineEnd = message.find('\n');
-  if (lineEnd == std::string_view::npos) return;
+  // "page" LF encoding, or "form" LF method LF encoding LF body.
+  auto line = [&message]() {
+    size_t end = message.find('\n');
+    std::string_view first = message.substr(0, end);
+    message.remove_prefix(end == std::string_view::npos ? message.size() : end + 1);
+    return first;
+  };
   auto* browser = static_cast<WebKitBrowser*>(self);
-  browser->lastMethod_ = message.substr(0, lineEnd);
-  browser->lastBody_ = message.substr(lineEnd + 1);
+  std::string_view kind = line();
+  if (kind == "page") {
+    browser->pageEncoding_ = line();
+  } else if (kind == "form") {
+    browser->lastMethod_ = line();
+    browser->lastEncoding_ = line();
+    browser->lastBody_ = message;
+  }
+}
+
+std::string WebKitBrowser::SubmissionEncoding() const {
+  return lastNavigationWasForm_ && !lastEncoding_.empty() ? lastEncoding_ : pageEncoding_;
 }

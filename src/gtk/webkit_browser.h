@@ -21,6 +21,7 @@ class WebKitBrowser : public TWebBrowser {
   ~WebKitBrowser() override;
 
   void Navigate2(const std::string& url) override;
+  std::string SubmissionEncoding() const override;
   TRect Bounds() const override { return bounds_; }
   void SetBounds(const TRect& bounds) override;
 
@@ -64,9 +65,14 @@ class WebKitBrowser : public TWebBrowser {
   WebKitWebView* view_ = nullptr;
   std::string pendingAddress_;  // the address to load once the view exists
   guint startSource_ = 0;
-  // The latest form submission's method and serialized body.
+  // The latest form submission's method, character encoding and serialized
+  // body; the page's own encoding; whether the latest navigation raised was
+  // a form's.
   std::string lastMethod_;
+  std::string lastEncoding_;
   std::string lastBody_;
+  std::string pageEncoding_ = "UTF-8";
+  bool lastNavigationWasForm_ = false;
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
   // Navigation decisions raised so far, and at the start of the latest load.
   unsigned decisions_ = 0, decisionsAtLoadStart_ = 0;

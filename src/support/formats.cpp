@@ -32,10 +32,28 @@ void MacroQuote(std::string_view text, std::string& quoted) {
       if (last || IsMarkable(text[i + 1])) quoted += '%';
     } else if (c == '"' || c == '\'' || c == '(' || c == ')') {
       quoted += '%';
+    } else if (c == '*' && i > 0 && text[i - 1] == '/') {
+      // "/*" would open a comment that %nrstr does not mask.
+      quoted += "%2A";
+      continue;
     }
     quoted += c;
   }
   quoted += ')';
+}
+
+void BatchSafe(std::string_view text, std::string& out) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  while (!text.empty()) {
+    size_t special = text.find_first_of("|&<>^");
+    out.append(text.substr(0, special));
+    if (special == std::string_view::npos) return;
+    unsigned char c = static_cast<unsigned char>(text[special]);
+    out += '%';
+    out += Hex[c >> 4];
+    out += Hex[c & 15];
+    text.remove_prefix(special + 1);
+  }
 }
 
 void XmlEscape(std::string_view text, std::string& escaped) {
@@ -56,7 +74,7 @@ void XmlEscape(std::string_view text, std::string& escaped) {
 const AssociationSpecification Associations[LastAssignmentMode + 1] = {
     {},
     // 1: batch assignments
-    {"", "SET ", AsIs, "", "=", "", AsIs, "\n", ""},
+    {"", "SET ", BatchSafe, "", "=", "", BatchSafe, "\n", ""},
     // 2: SAS macro assignments
     {"", "%let ", ValidName, " ", "=", " ", MacroQuote, ";\n", ""},
     // 3: XML table

@@ -1,5 +1,6 @@
 // The command line, read once at start-up. Every rule about what a
-// parameter means and what it falls back to lives here, and nowhere else.
+// parameter or an option means and what it falls back to lives here, and
+// nowhere else.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sysutils.h"
 #include "support/formats.h"
 
 struct Parameters {
@@ -17,9 +19,24 @@ struct Parameters {
   // the value it has.
   std::optional<int32_t> width, height, left, top;
   int32_t assignmentMode = DefaultAssignmentMode;  // parameter 6: 1 to 4
-  int32_t methodsMode = 0;     // parameter 7: 0 to 3
+  int32_t methodsMode = 0;                         // parameter 7: 0 to 3
+
+  // Options: --name or --name=value, anywhere on the command line.
+  bool help = false;     // --help, or -h alone
+  bool version = false;  // --version
+  bool json = false;     // --json: one JSON document instead of the format
+  std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS
+  std::optional<std::string> title;        // --title=TEXT
+};
+
+// A command line that cannot be run: an unknown option, one given twice, or
+// one whose value is not valid. The message is one line.
+class EUsageError : public Exception {
+ public:
+  using Exception::Exception;
 };
 
 // The arguments after the program's own name, exactly as the shell handed
-// them over; an empty argument is a parameter like any other.
+// them over. Options are taken out first; every other argument is a
+// positional parameter (an empty one too). Raises EUsageError.
 Parameters ReadParameters(const std::vector<std::string>& words);

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The body's bytes up to, not including, the first zero byte (a view of
 // them: a body may be many megabytes).
 std::string_view PostDataText(std::string_view postData);
-// Everything after the URL's last "?", fragment included; empty without "?".
-std::string_view QueryText(std::string_view url);
+// The URL's query component as the URL standard defines it: after the
+// first "?", up to the fragment's "#"; empty without one.
+std::string QueryText(std::string_view url);
 // Stores each name=value piece of an "&"-separated text through AddField and
 // gives the number stored. Pieces without "=" or starting with "=" are
 // skipped; one final "+" is dropped from a value.
@@ -25,3 +28,9 @@ enum MethodsModes : int32_t {
 };
 
 void CollectSubmission(std::string_view postData, std::string_view url, int32_t methodsMode);
+
+// The pairs CollectSubmission would store, as sent and in the same order,
+// without numbering: for the JSON result.
+std::vector<std::pair<std::string, std::string>> SubmittedPairs(std::string_view postData,
+                                                                 std::string_view url,
+                                                                 int32_t methodsMode);

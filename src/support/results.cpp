@@ -15,10 +15,6 @@ std::string AsciiUpper(std::string_view text) {
   return upper;
 }
 
-bool IsCancelEntry(std::string_view key, std::string_view value) {
-  return key.size() == 8 && value.size() == 6 && AsciiUpper(key) == "_ACTION_" &&
-         AsciiUpper(value) == "CANCEL";
-}
 
 // What the entries take when no filter lengthens anything: reserved up
 // front so that a large result is not copied again and again as it grows.
@@ -35,6 +31,11 @@ size_t RenderedSizeGuess(TStringHash& store, const AssociationSpecification& for
 }
 
 }  // namespace
+
+bool IsCancelEntry(std::string_view key, std::string_view value) {
+  return key.size() == 8 && value.size() == 6 && AsciiUpper(key) == "_ACTION_" &&
+         AsciiUpper(value) == "CANCEL";
+}
 
 // FormatFields, appending to `out`: a result is rendered in place, without
 // a second copy of a text that may be as large as the submission.
@@ -71,10 +72,34 @@ std::string ComposeResult() {
   return result;
 }
 
+std::string PrintableUrl(std::string_view url) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string printable;
+  printable.reserve(url.size());
+  for (char c : url) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      printable += c;
+    } else {
+      printable += '%';
+      printable += Hex[byte >> 4];
+      printable += Hex[byte & 15];
+    }
+  }
+  return printable;
+}
+
 std::string ComposeErrorResult(std::string_view url) {
   AddField("_ACTION_", "_ERROR_");
   AddField("_ERROR_", "_URL_NOT_FOUND_");
-  AddField("_ERROR_DETAIL_", url);
+  AddField("_ERROR_DETAIL_", PrintableUrl(url));
+  return ComposeResult();
+}
+
+std::string ComposeTimeoutResult() {
+  AddField("_ACTION_", "_WARNING_");
+  AddField("_WARNING_", TimeoutCode);
+  AddField("_WARNING_DETAIL_", TimeoutDetail);
   return ComposeResult();
 }
 

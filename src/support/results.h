@@ -14,14 +14,31 @@ inline constexpr std::string_view WarningCode = "_WINDOW_CLOSED_";
 inline constexpr std::string_view WarningDetail =
     "The window was closed before a form was submitted.";
 
+// What the JSON result says of a failed navigation.
+inline constexpr std::string_view ErrorDetail = "The page could not be loaded.";
+
+// Entries of the warning result of --timeout: nothing was submitted in time.
+inline constexpr std::string_view TimeoutCode = "_TIMEOUT_";
+inline constexpr std::string_view TimeoutDetail = "No form was submitted within the time allowed.";
+
+// Whether an entry is the cancel entry: _ACTION_ with the value CANCEL, the
+// ASCII letters of both in any case.
+bool IsCancelEntry(std::string_view key, std::string_view value);
+
 // Every entry of Fields (after adding the identification entries) rendered
 // in the format in force. An _ACTION_ entry whose value is CANCEL (ASCII
 // letters in any case) leaves that entry alone in the text.
 std::string FormatFields();
 // The format's opening, the rendered entries, the format's closing.
 std::string ComposeResult();
+// The URL with every byte outside printable ASCII written %XX, like any
+// other value: a file name in any encoding, or a control byte, then stands
+// in every format (and keeps the XML table well-formed).
+std::string PrintableUrl(std::string_view url);
 // The result of a navigation to `url` that failed.
 std::string ComposeErrorResult(std::string_view url);
+// The result of a window whose time (--timeout) ran out without a submission.
+std::string ComposeTimeoutResult();
 // The result of a window that went away without a submission.
 std::string ComposeWarningResult();
 // Writes the bytes unchanged, adding nothing; raises EInOutError on failure.

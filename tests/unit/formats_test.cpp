@@ -79,13 +79,36 @@ TEST(FormatTableTest, OpeningAndClosingTexts) {
   }
 }
 
-TEST(FormatTableTest, UnescapedFormatsPassMarkupUnchanged) {
-  for (int mode : {1, 4}) {
-    std::string out;
-    AppendEntry(out, Associations[mode], "<a&>", "\"q\"\n<&>");
-    EXPECT_NE(out.find("<a&>"), std::string::npos);
-    EXPECT_NE(out.find("\"q\"\n<&>"), std::string::npos);
-  }
+TEST(FormatTableTest, PlainFormatPassesMarkupUnchanged) {
+  std::string out;
+  AppendEntry(out, Associations[4], "<a&>", "\"q\"\n<&>");
+  EXPECT_EQ(out, "<a&>=\"q\"\n<&>\n");
 }
+
+// Characters that a script language would read as its own, in a value that
+// a followed link's query string can hold raw.
+struct EscapeCase {
+  int mode;
+  std::string name, value, entry;
+};
+
+class EscapingTest : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapingTest, KeepsTheCallersLanguageIntact) {
+  std::string out;
+  AppendEntry(out, Associations[GetParam().mode], GetParam().name, GetParam().value);
+  EXPECT_EQ(out, GetParam().entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapingTest,
+    testing::Values(
+        EscapeCase{1, "a", "x|y&z<w>v^u", "SET a=x%7Cy%26z%3Cw%3Ev%5Eu\n"},
+        EscapeCase{1, "a&b", "1", "SET a%26b=1\n"},
+        EscapeCase{1, "a", "ada%40example.org+(x)!", "SET a=ada%40example.org+(x)!\n"},
+        EscapeCase{2, "a", "x/*y*/z", "%let a = %nrstr(x/%2Ay*/z);\n"},
+        EscapeCase{2, "a", "//**", "%let a = %nrstr(//%2A*);\n"},
+        EscapeCase{2, "a", "a/b*c", "%let a = %nrstr(a/b*c);\n"},
+        EscapeCase{4, "a", "x|y/*z", "a=x|y/*z\n"}));
 
 }  // namespace

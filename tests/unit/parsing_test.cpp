@@ -41,15 +41,21 @@ struct QueryCase {
 
 class QueryTextTest : public testing::TestWithParam<QueryCase> {};
 
-TEST_P(QueryTextTest, TakesWhatFollowsTheLastQuestionMark) {
+TEST_P(QueryTextTest, TakesTheQueryComponent) {
   EXPECT_EQ(QueryText(GetParam().url), GetParam().query);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QueryTextTest,
                          testing::Values(QueryCase{"http://h/page?a=1&b=2", "a=1&b=2"},
                                          QueryCase{"http://h/page", ""}, QueryCase{"http://h/page?", ""},
-                                         QueryCase{"http://h/page?x=1?b=2", "b=2"},
-                                         QueryCase{"http://h/page?a=1#top", "a=1#top"}));
+                                         QueryCase{"http://h/page?x=1?b=2", "x=1?b=2"},
+                                         QueryCase{"http://h/page?a=1#top", "a=1"},
+                                         QueryCase{"http://h/page?go=1#", "go=1"},
+                                         QueryCase{"http://h/done.html?go=1#thanks", "go=1"},
+                                         QueryCase{"http://h/done.html?next=/list?page=2&lang=en",
+                                                   "next=/list?page=2&lang=en"},
+                                         QueryCase{"http://h/page#frag?not=query", ""},
+                                         QueryCase{"file:///tmp/f.html?a=%C3%A9+b", "a=%C3%A9+b"}));
 
 struct ModeCase {
   int32_t mode;

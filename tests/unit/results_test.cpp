@@ -144,7 +144,8 @@ TEST(ComposeResultTest, BatchFormatIsThePlainOneWithSet) {
   for (const auto& scenario : Scenarios()) {
     FreshRunInFormat(1);
     std::string expected;
-    for (auto [name, value] : ReadPlainLines(scenario.plain)) expected += "SET " + name + "=" + value + "\n";
+    for (auto [name, value] : ReadPlainLines(scenario.plain))
+      expected += "SET " + Filtered(BatchSafe, name) + "=" + Filtered(BatchSafe, value) + "\n";
     EXPECT_EQ(scenario.compose(), expected) << scenario.name;
   }
 }

@@ -39,6 +39,7 @@ class ScriptedBrowser : public TWebBrowser {
   }
   TRect Bounds() const override { return bounds; }
   void SetBounds(const TRect& value) override { bounds = value; }
+  std::string SubmissionEncoding() const override { return encoding; }
 
   // Raises the control's events as the real control would; gives Cancel.
   bool BeforeNavigate(const std::string& url, const std::string& body = "") {
@@ -56,6 +57,7 @@ class ScriptedBrowser : public TWebBrowser {
   }
 
   TRect bounds;
+  std::string encoding = "UTF-8";
   std::vector<std::string> navigated;
   std::function<void(ScriptedBrowser&)> duringNavigate2;
 };
@@ -81,6 +83,7 @@ class ScriptedToolkit : public Toolkit {
     errorBoxes.emplace_back(caption, text);
   }
   void CloseErrorBox() override { ++errorBoxesClosed; }
+  void StartTimer(int milliseconds) override { timerMilliseconds = milliseconds; }
 
   TScreenSize screen{1920, 1080};
   std::function<void(ScriptedBrowser&)> duringNavigate2;
@@ -88,5 +91,6 @@ class ScriptedToolkit : public Toolkit {
   ScriptedBrowser* browser = nullptr;
   int endRequests = 0;
   int errorBoxesClosed = 0;
+  int timerMilliseconds = 0;  // 0: no timer started
   std::vector<std::pair<std::string, std::string>> errorBoxes;
 };

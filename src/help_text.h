@@ -1,0 +1,32 @@
+// What --help prints: the usage line, the parameters, the options and the
+// formats, short enough to read in a terminal.
+#pragma once
+
+#include <string_view>
+
+inline constexpr std::string_view HelpText =
+    "Usage: formsnare [OPTION]... URL [width height left top assignment-mode methods-mode]\n"
+    "Shows the web form at URL in a small window and prints what the user submits\n"
+    "on standard output, without sending it anywhere.\n"
+    "\n"
+    "Parameters (a \"-\" keeps a number's default):\n"
+    "  URL              the page to show: http(s):, file: or a local file's path\n"
+    "  width height     the window's outer size in pixels (250 330)\n"
+    "  left top         the window's position on the screen (centred near the top)\n"
+    "  assignment-mode  1 batch SET lines, 2 SAS %let statements (default),\n"
+    "                   3 XML table, 4 name=value lines\n"
+    "  methods-mode     0 POST body then query string (default), 1 query then body,\n"
+    "                   2 body only, 3 query only\n"
+    "\n"
+    "Options (anywhere on the command line):\n"
+    "  --json             print one JSON document with the values decoded,\n"
+    "                     instead of the assignment format\n"
+    "  --timeout=SECONDS  end with a warning result when nothing is submitted in time\n"
+    "  --title=TEXT       the window's caption\n"
+    "  -h, --help         this text\n"
+    "  --version          the program's version\n"
+    "\n"
+    "Every result ends with _PROGRAM_, _AUTHOR_ and _WEBSITE_ entries; a failed page\n"
+    "gives _ACTION_=_ERROR_, a window closed without a submission (or a signal)\n"
+    "_ACTION_=_WARNING_. Exit status: 0 with a result, 1 when the program could not\n"
+    "run or the result could not be written, 2 for a command line that is not valid.\n";

@@ -1,0 +1,158 @@
+#include "support/json_result.h"
+
+#include <cerrno>
+
+#include <glib.h>
+
+#include "support/results.h"
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string UrlDecodedBytes(std::string_view sent) {
+  std::string bytes;
+  bytes.reserve(sent.size());
+  for (size_t i = 0; i < sent.size(); ++i) {
+    char c = sent[i];
+    if (c == '+') {
+      bytes += ' ';
+    } else if (c == '%' && i + 2 < sent.size() && HexValue(sent[i + 1]) >= 0 &&
+               HexValue(sent[i + 2]) >= 0) {
+      bytes += static_cast<char>(HexValue(sent[i + 1]) * 16 + HexValue(sent[i + 2]));
+      i += 2;
+    } else {
+      bytes += c;  // a "%" that starts no escape stands for itself
+    }
+  }
+  return bytes;
+}
+
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
+
+DecodedText Utf8WithReplacements(const std::string& bytes) {
+  DecodedText decoded;
+  const char* start = bytes.data();
+  const char* end = start + bytes.size();
+  while (start < end) {
+    const char* valid_end = nullptr;
+    if (g_utf8_validate(start, end - start, &valid_end)) {
+      decoded.text.append(start, end);
+      break;
+    }
+    decoded.text.append(start, valid_end);
+    decoded.text += Replacement;
+    decoded.exact = false;
+    start = valid_end + 1;
+  }
+  return decoded;
+}
+
+bool IsUtf8Label(std::string_view encoding) {
+  std::string lower;
+  for (char c : encoding) lower += static_cast<char>(g_ascii_tolower(c));
+  return lower.empty() || lower == "utf-8" || lower == "utf8" || lower == "unicode-1-1-utf-8";
+}
+
+}  // namespace
+
+DecodedText DecodeFormText(std::string_view sent, std::string_view encoding) {
+  std::string bytes = UrlDecodedBytes(sent);
+  if (IsUtf8Label(encoding)) return Utf8WithReplacements(bytes);
+  std::string label(encoding);
+  GIConv converter = g_iconv_open("UTF-8", label.c_str());
+  if (converter == reinterpret_cast<GIConv>(-1)) {
+    DecodedText decoded = Utf8WithReplacements(bytes);
+    decoded.exact = false;  // an encoding we cannot read
+    return decoded;
+  }
+  DecodedText decoded;
+  char* in = bytes.data();
+  gsize inLeft = bytes.size();
+  char buffer[1024];
+  while (inLeft > 0) {
+    char* out = buffer;
+    gsize outLeft = sizeof buffer;
+    gsize result = g_iconv(converter, &in, &inLeft, &out, &outLeft);
+    decoded.text.append(buffer, out);
+    if (result == static_cast<gsize>(-1) && errno != E2BIG) {
+      // A byte this encoding does not have (or a sequence cut short).
+      decoded.text += Replacement;
+      decoded.exact = false;
+      ++in;
+      --inLeft;
+      g_iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  g_iconv_close(converter);
+  return decoded;
+}
+
+std::string JsonString(std::string_view utf8) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (char c : utf8) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (byte < 0x20) {
+          out += "\\u00";
+          out += Hex[byte >> 4];
+          out += Hex[byte & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+namespace {
+
+const char* StatusWord(RunStatus status) {
+  switch (status) {
+    case RunStatus::Submitted: return "submitted";
+    case RunStatus::Cancelled: return "cancelled";
+    case RunStatus::Closed: return "closed";
+    case RunStatus::Timeout: return "timeout";
+    default: return "error";
+  }
+}
+
+// Any text as valid UTF-8 for a JSON string: the URL as given may hold any bytes.
+std::string AsUtf8(std::string_view text) { return Utf8WithReplacements(std::string(text)).text; }
+
+}  // namespace
+
+std::string ComposeJsonResult(RunStatus status, std::string_view url,
+                              const std::vector<SentPair>& fields, std::string_view encoding,
+                              std::string_view detail) {
+  std::string json = "{\n  \"status\": " + JsonString(StatusWord(status)) + ",\n";
+  json += "  \"url\": " + JsonString(AsUtf8(url)) + ",\n";
+  if (!detail.empty()) json += "  \"detail\": " + JsonString(detail) + ",\n";
+  json += "  \"fields\": [";
+  const char* separator = "\n";
+  for (const auto& [name, value] : fields) {
+    DecodedText decodedName = DecodeFormText(name, encoding);
+    DecodedText decodedValue = DecodeFormText(value, encoding);
+    json += separator;
+    json += "    {\"name\": " + JsonString(decodedName.text) + ", \"value\": " + JsonString(decodedValue.text);
+    if (!decodedName.exact) json += ", \"name_sent\": " + JsonString(PrintableUrl(name));
+    if (!decodedValue.exact) json += ", \"value_sent\": " + JsonString(PrintableUrl(value));
+    json += "}";
+    separator = ",\n";
+  }
+  json += fields.empty() ? "],\n" : "\n  ],\n";
+  json += "  \"program\": \"Formsnare\"\n}\n";
+  return json;
+}
