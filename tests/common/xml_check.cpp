@@ -6,8 +6,12 @@
 #include <string>
 #include <unistd.h>
 
-bool IsWellFormedXml(const std::string& text) {
-  char path[] = "/tmp/formsnare-xml-XXXXXX";
+namespace {
+
+// Whether `checker` (a shell command that reads the file named after it)
+// accepts the text.
+bool Accepts(const std::string& checker, const std::string& text) {
+  char path[] = "/tmp/formsnare-check-XXXXXX";
   int fd = mkstemp(path);
   if (fd < 0) return false;
   close(fd);
@@ -15,8 +19,16 @@ bool IsWellFormedXml(const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
   }
-  std::string command = std::string("xmllint --noout ") + path + " 2>/dev/null";
+  std::string command = checker + " " + path + " 2>/dev/null";
   int status = std::system(command.c_str());
   unlink(path);
   return status == 0;
+}
+
+}  // namespace
+
+bool IsWellFormedXml(const std::string& text) { return Accepts("xmllint --noout", text); }
+
+bool IsValidJson(const std::string& text) {
+  return Accepts("python3 -c 'import json, sys; json.load(open(sys.argv[1], encoding=\"utf-8\"))'", text);
 }

@@ -209,6 +209,11 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   if (options.output == OutputTo::FullDevice) stdoutFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
   pid_t pid = Spawn(command, stdoutFd, true, [&options] {
     if (options.output == OutputTo::Nowhere) close(STDOUT_FILENO);
+    if (!options.standardErrorFile.empty()) {
+      int file = open(options.standardErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(file, STDERR_FILENO);
+      close(file);
+    }
     unsetenv("WAYLAND_DISPLAY");
     if (options.display.empty())
       unsetenv("DISPLAY");

@@ -71,6 +71,7 @@ struct RunOptions {
   std::vector<std::string> environment;
   OutputTo output = OutputTo::Pipe;
   int expectedExitCode = 0;  // checked by the tests' Run
+  std::string standardErrorFile;  // where the program's standard error goes; empty: nowhere
 };
 
 // Runs the built program in a session of its own, reads its standard output

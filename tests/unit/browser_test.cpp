@@ -135,6 +135,24 @@ TEST_F(CaptureWindowTest, EndSignalGivesTheWarning) {
   EXPECT_EQ(Destroy(), Warning + Identification);
 }
 
+TEST_F(CaptureWindowTest, TimeoutGivesItsWarningUnlessCapturedBefore) {
+  const std::string timeout = "_ACTION_=_WARNING_\n_WARNING_=_TIMEOUT_\n"
+                              "_WARNING_DETAIL_=No form was submitted within the time allowed.\n";
+  StartPlain({"--timeout=1.5", "--title=Order"});
+  EXPECT_EQ(toolkit_->timerMilliseconds, 1500);
+  EXPECT_EQ(window().caption, "Order");
+  browser().BeforeNavigate(::Start);
+  toolkit_->OnTimer();
+  EXPECT_EQ(toolkit_->endRequests, 1);
+  EXPECT_EQ(Destroy(), timeout + Identification);
+
+  StartPlain({"--timeout=1"});
+  browser().BeforeNavigate(::Start);
+  browser().BeforeNavigate("http://127.0.0.1/p", "a=1");
+  toolkit_->OnTimer();
+  EXPECT_EQ(Destroy(), "a=1\n" + Identification);
+}
+
 TEST_F(CaptureWindowTest, LostPageGivesTheErrorResult) {
   StartPlain();
   browser().BeforeNavigate(::Start);

@@ -1,0 +1,175 @@
+// What script authors call: the formats' escaping for the caller's
+// language, the options, the JSON result, and the examples.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "common/nrstr.h"
+#include "common/xml_check.h"
+#include "e2e/fixture.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct EscapeCase {
+  const char* name;
+  std::string mode;
+  std::string expected;  // empty: format 3, checked with xmllint and for content
+};
+
+class CallersLanguage : public EndToEnd, public testing::WithParamInterface<EscapeCase> {};
+
+// A followed link's query reaches the result raw: nothing in it may be read
+// by the caller's language as its own.
+TEST_P(CallersLanguage, ReadsEveryValueAsData) {
+  RunResult result = Run(DefaultGeometry(server_->Url("/raw-query.html"), {GetParam().mode}));
+  if (GetParam().expected.empty()) {
+    EXPECT_TRUE(IsWellFormedXml(result.output)) << result.output;
+    EXPECT_NE(result.output.find("<value> x/*y*/z </value>"), std::string::npos) << result.output;
+  } else {
+    EXPECT_EQ(result.output, GetParam().expected);
+  }
+  EXPECT_FALSE(server_->Received("/go?v=a|b^c&w=x/*y*/z&d=%&e=!(q)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CallersLanguage,
+    testing::Values(
+        EscapeCase{"batch", "1",
+                   "SET v=a%7Cb%5Ec\nSET w=x/*y*/z\nSET d=%\nSET e=!(q)\nSET _PROGRAM_=Formsnare\n"
+                   "SET _AUTHOR_=Vandrel\nSET _WEBSITE_=formsnare.example\n"},
+        EscapeCase{"sas", "2",
+                   "%let v = %nrstr(a|b^c);\n%let w = %nrstr(x/%2Ay*/z);\n%let d = %nrstr(%%);\n"
+                   "%let e = %nrstr(!%(q%));\n%let _PROGRAM_ = %nrstr(Formsnare);\n"
+                   "%let _AUTHOR_ = %nrstr(Vandrel);\n%let _WEBSITE_ = %nrstr(formsnare.example);\n"},
+        EscapeCase{"xml", "3", ""},
+        EscapeCase{"plain", "4", "v=a|b^c\nw=x/*y*/z\nd=%\ne=!(q)\n" + Identification}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+// A start argument in any bytes: the error result's detail is URL-encoded,
+// so that the XML table stays well-formed.
+TEST_F(EndToEnd, ErrorDetailOfAnyArgumentKeepsTheXmlWellFormed) {
+  for (std::string argument : {std::string("\xC5\x81\xC3\xB3" "d\xC5\xBA.html"), std::string("a\x01" "b.html")}) {
+    std::string output = Run(DefaultGeometry(argument, {"3"})).output;
+    EXPECT_TRUE(IsWellFormedXml(output)) << output;
+    EXPECT_EQ(output.find_first_of(std::string("\x01\x80\xC5", 3)), std::string::npos) << output;
+  }
+}
+
+struct JsonCase {
+  const char* name;
+  std::string page;  // empty: a closed port
+  std::vector<std::string> options;
+  std::string status;
+  std::string fields;  // the "fields" array as printed
+  bool userCloses = false;
+};
+
+class JsonResult : public EndToEnd, public testing::WithParamInterface<JsonCase> {};
+
+TEST_P(JsonResult, IsOneValidDocument) {
+  const JsonCase& test = GetParam();
+  std::string url = test.page.empty() ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/f"
+                                      : server_->Url(test.page);
+  std::vector<std::string> arguments = {url};
+  arguments.insert(arguments.end(), test.options.begin(), test.options.end());
+  int ready = ReadyPages();
+  RunResult result = Run(arguments, [&](pid_t) {
+    if (!test.userCloses) return;
+    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForReadyPage(ready));
+    RequestWindowClose(display_->Name(), window);
+  });
+  EXPECT_TRUE(IsValidJson(result.output)) << result.output;
+  EXPECT_NE(result.output.find("\"status\": \"" + test.status + "\""), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("\"fields\": " + test.fields + ",\n"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, JsonResult,
+    testing::Values(
+        JsonCase{"repeated_names_in_order", "/post-query.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"a\", \"value\": \"1\"},\n    {\"name\": \"b\", \"value\": \"2\"},\n"
+                 "    {\"name\": \"a\", \"value\": \"3\"},\n    {\"name\": \"c\", \"value\": \"4\"}\n  ]"},
+        JsonCase{"windows_1252_page", "/legacy-encoding.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"w\", \"value\": \"caf\xC3\xA9 \xE2\x82\xAC &#257;\"}\n  ]"},
+        JsonCase{"textarea_lines_and_symbols", "/textarea.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"notes\", \"value\": \"line 1\\r\\nline 2\\r\\nline 3\"},\n"
+                 "    {\"name\": \"symbols\", \"value\": \"a=b&c 50% 1+1 caf\xC3\xA9 \xE2\x82\xAC\"}\n  ]"},
+        JsonCase{"cancelled", "/cancel.html", {"--json"}, "cancelled",
+                 "[\n    {\"name\": \"name\", \"value\": \"Ada\"},\n"
+                 "    {\"name\": \"_ACTION_\", \"value\": \"cancel\"}\n  ]"},
+        JsonCase{"closed", "/wait.html", {"--json"}, "closed", "[]", true},
+        JsonCase{"timed_out", "/wait.html", {"--timeout=0.5", "--json"}, "timeout", "[]"},
+        JsonCase{"failed", "", {"--json"}, "error", "[]"}),
+    [](const testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EndToEnd, TimeoutGivesItsWarningResult) {
+  RunResult result = Run({server_->Url("/wait.html"), "--timeout=0.5", "-", "-", "-", "-", "4"});
+  EXPECT_EQ(result.output,
+            "_ACTION_=_WARNING_\n_WARNING_=_TIMEOUT_\n"
+            "_WARNING_DETAIL_=No form was submitted within the time allowed.\n" + Identification);
+  EXPECT_FALSE(server_->Received("/never"));
+}
+
+TEST_F(EndToEnd, TitleOptionNamesTheWindow) {
+  RunResult result = Run({"--title=Order 7", server_->Url("/wait.html"), "-", "-", "-", "-", "4"},
+                         [](pid_t) {
+                           unsigned long window = WaitForWindow(display_->Name(), "Order 7", 10s);
+                           ASSERT_NE(window, 0u);
+                           RequestWindowClose(display_->Name(), window);
+                         });
+  EXPECT_EQ(result.output, Warning + Identification);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+struct NoWindowCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string output;     // standard output, every byte ("*": starts with the usage line)
+  std::string errorLine;  // standard error, every byte
+};
+
+class WithoutAWindow : public testing::TestWithParam<NoWindowCase> {};
+
+// No display is given: none of these may need one.
+TEST_P(WithoutAWindow, AnswersAtOnce) {
+  RunOptions options;
+  options.standardErrorFile = std::filesystem::temp_directory_path() / ("formsnare-stderr-" + std::to_string(getpid()));
+  RunResult result = RunFormsnare(GetParam().arguments, options);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
+  if (GetParam().output == "*")
+    EXPECT_EQ(result.output.rfind("Usage: formsnare [OPTION]... URL", 0), 0u) << result.output;
+  else
+    EXPECT_EQ(result.output, GetParam().output);
+  EXPECT_EQ(FileText(options.standardErrorFile), GetParam().errorLine);
+  std::filesystem::remove(options.standardErrorFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithoutAWindow,
+    testing::Values(
+        NoWindowCase{"help", {"--help"}, 0, "*", ""},
+        NoWindowCase{"short_help", {"-h"}, 0, "*", ""},
+        NoWindowCase{"version", {"--version"}, 0, "formsnare 1.0.0\n", ""},
+        NoWindowCase{"option_twice", {"http://127.0.0.1/", "--json", "--json"}, 2, "",
+                     "formsnare: --json is given twice\n"},
+        NoWindowCase{"bad_timeout", {"--timeout=soon", "http://127.0.0.1/"}, 2, "",
+                     "formsnare: --timeout needs a number of seconds greater than 0, not 'soon'\n"},
+        NoWindowCase{"unknown_option", {"--colour=red", "http://127.0.0.1/"}, 2, "",
+                     "formsnare: unknown option --colour (see formsnare --help)\n"},
+        NoWindowCase{"no_display", {"http://127.0.0.1:1/"}, 1, "formsnare: cannot open the display\n",
+                     "formsnare: cannot open the display\n"}),
+    [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

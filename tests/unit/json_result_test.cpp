@@ -1,0 +1,65 @@
+// The JSON result: decoding in the page's encoding, escaping, and the
+// document's shape.
+#include <gtest/gtest.h>
+
+#include "support/json_result.h"
+
+namespace {
+
+struct DecodeCase {
+  std::string sent, encoding, text;
+  bool exact;
+};
+
+class DecodeTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, DecodesInTheEncoding) {
+  DecodedText decoded = DecodeFormText(GetParam().sent, GetParam().encoding);
+  EXPECT_EQ(decoded.text, GetParam().text);
+  EXPECT_EQ(decoded.exact, GetParam().exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DecodeTest,
+    testing::Values(DecodeCase{"two+words%21", "UTF-8", "two words!", true},
+                    DecodeCase{"caf%C3%A9", "UTF-8", "caf\xC3\xA9", true},
+                    DecodeCase{"caf%E9", "windows-1252", "caf\xC3\xA9", true},
+                    DecodeCase{"%80", "windows-1252", "\xE2\x82\xAC", true},
+                    DecodeCase{"%93%FA%96%7B", "Shift_JIS", "\xE6\x97\xA5\xE6\x9C\xAC", true},
+                    DecodeCase{"50%", "UTF-8", "50%", true},
+                    DecodeCase{"%zz%4", "UTF-8", "%zz%4", true},
+                    // Bytes the encoding does not have read as U+FFFD.
+                    DecodeCase{"caf%E9", "UTF-8", "caf\xEF\xBF\xBD", false},
+                    DecodeCase{"a%81b", "windows-1252", "a\xEF\xBF\xBD" "b", false},
+                    DecodeCase{"x", "no-such-encoding", "x", false}));
+
+TEST(JsonStringTest, EscapesWhatJsonMust) {
+  EXPECT_EQ(JsonString("a\"b\\c\nd\re\tf\x01g/\xC3\xA9"), "\"a\\\"b\\\\c\\nd\\re\\tf\\u0001g/\xC3\xA9\"");
+}
+
+TEST(JsonResultTest, FieldsInOrderRepeatedNamesKept) {
+  std::string json = ComposeJsonResult(RunStatus::Submitted, "http://h/p?q=1",
+                                       {{"a", "1"}, {"b", "x+y"}, {"a", "caf%E9"}}, "windows-1252", "");
+  EXPECT_EQ(json,
+            "{\n  \"status\": \"submitted\",\n  \"url\": \"http://h/p?q=1\",\n  \"fields\": [\n"
+            "    {\"name\": \"a\", \"value\": \"1\"},\n"
+            "    {\"name\": \"b\", \"value\": \"x y\"},\n"
+            "    {\"name\": \"a\", \"value\": \"caf\xC3\xA9\"}\n"
+            "  ],\n  \"program\": \"Formsnare\"\n}\n");
+}
+
+TEST(JsonResultTest, UndecodableValueKeepsWhatWasSent) {
+  std::string json = ComposeJsonResult(RunStatus::Submitted, "http://h/\xFF", {{"a", "%FF"}}, "UTF-8", "");
+  EXPECT_NE(json.find("\"url\": \"http://h/\xEF\xBF\xBD\""), std::string::npos) << json;
+  EXPECT_NE(json.find("{\"name\": \"a\", \"value\": \"\xEF\xBF\xBD\", \"value_sent\": \"%FF\"}"),
+            std::string::npos)
+      << json;
+}
+
+TEST(JsonResultTest, RunsWithoutASubmission) {
+  EXPECT_EQ(ComposeJsonResult(RunStatus::Timeout, "http://h/", {}, "", "Too late."),
+            "{\n  \"status\": \"timeout\",\n  \"url\": \"http://h/\",\n  \"detail\": \"Too late.\",\n"
+            "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The command line: options taken out wherever they stand, positional
+// parameters counted as before, and the errors that stop a run.
+#include <gtest/gtest.h>
+
+#include "support/parameters.h"
+
+namespace {
+
+TEST(ParametersTest, OptionsAreTakenOutBeforeCounting) {
+  Parameters read = ReadParameters({"--json", "http://h/", "300", "--title=My form", "-", "-", "-", "3",
+                                    "--timeout=2.5", "1"});
+  EXPECT_EQ(read.count, 7);
+  EXPECT_EQ(read.url, "http://h/");
+  EXPECT_EQ(read.width, 300);
+  EXPECT_EQ(read.height, std::nullopt);
+  EXPECT_EQ(read.assignmentMode, 3);
+  EXPECT_EQ(read.methodsMode, 1);
+  EXPECT_TRUE(read.json);
+  EXPECT_EQ(read.title, "My form");
+  EXPECT_EQ(read.timeoutMilliseconds, 2500);
+}
+
+TEST(ParametersTest, WhatLooksLikeNoOptionStaysPositional) {
+  Parameters read = ReadParameters({"-", "--", "-20", "-h", "--5", "http://h/--json"});
+  EXPECT_EQ(read.count, 6);
+  EXPECT_EQ(read.url, "-");
+  EXPECT_FALSE(read.help);
+  EXPECT_FALSE(read.json);
+}
+
+TEST(ParametersTest, HelpAndVersion) {
+  EXPECT_TRUE(ReadParameters({"-h"}).help);
+  EXPECT_TRUE(ReadParameters({"--help"}).help);
+  EXPECT_TRUE(ReadParameters({"http://h/", "--help"}).help);
+  EXPECT_TRUE(ReadParameters({"--version"}).version);
+  EXPECT_EQ(ReadParameters({"--title="}).title, "");
+}
+
+struct BadCase {
+  std::vector<std::string> words;
+  std::string message;
+};
+
+class BadCommandLineTest : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLineTest, IsAUsageErrorWithOneLine) {
+  try {
+    ReadParameters(GetParam().words);
+    FAIL() << "no error";
+  } catch (const EUsageError& error) {
+    EXPECT_EQ(std::string(error.what()), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLineTest,
+    testing::Values(
+        BadCase{{"--json", "u", "--json"}, "--json is given twice"},
+        BadCase{{"--timeout=1", "--timeout=2"}, "--timeout is given twice"},
+        BadCase{{"--timeout=0"}, "--timeout needs a number of seconds greater than 0, not '0'"},
+        BadCase{{"--timeout=-1"}, "--timeout needs a number of seconds greater than 0, not '-1'"},
+        BadCase{{"--timeout=1e3"}, "--timeout needs a number of seconds greater than 0, not '1e3'"},
+        BadCase{{"--timeout"}, "--timeout needs a number of seconds greater than 0, not ''"},
+        BadCase{{"--timeout=99999999"}, "--timeout needs a number of seconds greater than 0, not '99999999'"},
+        BadCase{{"--title"}, "--title needs a text: --title=TEXT"},
+        BadCase{{"--json=yes"}, "--json takes no value"},
+        BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"}));
+
+}  // namespace
