@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Shows a form and reads what the user submits into a bash associative
 # array, without eval: plain format (4), one name=value line per field.
+# Says what happened when there is no submission: exit 2 when the user
+# cancelled, 1 when the window was closed or the page failed to load.
 #
 # Usage: read-form.sh URL
 # The program is taken from $FORMSNARE when set, else from the PATH.
@@ -18,6 +20,12 @@ urldecode() {
   printf -v decoded_ '%b' "${text_//%/\\x}"
 }
 
+# The whole result first: the program's exit status tells whether it ran.
+if ! result=$("$formsnare" "$url" 420 560 - - 4); then
+  echo "formsnare did not run (see above)" >&2
+  exit 1
+fi
+
 declare -A fields=()
 declare -a order=()
 while IFS= read -r line; do
@@ -25,12 +33,20 @@ while IFS= read -r line; do
   urldecode value "${line#*=}"
   fields[$name]=$value
   order+=("$name")
-done < <("$formsnare" "$url" 420 560 - - 4)
+done <<<"$result"
 
-if [[ ${fields[_ACTION_]:-} == _WARNING_ || ${fields[_ACTION_]:-} == _ERROR_ ]]; then
-  echo "No submission: ${fields[_WARNING_DETAIL_]:-${fields[_ERROR_DETAIL_]:-}}" >&2
-  exit 1
-fi
+action=${fields[_ACTION_]:-}
+case ${action^^} in
+  CANCEL)
+    echo "Cancelled by the user." >&2
+    exit 2 ;;
+  _WARNING_)
+    echo "No submission: ${fields[_WARNING_DETAIL_]}" >&2
+    exit 1 ;;
+  _ERROR_)
+    echo "The form could not be loaded: ${fields[_ERROR_DETAIL_]}" >&2
+    exit 1 ;;
+esac
 
 for name in "${order[@]}"; do
   printf '%s: %s\n' "$name" "${fields[$name]}"

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev                            # unit and end-to-end tests
   xvfb xauth x11-utils xdotool            # a display for the end-to-end tests
   python3                                 # the tests' loopback web server
+  jq                                      # the --json caller example
   libxml2-utils                           # xmllint, to check the XML format
   openssl                                 # a certificate for the HTTPS test page
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)

@@ -216,22 +216,49 @@ const std::string SampleDecoded =
     "section2: charts\nnotes: Two lines,\r\nplease & thanks\naction: run\nsource: sample\n"
     "_PROGRAM_: Formsnare\n_AUTHOR_: Vandrel\n_WEBSITE_: formsnare.example\n";
 
-TEST_F(EndToEnd, BashExampleReadsTheFormIntoAnArray) {
+struct ExampleCase {
+  const char* name;
+  std::vector<std::string> command;  // the script, run with the URL after it
+  std::string page;                  // "sample", "cancel" or "closed"
+  int exitCode;
+  std::string output;
+};
+
+class CallerExample : public EndToEnd, public testing::WithParamInterface<ExampleCase> {};
+
+TEST_P(CallerExample, ReadsTheFormOrSaysWhatHappened) {
   RunOptions options;
   options.display = display_->Name();
-  RunResult result = RunCommand({"bash", FORMSNARE_SOURCE_DIR "/examples/read-form.sh", SampleFormUrl()}, options);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, SampleDecoded);
+  std::vector<std::string> command = GetParam().command;
+  const std::string& page = GetParam().page;
+  command.push_back(page == "sample"   ? SampleFormUrl()
+                    : page == "cancel" ? server_->Url("/cancel.html")
+                                       : "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/form");
+  RunResult result = RunCommand(command, options);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
+  EXPECT_EQ(result.output, GetParam().output);
 }
 
-TEST_F(EndToEnd, PythonExampleReadsTheXmlTable) {
-  RunOptions options;
-  options.display = display_->Name();
-  RunResult result =
-      RunCommand({FORMSNARE_PYTHON, FORMSNARE_SOURCE_DIR "/examples/read_form.py", SampleFormUrl()}, options);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, SampleDecoded);
-}
+const std::vector<std::string> BashExample = {"bash", FORMSNARE_SOURCE_DIR "/examples/read-form.sh"};
+const std::vector<std::string> PythonExample = {FORMSNARE_PYTHON, FORMSNARE_SOURCE_DIR "/examples/read_form.py"};
+const std::vector<std::string> JqExample = {"bash", FORMSNARE_SOURCE_DIR "/examples/read-form-json.sh"};
+// --json keeps repeated names as they came, decoded, without numbering.
+const std::string SampleFromJson =
+    "name: Ada Lovelace\nemail: ada@example.org\nformat: csv\nregion: North\nregion: East\n"
+    "section: summary\nsection: charts\nnotes: Two lines,\r\nplease & thanks\naction: run\nsource: sample\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CallerExample,
+    testing::Values(ExampleCase{"bash_sample", BashExample, "sample", 0, SampleDecoded},
+                    ExampleCase{"bash_cancelled", BashExample, "cancel", 2, ""},
+                    ExampleCase{"bash_failed_page", BashExample, "closed", 1, ""},
+                    ExampleCase{"python_sample", PythonExample, "sample", 0, SampleDecoded},
+                    ExampleCase{"python_cancelled", PythonExample, "cancel", 2, ""},
+                    ExampleCase{"python_failed_page", PythonExample, "closed", 1, ""},
+                    ExampleCase{"jq_sample", JqExample, "sample", 0, SampleFromJson},
+                    ExampleCase{"jq_cancelled", JqExample, "cancel", 2, ""},
+                    ExampleCase{"jq_failed_page", JqExample, "closed", 1, ""}),
+    [](const testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
 
 // SAS does not run here: what its %include reads is checked instead, each
 // %let statement with the reference %nrstr reader.
