@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
 # A build of its own, which logs the moment of each navigation decision.
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFORMSNARE_TESTS=OFF -DFORMSNARE_BENCH_LOG=ON >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DFORMSNARE_BENCH=ON -DFORMSNARE_BENCH_LOG=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" >&2
 echo "== field store: AddField cost per pair as the store grows"
 build-bench/bench/field_store_bench

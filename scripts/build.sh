@@ -14,6 +14,6 @@ if [[ "${1:-}" == "--all" ]]; then
   cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFORMSNARE_SANITIZE=ON >/dev/null
   cmake --build build-sanitize -j "$jobs" >&2
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DFORMSNARE_FUZZ=ON -DFORMSNARE_WINDOW=OFF -DFORMSNARE_TESTS=OFF >/dev/null
+    -DFORMSNARE_FUZZ=ON -DFORMSNARE_WINDOW=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs" >&2
 fi

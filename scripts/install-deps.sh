@@ -16,6 +16,7 @@ packages=(
   openssl                                 # a certificate for the HTTPS test page
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)
   groff-base                              # to check the manual page
+  lintian binutils                        # to check the Debian package
 )
 
 if [[ "${1:-}" == "--bench" ]]; then
