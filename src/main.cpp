@@ -28,6 +28,24 @@ namespace {
 constexpr std::string_view UsageLine =
     "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
+// The page a caller hands over on standard input. A terminal there (a
+// script that forgot its heredoc) or nothing at all ends the run at once.
+std::string ReadPageFromStandardInput() {
+  const char* problem = nullptr;
+  std::string page;
+  if (StandardInputIsTerminal()) {
+    problem = "the page is read from standard input, which is a terminal: give it with a pipe or a heredoc";
+  } else {
+    page = ReadStandardInput();
+    if (page.empty()) problem = "standard input is empty: no page to show";
+  }
+  if (problem) {
+    std::fprintf(stderr, "formsnare: %s\n", problem);
+    std::exit(ExitUsageError);
+  }
+  return page;
+}
+
 int RunEntryPoint(const Parameters& parameters) {
   if (parameters.help) {
     WriteStandardOutput(HelpText);
@@ -41,8 +59,10 @@ int RunEntryPoint(const Parameters& parameters) {
     WriteStandardOutput(UsageLine);
     return ExitOk;
   }
+  std::string page;
+  if (parameters.pageOnStandardInput) page = ReadPageFromStandardInput();
   Application.UseToolkit(CreateGtkToolkit());
-  RunWindowBranch(parameters);
+  RunWindowBranch(parameters, std::move(page));
   return ExitOk;
 }
 

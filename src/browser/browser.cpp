@@ -5,6 +5,7 @@
 #include "support/json_result.h"
 #include "support/parsing.h"
 #include "support/results.h"
+#include "support/start_page.h"
 
 TForm1* Form1 = nullptr;
 int32_t NavigateCount = 0;
@@ -18,8 +19,8 @@ constexpr TRect DesignBrowserBounds{8, 8, 225, 174};
 
 }  // namespace
 
-TForm1::TForm1(Toolkit& toolkit, const Parameters& parameters)
-    : TForm(toolkit.CreateWindow()), parameters_(parameters) {
+TForm1::TForm1(Toolkit& toolkit, const Parameters& parameters, std::string page)
+    : TForm(toolkit.CreateWindow()), parameters_(parameters), page_(std::move(page)) {
   SetCaption(parameters.title.value_or("Form Snare - by Vandrel"));
   SetColor(TColor::clBtnFace);
   Window().SetBounds(DesignBounds);
@@ -58,7 +59,13 @@ void TForm1::FormCreate() {
   SetLeft(screen.Width / 2 - Width() / 2);
   SetTop(screen.Height / 4 - (Height() * 3) / 4);
 
-  WebBrowser1->Navigate2(parameters_.url);
+  if (parameters_.pageOnStandardInput) {
+    pageAddress_ = CurrentDirectoryUrl();
+    const std::string encoding = DeclaredEncoding(page_);
+    WebBrowser1->LoadPage(std::move(page_), encoding, pageAddress_);
+  } else {
+    WebBrowser1->Navigate2(parameters_.url);
+  }
   if (NavigateFailed) {
     Application.Terminate();
     return;
@@ -97,7 +104,10 @@ void TForm1::WebBrowser1BeforeNavigate2(TWebBrowser&, const std::string& URL,
   Application.Terminate();
 }
 
-void TForm1::WebBrowser1NavigateError(TWebBrowser&, const std::string& URL, bool& Cancel) {
+void TForm1::WebBrowser1NavigateError(TWebBrowser&, const std::string& FailedURL, bool& Cancel) {
+  // A page from standard input that fails is named as the caller named it.
+  const std::string& URL = parameters_.pageOnStandardInput && FailedURL == pageAddress_ ? parameters_.url
+                                                                                         : FailedURL;
   NavigateFailed = true;
   Cancel = true;  // no error page of the control's own
   // Asked to end by a signal: the engine's helpers may die of the same
@@ -124,11 +134,11 @@ void TForm1::FormDestroy() {
   WriteResult(ResultText_);
 }
 
-void RunWindowBranch(const Parameters& parameters) {
+void RunWindowBranch(const Parameters& parameters, std::string page) {
   NavigateCount = 0;
   NavigateFailed = false;
   Application.Initialize();
   Application.Title = "Form Snare";
-  Application.CreateForm(Form1, parameters);
+  Application.CreateForm(Form1, parameters, std::move(page));
   Application.Run();
 }

@@ -12,7 +12,8 @@
 
 class TForm1 : public TForm {
  public:
-  TForm1(Toolkit& toolkit, const Parameters& parameters);
+  // `page`: the page's text when it comes on standard input.
+  TForm1(Toolkit& toolkit, const Parameters& parameters, std::string page = {});
   ~TForm1() override;
 
   std::unique_ptr<TWebBrowser> WebBrowser1;
@@ -30,6 +31,8 @@ class TForm1 : public TForm {
 
  private:
   const Parameters parameters_;
+  std::string page_;         // handed to the control at the start
+  std::string pageAddress_;  // where a page from standard input is shown
   std::string ResultText_;  // empty until a result has been composed
 };
 
@@ -39,4 +42,5 @@ extern bool NavigateFailed;    // a navigation error has been reported
 
 // Sets up the application, creates and shows the capture window, and runs
 // the event loop until an end request is reached.
-void RunWindowBranch(const Parameters& parameters);
+// `page`: the page's text when it comes on standard input.
+void RunWindowBranch(const Parameters& parameters, std::string page = {});

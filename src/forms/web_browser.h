@@ -26,6 +26,9 @@ class TWebBrowser {
 
   // Starts a navigation; events may be raised before it returns.
   virtual void Navigate2(const std::string& url) = 0;
+  // Shows an HTML page given as text in `encoding`, as if it had been
+  // loaded from `baseUrl`.
+  virtual void LoadPage(std::string html, const std::string& encoding, const std::string& baseUrl) = 0;
 
   // The character encoding of the latest navigation's submitted text: the
   // submitting form's, else the page's ("UTF-8" when unknown).

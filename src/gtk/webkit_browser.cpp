@@ -110,8 +110,9 @@ WebKitBrowser::~WebKitBrowser() {
 
 void WebKitBrowser::Navigate2(const std::string& url) {
   pendingAddress_ = ResolveAddress(url);
+  pendingPage_.reset();
   if (view_) {
-    webkit_web_view_load_uri(view_, pendingAddress_.c_str());
+    StartLoad();
     return;
   }
   // The engine is started once the window is on the screen: the window
@@ -120,11 +121,36 @@ void WebKitBrowser::Navigate2(const std::string& url) {
   if (!startSource_) startSource_ = g_idle_add(OnStart, this);
 }
 
+void WebKitBrowser::LoadPage(std::string html, const std::string& encoding, const std::string& baseUrl) {
+  pendingAddress_ = baseUrl;
+  pendingEncoding_ = encoding;
+  pendingPage_ = std::move(html);
+  if (view_) {
+    StartLoad();
+    return;
+  }
+  if (!startSource_) startSource_ = g_idle_add(OnStart, this);
+}
+
+void WebKitBrowser::StartLoad() {
+  if (!pendingPage_) {
+    webkit_web_view_load_uri(view_, pendingAddress_.c_str());
+    return;
+  }
+  // The text is handed over as it is, without a copy: the bytes own it.
+  auto* text = new std::string(std::move(*pendingPage_));
+  pendingPage_.reset();
+  GBytes* bytes = g_bytes_new_with_free_func(text->data(), text->size(),
+                                             [](gpointer owned) { delete static_cast<std::string*>(owned); }, text);
+  webkit_web_view_load_bytes(view_, bytes, "text/html", pendingEncoding_.c_str(), pendingAddress_.c_str());
+  g_bytes_unref(bytes);
+}
+
 gboolean WebKitBrowser::OnStart(gpointer self) {
   auto* browser = static_cast<WebKitBrowser*>(self);
   browser->startSource_ = 0;
   browser->CreateView();
-  webkit_web_view_load_uri(browser->view_, browser->pendingAddress_.c_str());
+  browser->StartLoad();
   return G_SOURCE_REMOVE;
 }
 

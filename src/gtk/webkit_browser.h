@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <webkit2/webkit2.h>
@@ -21,6 +22,7 @@ class WebKitBrowser : public TWebBrowser {
   ~WebKitBrowser() override;
 
   void Navigate2(const std::string& url) override;
+  void LoadPage(std::string html, const std::string& encoding, const std::string& baseUrl) override;
   std::string SubmissionEncoding() const override;
   TRect Bounds() const override { return bounds_; }
   void SetBounds(const TRect& bounds) override;
@@ -47,6 +49,8 @@ class WebKitBrowser : public TWebBrowser {
 
   // Creates the engine's context and view, inside the window.
   void CreateView();
+  // Starts what Navigate2 or LoadPage asked for.
+  void StartLoad();
   static gboolean OnStart(gpointer self);
 
   gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
@@ -64,6 +68,8 @@ class WebKitBrowser : public TWebBrowser {
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::string pendingAddress_;  // the address to load once the view exists
+  std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
+  std::string pendingEncoding_;             // and the text's encoding
   guint startSource_ = 0;
   // The latest form submission's method, character encoding and serialized
   // body; the page's own encoding; whether the latest navigation raised was

@@ -1,5 +1,6 @@
 #include "runtime/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -43,4 +44,23 @@ void CloseStandardOutput() {
   if (outputFd < 0) return;
   close(outputFd);
   outputFd = -1;
+}
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+std::string ReadStandardInput() {
+  std::string bytes;
+  size_t size = 0;
+  for (;;) {
+    if (bytes.size() - size < 65536) bytes.resize(std::max<size_t>(bytes.size() * 2, 1 << 20));
+    ssize_t got = read(STDIN_FILENO, bytes.data() + size, bytes.size() - size);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(std::string("Cannot read standard input: ") + std::strerror(errno));
+    }
+    size += static_cast<size_t>(got);
+  }
+  bytes.resize(size);
+  return bytes;
 }

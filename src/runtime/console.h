@@ -8,6 +8,7 @@
 // caller's read ends as soon as we exit.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 void ReserveStandardOutput();
@@ -18,3 +19,9 @@ void WriteStandardOutput(std::string_view bytes);
 
 // Closes the caller's standard output; later writes fail.
 void CloseStandardOutput();
+
+// Standard input, for a page handed over through a pipe.
+bool StandardInputIsTerminal();
+// Every byte up to end-of-file, read in large blocks; raises EInOutError
+// when the read fails.
+std::string ReadStandardInput();

@@ -87,6 +87,7 @@ Parameters ReadParameters(const std::vector<std::string>& arguments) {
 
   parameters.count = static_cast<int>(words.size());
   if (!words.empty()) parameters.url = words[0];
+  parameters.pageOnStandardInput = parameters.url == "-" && !words.empty();
   parameters.width = Geometry(words, 2);
   parameters.height = Geometry(words, 3);
   parameters.left = Geometry(words, 4);

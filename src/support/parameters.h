@@ -14,6 +14,7 @@
 struct Parameters {
   int count = 0;    // how many positional parameters were given
   std::string url;  // parameter 1, handed to the browser control unchanged
+  bool pageOnStandardInput = false;  // parameter 1 is exactly "-": the page comes on standard input
   // Parameters 2 to 5: the window's outer size and position. Empty when the
   // parameter is absent or not a non-negative integer: the window then keeps
   // the value it has.

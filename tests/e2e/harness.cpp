@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -201,13 +202,33 @@ RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptio
 }
 
 RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& options) {
+  // A program that ends before reading all its input gives EPIPE, not death.
+  signal(SIGPIPE, SIG_IGN);
   auto started = Clock::now();
   // Close-on-exec: only the program's descriptor 1 (made by dup2) reaches it.
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   int stdoutFd = fds[1];
   if (options.output == OutputTo::FullDevice) stdoutFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
-  pid_t pid = Spawn(command, stdoutFd, true, [&options] {
+  // Standard input: a pipe the page is written to, or a pseudo-terminal.
+  int inputFds[2] = {-1, -1};
+  int terminal = -1;
+  std::string terminalName;
+  if (options.input && pipe2(inputFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (options.inputIsTerminal) {
+    terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0)
+      throw std::runtime_error("no pseudo-terminal");
+    terminalName = ptsname(terminal);
+  }
+  pid_t pid = Spawn(command, stdoutFd, true, [&options, &inputFds, &terminalName] {
+    if (inputFds[0] >= 0) dup2(inputFds[0], STDIN_FILENO);
+    if (!terminalName.empty()) {
+      int slave = open(terminalName.c_str(), O_RDWR);
+      dup2(slave, STDIN_FILENO);
+      close(slave);
+    }
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
     if (options.output == OutputTo::Nowhere) close(STDOUT_FILENO);
     if (!options.standardErrorFile.empty()) {
       int file = open(options.standardErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -224,6 +245,18 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   });
   close(fds[1]);
   if (stdoutFd != fds[1]) close(stdoutFd);
+  std::thread inputWriter;
+  if (inputFds[0] >= 0) {
+    close(inputFds[0]);
+    inputWriter = std::thread([fd = inputFds[1], &text = *options.input] {
+      for (size_t written = 0; written < text.size();) {
+        ssize_t got = write(fd, text.data() + written, text.size() - written);
+        if (got <= 0) break;
+        written += static_cast<size_t>(got);
+      }
+      close(fd);
+    });
+  }
   if (options.output == OutputTo::PipeNobodyReads) {
     // The caller gives up on the output: its end of the pipe is closed.
     close(fds[0]);
@@ -268,6 +301,8 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
   result.peakMemoryKb = usage.ru_maxrss;
   if (helper.joinable()) helper.join();
+  if (inputWriter.joinable()) inputWriter.join();
+  if (terminal >= 0) close(terminal);
   if (WIFEXITED(status) && !result.timedOut) result.exitCode = WEXITSTATUS(status);
 
   // WebKit's helper processes outlive the program briefly; wait for them.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -72,6 +73,9 @@ struct RunOptions {
   OutputTo output = OutputTo::Pipe;
   int expectedExitCode = 0;  // checked by the tests' Run
   std::string standardErrorFile;  // where the program's standard error goes; empty: nowhere
+  std::optional<std::string> input;  // written to the program's standard input through a pipe
+  bool inputIsTerminal = false;      // standard input is a pseudo-terminal instead
+  std::string workingDirectory;      // empty: the tests' own
 };
 
 // Runs the built program in a session of its own, reads its standard output

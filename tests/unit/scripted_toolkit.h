@@ -37,6 +37,10 @@ class ScriptedBrowser : public TWebBrowser {
     navigated.push_back(url);
     if (duringNavigate2) duringNavigate2(*this);
   }
+  void LoadPage(std::string html, const std::string&, const std::string& baseUrl) override {
+    loadedPage = std::move(html);
+    navigated.push_back(baseUrl);
+  }
   TRect Bounds() const override { return bounds; }
   void SetBounds(const TRect& value) override { bounds = value; }
   std::string SubmissionEncoding() const override { return encoding; }
@@ -58,6 +62,7 @@ class ScriptedBrowser : public TWebBrowser {
 
   TRect bounds;
   std::string encoding = "UTF-8";
+  std::string loadedPage;
   std::vector<std::string> navigated;
   std::function<void(ScriptedBrowser&)> duringNavigate2;
 };

@@ -1,0 +1,15 @@
+// A page that the caller hands over on standard input (`formsnare -`).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The address such a page is shown at: the current directory as a file:
+// URL, with a "/" at the end, so that the page's relative links, style
+// sheets, scripts and form actions resolve beside the caller's script.
+std::string CurrentDirectoryUrl();
+
+// The character encoding a page declares for itself: a byte order mark, or
+// a <meta charset> (or http-equiv Content-Type) within its first 1024
+// bytes, as a browser's prescan finds it; "UTF-8" when it declares none.
+std::string DeclaredEncoding(std::string_view html);

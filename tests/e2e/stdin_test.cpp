@@ -1,0 +1,154 @@
+// `formsnare -`: the page comes on standard input, written by the caller's
+// script, and is shown as if it lay in the current directory.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "e2e/fixture.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A folder of its own for a run, removed afterwards.
+class Folder {
+ public:
+  Folder() : path_(std::filesystem::temp_directory_path() / ("formsnare-page-" + std::to_string(getpid()) + "-" +
+                                                             std::to_string(counter_++))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~Folder() { std::filesystem::remove_all(path_); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+  }
+  std::string Path() const { return path_.string(); }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
+const std::string SubmitOnLoad =
+    "<script>addEventListener('load', () => document.forms[0].requestSubmit());</script>\n";
+
+class PageOnStandardInput : public EndToEnd {
+ protected:
+  static RunResult RunPage(const std::string& page, std::vector<std::string> parameters, const Folder& folder,
+                           int exitCode = 0, std::function<void(pid_t)> whileRunning = nullptr) {
+    RunOptions options;
+    options.input = page;
+    options.workingDirectory = folder.Path();
+    options.expectedExitCode = exitCode;
+    return Run(parameters, std::move(whileRunning), options);
+  }
+};
+
+TEST_F(PageOnStandardInput, HeredocPageIsCaptured) {
+  Folder folder;
+  std::string page = "<!doctype html><meta charset=\"utf-8\"><title>inline</title>\n"
+                     "<form method=\"post\" action=\"done?step=2\"><select name=\"pick\">"
+                     "<option>alpha</option><option selected>caf\xC3\xA9 & more</option></select></form>\n" +
+                     SubmitOnLoad;
+  EXPECT_EQ(RunPage(page, DefaultGeometry("-", {"4"}), folder).output,
+            "pick=caf%C3%A9+%26+more\nstep=2\n" + Identification);
+}
+
+TEST_F(PageOnStandardInput, RelativeResourcesResolveBesideTheCaller) {
+  Folder folder;
+  folder.Write("style.css", "input { width: 123px; }\n");
+  folder.Write("fill.js",
+               "addEventListener('load', () => {\n"
+               "  const form = document.forms[0];\n"
+               "  form.css.value = getComputedStyle(form.css).width;\n"
+               "  form.js.value = 'ran';\n"
+               "  form.requestSubmit();\n"
+               "});\n");
+  std::string page = "<!doctype html><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"style.css\">\n"
+                     "<form method=\"post\" action=\"next.html\"><input name=\"css\"><input name=\"js\"></form>\n"
+                     "<script src=\"fill.js\"></script>\n";
+  EXPECT_EQ(RunPage(page, DefaultGeometry("-", {"4"}), folder).output, "css=123px\njs=ran\n" + Identification);
+}
+
+TEST_F(PageOnStandardInput, PageInWindows1252ByItsMetaCharset) {
+  Folder folder;
+  std::string page = "<!doctype html><meta charset=\"windows-1252\">\n"
+                     "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9 \x80\"></form>\n" +
+                     SubmitOnLoad;
+  EXPECT_EQ(RunPage(page, DefaultGeometry("-", {"4"}), folder).output, "w=caf%E9+%80\n" + Identification);
+  EXPECT_EQ(RunPage(page, {"-", "--json"}, folder).output,
+            "{\n  \"status\": \"submitted\",\n  \"url\": \"file://" + folder.Path() + "/done\",\n"
+            "  \"fields\": [\n    {\"name\": \"w\", \"value\": \"caf\xC3\xA9 \xE2\x82\xAC\"}\n  ],\n"
+            "  \"program\": \"Formsnare\"\n}\n");
+}
+
+TEST_F(PageOnStandardInput, LargePageIsShown) {
+  Folder folder;
+  std::string page = "<!doctype html><meta charset=\"utf-8\"><!--" + std::string(24 << 20, 'x') + "-->\n"
+                     "<form method=\"post\" action=\"done\"><input name=\"big\" value=\"yes\"></form>\n" +
+                     SubmitOnLoad;
+  RunOptions options;
+  EXPECT_EQ(RunPage(page, DefaultGeometry("-", {"4"}), folder).output, "big=yes\n" + Identification);
+}
+
+TEST_F(PageOnStandardInput, LostPageIsNamedAsTheCallerNamedIt) {
+  Folder folder;
+  std::string page = "<!doctype html><meta charset=\"utf-8\"><form><input name=\"a\"></form>\n"
+                     "<script>addEventListener('load', () => fetch('" + server_->Url("/ready") + "'));</script>\n";
+  int ready = ReadyPages();
+  RunResult result = RunPage(page, DefaultGeometry("-", {"4"}), folder, 0, [ready](pid_t pid) {
+    ASSERT_TRUE(WaitForReadyPage(ready));
+    auto pages = RunProcessesNamed(pid, "WebKitWebProcess");
+    ASSERT_EQ(pages.size(), 1u);
+    kill(pages[0], SIGKILL);
+  });
+  EXPECT_EQ(result.output, ErrorResult("-"));
+}
+
+TEST_F(PageOnStandardInput, FileNamedDashOpensWithDotSlash) {
+  Folder folder;
+  folder.Write("-", "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\">"
+                    "<input name=\"from\" value=\"file\"></form>\n" + SubmitOnLoad);
+  RunOptions options;
+  options.workingDirectory = folder.Path();
+  EXPECT_EQ(Run(DefaultGeometry("./-", {"4"}), nullptr, options).output, "from=file\n" + Identification);
+}
+
+struct BadInputCase {
+  const char* name;
+  bool terminal;
+  std::string message;
+};
+
+class BadStandardInput : public testing::TestWithParam<BadInputCase> {};
+
+// No page: a clear line on standard error, exit 2, and no window (no
+// display is given).
+TEST_P(BadStandardInput, EndsAtOnceWithExitCodeTwo) {
+  RunOptions options;
+  if (GetParam().terminal)
+    options.inputIsTerminal = true;
+  else
+    options.input = "";
+  options.standardErrorFile = std::filesystem::temp_directory_path() / ("formsnare-stdin-" + std::to_string(getpid()));
+  RunResult result = RunFormsnare({"-"}, options);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.output, "");
+  std::ifstream error(options.standardErrorFile);
+  std::string line;
+  std::getline(error, line);
+  EXPECT_EQ(line, GetParam().message);
+  std::filesystem::remove(options.standardErrorFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStandardInput,
+    testing::Values(BadInputCase{"empty", false, "formsnare: standard input is empty: no page to show"},
+                    BadInputCase{"terminal", true,
+                                 "formsnare: the page is read from standard input, which is a terminal: "
+                                 "give it with a pipe or a heredoc"}),
+    [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
