@@ -13,9 +13,23 @@ bool NavigateFailed = false;
 
 namespace {
 
-// The window as designed; FormCreate replaces the position at once.
+// The window as designed (at 96 dots per inch); FormCreate replaces the
+// position at once.
 constexpr TRect DesignBounds{1293, 289, 250, 330};
 constexpr TRect DesignBrowserBounds{8, 8, 225, 174};
+
+// The design size grown with the desktop's text, so that a page whose text
+// is drawn larger still fits.
+TRect ScaledDesign(double textScale) {
+  TRect bounds = DesignBounds;
+  if (textScale > 1) {
+    bounds.Width = static_cast<int>(bounds.Width * textScale + 0.5);
+    bounds.Height = static_cast<int>(bounds.Height * textScale + 0.5);
+  }
+  return bounds;
+}
+
+int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 }  // namespace
 
@@ -23,7 +37,7 @@ TForm1::TForm1(Toolkit& toolkit, const Parameters& parameters, std::string page)
     : TForm(toolkit.CreateWindow()), parameters_(parameters), page_(std::move(page)) {
   SetCaption(parameters.title.value_or("Form Snare - by Vandrel"));
   SetColor(TColor::clBtnFace);
-  Window().SetBounds(DesignBounds);
+  Window().SetBounds(ScaledDesign(toolkit.TextScale()));
   WebBrowser1 = toolkit.CreateWebBrowser(Window());
   WebBrowser1->SetBounds(DesignBrowserBounds);
   WebBrowser1->OnBeforeNavigate2 = Guarded([this](TWebBrowser& sender, const std::string& url,
@@ -54,10 +68,11 @@ void TForm1::FormCreate() {
   SetColor(TColor::clWindow);
   if (parameters_.timeoutMilliseconds)
     Application.StartTimer(*parameters_.timeoutMilliseconds, Guarded([this] { FormTimeout(); }));
-  // Placed from the design size: the size parameters come only later.
-  TScreenSize screen = Screen();
-  SetLeft(screen.Width / 2 - Width() / 2);
-  SetTop(screen.Height / 4 - (Height() * 3) / 4);
+  // Placed on the primary monitor from the design size: the size
+  // parameters come only later.
+  const TMonitor monitor = Screen();
+  SetLeft(monitor.Geometry.Left + monitor.Geometry.Width / 2 - Width() / 2);
+  SetTop(monitor.Geometry.Top + monitor.Geometry.Height / 4 - (Height() * 3) / 4);
 
   if (parameters_.pageOnStandardInput) {
     pageAddress_ = CurrentDirectoryUrl();
@@ -67,6 +82,7 @@ void TForm1::FormCreate() {
     WebBrowser1->Navigate2(parameters_.url);
   }
   if (NavigateFailed) {
+    KeepOnMonitor(monitor.WorkArea);
     Application.Terminate();
     return;
   }
@@ -74,12 +90,30 @@ void TForm1::FormCreate() {
   if (parameters_.height) SetHeight(*parameters_.height);
   if (parameters_.left) SetLeft(*parameters_.left);
   if (parameters_.top) SetTop(*parameters_.top);
+  KeepOnMonitor(monitor.WorkArea);
+}
+
+void TForm1::KeepOnMonitor(const TRect& workArea) {
+  // A window larger than the work area could never be seen whole; a
+  // computed position that puts the caption off the screen could never be
+  // moved back where there is no window manager. Positions the caller gave
+  // are honoured as they are.
+  if (workArea.Width <= 0 || workArea.Height <= 0) return;
+  if (Width() > workArea.Width) SetWidth(workArea.Width);
+  if (Height() > workArea.Height) SetHeight(workArea.Height);
+  if (!parameters_.left)
+    SetLeft(Clamp(Left(), workArea.Left, workArea.Left + workArea.Width - Width()));
+  if (!parameters_.top)
+    SetTop(Clamp(Top(), workArea.Top, workArea.Top + workArea.Height - Height()));
 }
 
 void TForm1::FormResize() {
+  // The control keeps its inset at the left and top and fills the client
+  // area to its right and bottom edges.
   TRect bounds = WebBrowser1->Bounds();
-  bounds.Width = std::max(0, Width() - 2 * bounds.Left - 8);
-  bounds.Height = std::max(0, Height() - 2 * bounds.Top - 28);
+  const TRect client = Window().ClientArea();
+  bounds.Width = std::max(0, client.Width - bounds.Left);
+  bounds.Height = std::max(0, client.Height - bounds.Top);
   WebBrowser1->SetBounds(bounds);
 }
 

@@ -30,6 +30,9 @@ class TForm1 : public TForm {
   const std::string& ResultText() const { return ResultText_; }
 
  private:
+  // Keeps the window within the monitor's work area (see FormCreate).
+  void KeepOnMonitor(const TRect& workArea);
+
   const Parameters parameters_;
   std::string page_;         // handed to the control at the start
   std::string pageAddress_;  // where a page from standard input is shown

@@ -6,7 +6,7 @@
 
 TApplication Application;
 
-TScreenSize Screen() { return Application.toolkit().PrimaryScreenSize(); }
+TMonitor Screen() { return Application.toolkit().PrimaryMonitor(); }
 
 std::string ErrorBoxText(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";

@@ -14,8 +14,11 @@
 #include "forms/rect.h"
 #include "forms/web_browser.h"
 
-struct TScreenSize {
-  int Width = 0, Height = 0;
+// A monitor: its whole area, and the part of it that windows may use (less
+// panels and docks), in the screen's coordinates.
+struct TMonitor {
+  TRect Geometry;
+  TRect WorkArea;
 };
 
 enum class TColor { clBtnFace, clWindow };
@@ -29,9 +32,12 @@ class NativeWindow {
   virtual void SetColor(TColor color) = 0;
   virtual TRect Bounds() const = 0;
   virtual void SetBounds(const TRect& bounds) = 0;
+  // The size of the window's client area, where its controls sit (Left
+  // and Top are 0): the window less any frame, title bar or shadow.
+  virtual TRect ClientArea() const = 0;
   virtual void Show() = 0;
 
-  // Raised by the toolkit: the window got a (new) size on the screen.
+  // Raised by the toolkit: the window's client area got a (new) size.
   std::function<void()> OnResize;
   // Raised by the toolkit: the user or the system asked the window to close.
   std::function<void()> OnCloseRequest;
@@ -44,7 +50,10 @@ class Toolkit {
   virtual void Initialize() = 0;
   virtual std::unique_ptr<NativeWindow> CreateWindow() = 0;
   virtual std::unique_ptr<TWebBrowser> CreateWebBrowser(NativeWindow& parent) = 0;
-  virtual TScreenSize PrimaryScreenSize() = 0;
+  virtual TMonitor PrimaryMonitor() = 0;
+  // How much larger than the usual 96 dots per inch the desktop draws its
+  // text (1 when it does not).
+  virtual double TextScale() = 0;
   // Runs the event loop until it reaches an end request made by PostQuit.
   virtual void RunLoop() = 0;
   // Queues the end request; events queued before it are still handled, and
@@ -159,7 +168,7 @@ class TApplication {
 
 extern TApplication Application;
 
-TScreenSize Screen();
+TMonitor Screen();
 
 // The error box's text: the message, with a full stop added when its last
 // character sorts after ".".

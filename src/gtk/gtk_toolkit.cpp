@@ -28,17 +28,26 @@ class GtkToolkit : public Toolkit {
   }
 
   std::unique_ptr<TWebBrowser> CreateWebBrowser(NativeWindow& parent) override {
-    return std::make_unique<WebKitBrowser>(static_cast<GtkNativeWindow&>(parent).ClientArea());
+    return std::make_unique<WebKitBrowser>(static_cast<GtkNativeWindow&>(parent).Layout());
   }
 
-  TScreenSize PrimaryScreenSize() override {
+  TMonitor PrimaryMonitor() override {
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (!monitor) monitor = gdk_display_get_monitor(display, 0);
     if (!monitor) return {};
-    GdkRectangle geometry;
+    GdkRectangle geometry, workArea;
     gdk_monitor_get_geometry(monitor, &geometry);
-    return {geometry.width, geometry.height};
+    gdk_monitor_get_workarea(monitor, &workArea);
+    return {{geometry.x, geometry.y, geometry.width, geometry.height},
+            {workArea.x, workArea.y, workArea.width, workArea.height}};
+  }
+
+  double TextScale() override {
+    // The font resolution the desktop asks for (Xft.dpi, or the desktop's
+    // text scaling), in logical pixels.
+    double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+    return resolution > 0 ? resolution / 96.0 : 1.0;
   }
 
   void RunLoop() override {

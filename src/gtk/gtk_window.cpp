@@ -1,6 +1,7 @@
 #include "gtk/gtk_window.h"
 
 #include <algorithm>
+#include <cstring>
 
 GtkNativeWindow::GtkNativeWindow() {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -8,12 +9,13 @@ GtkNativeWindow::GtkNativeWindow() {
   layout_ = GTK_LAYOUT(gtk_layout_new(nullptr, nullptr));
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(layout_));
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(window_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
+  g_signal_connect(layout_, "size-allocate", G_CALLBACK(OnLayoutAllocate), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
 }
 
 GtkNativeWindow::~GtkNativeWindow() {
   g_signal_handlers_disconnect_by_data(window_, this);
+  g_signal_handlers_disconnect_by_data(layout_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
   g_object_unref(window_);
 }
@@ -36,13 +38,37 @@ TRect GtkNativeWindow::Bounds() const { return bounds_; }
 
 void GtkNativeWindow::SetBounds(const TRect& bounds) {
   bounds_ = bounds;
-  gtk_window_move(window_, bounds.Left, bounds.Top);
-  // GTK knows no empty window; the smallest it can have is one pixel.
-  gtk_window_resize(window_, std::max(1, bounds.Width), std::max(1, bounds.Height));
+  Apply();
 }
+
+void GtkNativeWindow::Apply() {
+  // The position is the frame's top-left corner (GTK's default gravity);
+  // the size asked of GTK is the client area's.
+  gtk_window_move(window_, bounds_.Left, bounds_.Top);
+  // GTK knows no empty window; the smallest it can have is one pixel.
+  gtk_window_resize(window_, std::max(1, bounds_.Width - extents_.left - extents_.right),
+                    std::max(1, bounds_.Height - extents_.top - extents_.bottom));
+}
+
+TRect GtkNativeWindow::ClientArea() const { return {0, 0, clientWidth_, clientHeight_}; }
 
 void GtkNativeWindow::Show() {
   gtk_widget_show_all(GTK_WIDGET(window_));
+}
+
+GtkNativeWindow::Extents GtkNativeWindow::FrameExtents() const {
+  // Only an X11 window manager says how large its frame is. (Named, not
+  // tested with GDK_IS_X11_WINDOW: the X headers would clash with ours.)
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!window || std::strcmp(G_OBJECT_TYPE_NAME(window), "GdkX11Window") != 0) return {};
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(window, &frame);
+  int x = 0, y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  int width = gdk_window_get_width(window), height = gdk_window_get_height(window);
+  Extents extents{x - frame.x, y - frame.y, frame.x + frame.width - x - width, frame.y + frame.height - y - height};
+  if (extents.left < 0 || extents.top < 0 || extents.right < 0 || extents.bottom < 0) return {};
+  return extents;
 }
 
 gboolean GtkNativeWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
@@ -51,19 +77,24 @@ gboolean GtkNativeWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;  // the window stays until the application's end phase
 }
 
-void GtkNativeWindow::OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {
+void GtkNativeWindow::OnLayoutAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {
   auto* window = static_cast<GtkNativeWindow*>(self);
-  if (allocation->width == window->allocatedWidth_ && allocation->height == window->allocatedHeight_)
-    return;
-  window->allocatedWidth_ = allocation->width;
-  window->allocatedHeight_ = allocation->height;
-  window->bounds_.Width = allocation->width;
-  window->bounds_.Height = allocation->height;
+  if (allocation->width == window->clientWidth_ && allocation->height == window->clientHeight_) return;
+  window->clientWidth_ = allocation->width;
+  window->clientHeight_ = allocation->height;
   if (window->OnResize) window->OnResize();
 }
 
 gboolean GtkNativeWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* window = static_cast<GtkNativeWindow*>(self);
+  // Once the window manager has put its frame around the window, the
+  // window is sized again so that the frame has the size asked for.
+  Extents extents = window->FrameExtents();
+  if (!(extents == window->extents_)) {
+    window->extents_ = extents;
+    window->Apply();
+    return FALSE;
+  }
   int left = 0, top = 0;
   gtk_window_get_position(window->window_, &left, &top);
   window->bounds_.Left = left;

@@ -18,10 +18,11 @@ class CaptureWindowTest : public testing::Test {
   // test says otherwise); the stand-in's loop returns at once.
   void Start(std::vector<std::string> parameters,
              std::function<void(ScriptedBrowser&)> duringNavigate2 = nullptr,
-             TScreenSize screen = {1920, 1080}) {
+             TMonitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, double textScale = 1) {
     Parameters read = FreshRun(parameters);
     auto toolkit = std::make_unique<ScriptedToolkit>();
-    toolkit->screen = screen;
+    toolkit->monitor = monitor;
+    toolkit->textScale = textScale;
     toolkit->duringNavigate2 = std::move(duringNavigate2);
     toolkit_ = toolkit.get();
     Application.UseToolkit(std::move(toolkit));
@@ -211,11 +212,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, MethodsParameterTest,
                                          MethodsCase{{"7"}, "q=2\n"}, MethodsCase{{"-2"}, "b=1\nq=2\n"},
                                          MethodsCase{{"abc"}, "b=1\nq=2\n"}));
 
+// A monitor whose work area is all of it.
+TMonitor Monitor(int left, int top, int width, int height) {
+  return {{left, top, width, height}, {left, top, width, height}};
+}
+
 struct GeometryCase {
-  TScreenSize screen;
+  const char* name;
+  TMonitor monitor;
   std::vector<std::string> geometry;  // parameters 2 to 5
   TRect window;
   int browserWidth, browserHeight;
+  double textScale = 1;
 };
 
 class GeometryTest : public CaptureWindowTest, public testing::WithParamInterface<GeometryCase> {};
@@ -223,7 +231,7 @@ class GeometryTest : public CaptureWindowTest, public testing::WithParamInterfac
 TEST_P(GeometryTest, PlacesAndSizesTheWindow) {
   std::vector<std::string> parameters = {::Start};
   parameters.insert(parameters.end(), GetParam().geometry.begin(), GetParam().geometry.end());
-  Start(parameters, nullptr, GetParam().screen);
+  Start(parameters, nullptr, GetParam().monitor, GetParam().textScale);
   const TRect& bounds = window().bounds;
   EXPECT_EQ(bounds.Left, GetParam().window.Left);
   EXPECT_EQ(bounds.Top, GetParam().window.Top);
@@ -239,15 +247,27 @@ TEST_P(GeometryTest, PlacesAndSizesTheWindow) {
   Destroy();
 }
 
+// The control fills the client area right of and below its 8 pixel inset.
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeometryTest,
-    testing::Values(GeometryCase{{1920, 1080}, {}, {835, 23, 250, 330}, 226, 286},
-                    GeometryCase{{1024, 768}, {}, {387, -55, 250, 330}, 226, 286},
-                    GeometryCase{{1920, 1080}, {"800"}, {835, 23, 800, 330}, 776, 286},
-                    GeometryCase{{1920, 1080}, {"800", "600"}, {835, 23, 800, 600}, 776, 556},
-                    GeometryCase{{1920, 1080}, {"-", "x", "-20", "-20"}, {835, 23, 250, 330}, 226, 286},
-                    GeometryCase{{1920, 1080}, {"", "", "0", "0"}, {0, 0, 250, 330}, 226, 286},
-                    GeometryCase{{1920, 1080}, {"10", "20", "5", "6"}, {5, 6, 10, 20}, 0, 0}));
+    testing::Values(
+        GeometryCase{"default", Monitor(0, 0, 1920, 1080), {}, {835, 23, 250, 330}, 242, 322},
+        GeometryCase{"small_screen_keeps_the_caption_on_it", Monitor(0, 0, 1024, 768), {}, {387, 0, 250, 330}, 242, 322},
+        GeometryCase{"width_keeps_the_left_edge", Monitor(0, 0, 1920, 1080), {"800"}, {835, 23, 800, 330}, 792, 322},
+        GeometryCase{"size", Monitor(0, 0, 1920, 1080), {"800", "600"}, {835, 23, 800, 600}, 792, 592},
+        GeometryCase{"no_numbers_keep_the_defaults", Monitor(0, 0, 1920, 1080), {"-", "x", "-20", "-20"},
+                     {835, 23, 250, 330}, 242, 322},
+        GeometryCase{"edge_of_the_screen", Monitor(0, 0, 1920, 1080), {"", "", "0", "0"}, {0, 0, 250, 330}, 242, 322},
+        GeometryCase{"tiny_window", Monitor(0, 0, 1920, 1080), {"10", "20", "5", "6"}, {5, 6, 10, 20}, 2, 12},
+        GeometryCase{"primary_monitor_on_the_right", Monitor(1920, 0, 1920, 1080), {}, {2755, 23, 250, 330}, 242, 322},
+        GeometryCase{"primary_monitor_below", Monitor(0, 1080, 1366, 768), {}, {558, 1080, 250, 330}, 242, 322},
+        GeometryCase{"panel_at_the_top", {{0, 0, 1366, 768}, {0, 27, 1366, 741}}, {}, {558, 27, 250, 330}, 242, 322},
+        GeometryCase{"larger_than_the_work_area", Monitor(0, 0, 1920, 1080), {"3000", "2000"}, {0, 0, 1920, 1080},
+                     1912, 1072},
+        GeometryCase{"explicit_position_as_given", Monitor(0, 0, 1920, 1080), {"-", "-", "1800", "3000"},
+                     {1800, 3000, 250, 330}, 242, 322},
+        GeometryCase{"text_drawn_twice_as_large", Monitor(0, 0, 1920, 1080), {}, {710, 0, 500, 660}, 492, 652, 2}),
+    [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
 TEST(ErrorBoxTextTest, AddsAFullStopAfterCharactersThatSortAfterIt) {
   EXPECT_EQ(ErrorBoxText("failed"), "failed.");

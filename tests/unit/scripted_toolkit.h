@@ -15,6 +15,7 @@ class ScriptedWindow : public NativeWindow {
   void SetCaption(const std::string& text) override { caption = text; }
   void SetColor(TColor value) override { color = value; }
   TRect Bounds() const override { return bounds; }
+  TRect ClientArea() const override { return {0, 0, bounds.Width, bounds.Height}; }
   void SetBounds(const TRect& value) override {
     bool resized = value.Width != bounds.Width || value.Height != bounds.Height;
     bounds = value;
@@ -81,7 +82,8 @@ class ScriptedToolkit : public Toolkit {
     browser = created.get();
     return created;
   }
-  TScreenSize PrimaryScreenSize() override { return screen; }
+  TMonitor PrimaryMonitor() override { return monitor; }
+  double TextScale() override { return textScale; }
   void RunLoop() override {}
   void PostQuit() override { ++endRequests; }
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
@@ -90,7 +92,8 @@ class ScriptedToolkit : public Toolkit {
   void CloseErrorBox() override { ++errorBoxesClosed; }
   void StartTimer(int milliseconds) override { timerMilliseconds = milliseconds; }
 
-  TScreenSize screen{1920, 1080};
+  TMonitor monitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}};
+  double textScale = 1;
   std::function<void(ScriptedBrowser&)> duringNavigate2;
   ScriptedWindow* window = nullptr;
   ScriptedBrowser* browser = nullptr;
