@@ -14,6 +14,7 @@ GtkNativeWindow::GtkNativeWindow() {
 }
 
 GtkNativeWindow::~GtkNativeWindow() {
+  if (resizeSource_) g_source_remove(resizeSource_);
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(layout_, this);
   gtk_widget_destroy(GTK_WIDGET(window_));
@@ -82,22 +83,28 @@ void GtkNativeWindow::OnLayoutAllocate(GtkWidget*, GdkRectangle* allocation, gpo
   if (allocation->width == window->clientWidth_ && allocation->height == window->clientHeight_) return;
   window->clientWidth_ = allocation->width;
   window->clientHeight_ = allocation->height;
+  // Raised once this allocation is over: a size the form asks of the
+  // controls now would come too late for it, and be lost.
+  if (!window->resizeSource_) window->resizeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, RaiseResize, self, nullptr);
+}
+
+gboolean GtkNativeWindow::RaiseResize(gpointer self) {
+  auto* window = static_cast<GtkNativeWindow*>(self);
+  window->resizeSource_ = 0;
   if (window->OnResize) window->OnResize();
+  return G_SOURCE_REMOVE;
 }
 
 gboolean GtkNativeWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
   auto* window = static_cast<GtkNativeWindow*>(self);
   // Once the window manager has put its frame around the window, the
   // window is sized again so that the frame has the size asked for.
+  // (While the window manager reparents the window, the frame may seem to
+  // be gone for a moment: that is no new frame.)
   Extents extents = window->FrameExtents();
-  if (!(extents == window->extents_)) {
+  if (!(extents == window->extents_) && !(extents == Extents{})) {
     window->extents_ = extents;
     window->Apply();
-    return FALSE;
   }
-  int left = 0, top = 0;
-  gtk_window_get_position(window->window_, &left, &top);
-  window->bounds_.Left = left;
-  window->bounds_.Top = top;
   return FALSE;
 }

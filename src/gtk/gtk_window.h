@@ -32,6 +32,7 @@ class GtkNativeWindow : public NativeWindow {
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static void OnLayoutAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean RaiseResize(gpointer self);
   // The frame around the client area (left, top, right, bottom), as the
   // window manager has drawn it; all 0 where there is none or none is told.
   struct Extents {
@@ -46,4 +47,5 @@ class GtkNativeWindow : public NativeWindow {
   TRect bounds_;
   Extents extents_;
   int clientWidth_ = 0, clientHeight_ = 0;
+  guint resizeSource_ = 0;
 };

@@ -30,7 +30,7 @@ class EndToEnd : public testing::Test {
   // Runs the program on the display; parameters 2 to 7 follow the URL.
   static RunResult Run(const std::vector<std::string>& parameters,
                        std::function<void(pid_t)> whileRunning = nullptr, RunOptions options = {}) {
-    options.display = display_->Name();
+    if (options.display.empty()) options.display = display_->Name();
     options.whileRunning = std::move(whileRunning);
     RunResult result = RunFormsnare(parameters, options);
     EXPECT_FALSE(result.timedOut);

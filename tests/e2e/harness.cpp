@@ -134,6 +134,32 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
 
 VirtualDisplay::~VirtualDisplay() { Stop(pid_); }
 
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& command,
+                                     const std::vector<std::string>& environment) {
+  char log[] = "/tmp/formsnare-helper-XXXXXX";
+  int fd = mkstemp(log);
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  log_ = log;
+  pid_ = Spawn(command, fd, true, [fd, &environment] {
+    dup2(fd, STDERR_FILENO);
+    for (const auto& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+  });
+  close(fd);
+}
+
+BackgroundProcess::~BackgroundProcess() {
+  if (pid_ > 0) {
+    kill(-pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  unlink(log_.c_str());
+}
+
+std::string BackgroundProcess::Log() const {
+  std::ifstream log(log_);
+  return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
 TestServer::TestServer() {
   char folder[] = "/tmp/formsnare-server-XXXXXX";
   if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
@@ -158,6 +184,11 @@ TestServer::TestServer() {
 TestServer::~TestServer() {
   Stop(pid_);
   std::filesystem::remove_all(folder_);
+}
+
+void TestServer::RaiseFlag(const std::string& name) const {
+  std::filesystem::create_directories(folder_ + "/flags");
+  std::ofstream(folder_ + "/flags/" + name) << "";
 }
 
 std::string TestServer::SecureUrl(const std::string& path) const {
@@ -236,7 +267,7 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
       close(file);
     }
     unsetenv("WAYLAND_DISPLAY");
-    if (options.display.empty())
+    if (options.display.empty() || options.display == NoDisplay)
       unsetenv("DISPLAY");
     else
       setenv("DISPLAY", options.display.c_str(), 1);
@@ -380,6 +411,19 @@ WindowGeometry GetWindowGeometry(const std::string& displayName, unsigned long w
   XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
   XCloseDisplay(display);
   return {left, top, attributes.width, attributes.height};
+}
+
+WindowGeometry GetFrameGeometry(const std::string& displayName, unsigned long window) {
+  Display* display = OpenDisplay(displayName);
+  Window frame = window, root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  while (XQueryTree(display, frame, &root, &parent, &children, &count)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    frame = parent;
+  }
+  XCloseDisplay(display);
+  return GetWindowGeometry(displayName, frame);
 }
 
 void RequestWindowClose(const std::string& displayName, unsigned long window) {

@@ -22,6 +22,19 @@ class VirtualDisplay {
   std::string name_;
 };
 
+// A helper program of the tests (a window manager, a compositor) that
+// runs for the life of the object; its output goes to a log file.
+class BackgroundProcess {
+ public:
+  BackgroundProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment);
+  ~BackgroundProcess();
+  std::string Log() const;  // what it has printed so far
+
+ private:
+  pid_t pid_ = -1;
+  std::string log_;
+};
+
 // tests/e2e/server.py on 127.0.0.1, logging every request it receives.
 class TestServer {
  public:
@@ -38,6 +51,8 @@ class TestServer {
   std::vector<std::string> Requests() const;
   // True when a request for this path (query included) has arrived.
   bool Received(const std::string& pathAndQuery) const;
+  // Lets a page that waits on /flag/NAME go on.
+  void RaiseFlag(const std::string& name) const;
 
  private:
   pid_t pid_ = -1;
@@ -62,8 +77,11 @@ enum class OutputTo {
   PipeNobodyReads  // a pipe whose reading end the caller has closed
 };
 
+// RunOptions::display for a run without any X display.
+inline const std::string NoDisplay = "none";
+
 struct RunOptions {
-  std::string display;  // empty: no DISPLAY at all
+  std::string display;  // empty or NoDisplay: no DISPLAY at all (the tests' Run: its own display unless NoDisplay)
   std::chrono::milliseconds timeout{20000};
   // Runs once the program has started, with its process id (for closing the
   // window or sending signals); the output is read in the meantime.
@@ -104,6 +122,9 @@ struct WindowGeometry {
   int left, top, width, height;
 };
 WindowGeometry GetWindowGeometry(const std::string& display, unsigned long window);
+// The geometry of the window's frame: the child of the root window that
+// holds it (the window itself when no window manager reparents it).
+WindowGeometry GetFrameGeometry(const std::string& display, unsigned long window);
 // Sends WM_DELETE_WINDOW, as a window manager does when the user closes a window.
 void RequestWindowClose(const std::string& display, unsigned long window);
 

@@ -19,6 +19,9 @@ import threading
 import urllib.parse
 
 PAGES, REAL_FORMS, LOG = sys.argv[1], sys.argv[2], sys.argv[3]
+# A page may wait for the tests: /flag/NAME answers 200 once the file
+# FLAGS/NAME exists (the tests make it), 404 until then.
+FLAGS = os.path.join(os.path.dirname(LOG), "flags")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -61,6 +64,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = url.path
         if path == "/redirect":
             self.reply(302, headers=[("Location", query["to"][0])])
+        elif path.startswith("/flag/"):
+            raised = os.path.exists(os.path.join(FLAGS, os.path.basename(path)))
+            self.reply(200 if raised else 404, b"")
         elif path.startswith("/status/"):
             status = int(path.split("/")[2])
             self.reply(status, f"<p>status {status}</p>".encode())

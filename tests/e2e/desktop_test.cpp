@@ -1,0 +1,239 @@
+// The window on the desktops users have: a bare X server, one with a window
+// manager, small and high-resolution screens, a Wayland compositor natively
+// and through XWayland. (Several monitors are placed by the unit tests: the
+// virtual X server here ignores RandR's --setmonitor.) Each set-up is started here for
+// real; the window's geometry is read from the X server, the page's own
+// size from the page, and each run ends with a capture.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "e2e/fixture.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Backend { X11, Wayland, XWayland };
+
+struct DesktopSetup {
+  const char* name;
+  Backend backend = Backend::X11;
+  int width = 1920, height = 1080;        // the X screen (Xvfb) or the compositor's output
+  bool windowManager = false;
+  std::string scale;                      // GDK_SCALE
+  std::vector<std::string> geometry;      // parameters 2 to 5
+  std::optional<WindowGeometry> frame;    // where the window with its frame must be
+  bool typeIntoThePage = false;
+};
+
+// Polls until `ready` says yes or the time is up.
+bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 15s) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// Whether a window manager has said it manages the display.
+bool WindowManagerRuns(const std::string& displayName) {
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display) return false;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                     &after, &data);
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return count == 1;
+}
+
+// The desktop of one set-up, for the life of the object.
+class Desktop {
+ public:
+  explicit Desktop(const DesktopSetup& setup) {
+    if (setup.backend == Backend::X11) {
+      xserver_ = std::make_unique<VirtualDisplay>(setup.width, setup.height);
+      display_ = xserver_->Name();
+      if (setup.windowManager) {
+        windowManager_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{"openbox"},
+                                                            std::vector<std::string>{"DISPLAY=" + display_});
+        EXPECT_TRUE(WaitUntil([this] { return WindowManagerRuns(display_); })) << "openbox did not start";
+      }
+      return;
+    }
+    runtime_ = std::filesystem::temp_directory_path() / ("formsnare-xdg-" + std::to_string(getpid()));
+    std::filesystem::create_directories(runtime_);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+    socket_ = "formsnare-wayland";
+    std::vector<std::string> command = {"weston", "--backend=headless-backend.so", "--use-pixman",
+                                        "--socket=" + socket_, "--width=" + std::to_string(setup.width),
+                                        "--height=" + std::to_string(setup.height)};
+    if (setup.backend == Backend::XWayland) command.push_back("--xwayland");
+    compositor_ = std::make_unique<BackgroundProcess>(command, std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.string()});
+    EXPECT_TRUE(WaitUntil([this] { return std::filesystem::exists(runtime_ / socket_); })) << compositor_->Log();
+    if (setup.backend == Backend::XWayland) {
+      // Weston says which X display its XWayland serves.
+      EXPECT_TRUE(WaitUntil([this] {
+        std::string log = compositor_->Log();
+        size_t at = log.find("xserver listening on display ");
+        if (at == std::string::npos) return false;
+        display_ = log.substr(at + 29, log.find_first_of("\n ", at + 29) - at - 29);
+        return true;
+      })) << compositor_->Log();
+    }
+  }
+  ~Desktop() {
+    windowManager_.reset();
+    compositor_.reset();
+    xserver_.reset();
+    if (!runtime_.empty()) std::filesystem::remove_all(runtime_);
+  }
+
+  // The program's environment on this desktop.
+  RunOptions Options(const DesktopSetup& setup) const {
+    RunOptions options;
+    options.display = display_.empty() ? NoDisplay : display_;
+    if (!runtime_.empty()) {
+      options.environment.push_back("XDG_RUNTIME_DIR=" + runtime_.string());
+      options.environment.push_back("WAYLAND_DISPLAY=" + socket_);
+    }
+    if (!setup.scale.empty()) options.environment.push_back("GDK_SCALE=" + setup.scale);
+    return options;
+  }
+  const std::string& XDisplay() const { return display_; }
+
+ private:
+  std::unique_ptr<VirtualDisplay> xserver_;
+  std::unique_ptr<BackgroundProcess> windowManager_, compositor_;
+  std::filesystem::path runtime_;
+  std::string socket_, display_;
+};
+
+class Desktops : public EndToEnd, public testing::WithParamInterface<DesktopSetup> {
+ protected:
+  // The first request whose line starts with `start`, once it has come.
+  static std::string WaitForRequest(const std::string& start, std::chrono::milliseconds timeout = 15s) {
+    std::string found;
+    WaitUntil([&] {
+      for (const auto& line : server_->Requests())
+        if (line.rfind(start, 0) == 0) found = line;
+      return !found.empty();
+    }, timeout);
+    return found;
+  }
+};
+
+TEST_P(Desktops, WindowFitsThePageAndCaptures) {
+  const DesktopSetup& setup = GetParam();
+  Desktop desktop(setup);
+  static int runs = 0;
+  const std::string id = std::string(setup.name) + std::to_string(++runs);
+  std::vector<std::string> parameters = {server_->Url("/desktop.html?id=" + id)};
+  parameters.insert(parameters.end(), setup.geometry.begin(), setup.geometry.end());
+  parameters.resize(std::max<size_t>(parameters.size(), 5), "-");
+  parameters.push_back("4");
+
+  WindowGeometry frame{}, client{};
+  bool onX = setup.backend != Backend::Wayland;
+  RunResult result = Run(parameters, [&](pid_t) {
+    WaitForRequest("GET /size?id=" + id + "&");
+    if (onX) {
+      unsigned long window = WaitForWindow(desktop.XDisplay(), Title, 10s);
+      EXPECT_NE(window, 0u);
+      if (setup.typeIntoThePage) {
+        // The keyboard focus starts in the page's field: the first key that
+        // reaches the window lands there (keys sent while the window manager
+        // is still handing the focus over reach nothing, in any program;
+        // a key is sent until one lands), the rest follow, and Tab moves
+        // within the page.
+        Xdotool(desktop.XDisplay(), "windowfocus --sync " + std::to_string(window));
+        std::string landed;
+        for (int key = 0; key < 50 && landed.empty(); ++key) {
+          Xdotool(desktop.XDisplay(), "type a");
+          landed = WaitForRequest("GET /typed?id=" + id + "&value=", 300ms);
+        }
+        ASSERT_FALSE(landed.empty()) << "no key reached the page";
+        Xdotool(desktop.XDisplay(), "type --delay 20 'bc'");
+        Xdotool(desktop.XDisplay(), "key Tab shift+Tab End");  // focus by keys selects the text
+        Xdotool(desktop.XDisplay(), "type --delay 20 'd'");
+      }
+      frame = GetFrameGeometry(desktop.XDisplay(), window);
+      client = GetWindowGeometry(desktop.XDisplay(), window);
+      // The page takes the client area less the control's 8 pixel inset
+      // (in logical pixels), once the engine has laid it out again.
+      int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
+      EXPECT_NE(WaitForRequest("GET /size?id=" + id + "&w=" + std::to_string(client.width / scale - 8) +
+                               "&h=" + std::to_string(client.height / scale - 8) + " "),
+                "")
+          << "the page never took the client area " << client.width << "x" << client.height;
+      // Where the window has come to rest, now that the page is laid out.
+      frame = GetFrameGeometry(desktop.XDisplay(), window);
+    }
+    server_->RaiseFlag(id);
+  }, desktop.Options(setup));
+
+  // The page's size when it was submitted, after the geometry was read.
+  std::string typed = "typed=";
+  if (setup.typeIntoThePage) {
+    ASSERT_EQ(result.output.rfind(typed + "a", 0), 0u) << result.output;
+    typed = result.output.substr(0, result.output.find('\n'));
+    EXPECT_EQ(typed.substr(typed.size() - 3), "bcd") << result.output;  // after the a's that landed
+  }
+  typed += "\nsize=";
+  ASSERT_EQ(result.output.rfind(typed, 0), 0u) << result.output;
+  size_t cross = result.output.find('x', typed.size());
+  ASSERT_NE(cross, std::string::npos) << result.output;
+  int innerWidth = std::stoi(result.output.substr(typed.size()));
+  int innerHeight = std::stoi(result.output.substr(cross + 1));
+  EXPECT_NE(result.output.find("\n" + Identification), std::string::npos) << result.output;
+  if (onX) {
+    // The page fills the client area less the control's 8 pixel inset (in
+    // logical pixels).
+    int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
+    EXPECT_EQ(innerWidth, client.width / scale - 8) << result.output;
+    EXPECT_EQ(innerHeight, client.height / scale - 8) << result.output;
+    if (setup.frame) {
+      EXPECT_EQ(frame.left, setup.frame->left);
+      EXPECT_EQ(frame.top, setup.frame->top);
+      EXPECT_EQ(frame.width, setup.frame->width);
+      EXPECT_EQ(frame.height, setup.frame->height);
+    }
+  } else {
+    // No positions on Wayland; the page must fit in the window asked for.
+    int width = setup.geometry.empty() ? 250 : std::stoi(setup.geometry[0]);
+    int height = setup.geometry.size() < 2 ? 330 : std::stoi(setup.geometry[1]);
+    EXPECT_EQ(innerWidth, width - 8) << result.output;
+    EXPECT_GT(innerHeight, height / 2) << result.output;
+    EXPECT_LE(innerHeight, height - 8) << result.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetUps, Desktops,
+    testing::Values(
+        DesktopSetup{"xvfb", Backend::X11, 1920, 1080, false, "", {"400", "300", "100", "50"}, WindowGeometry{100, 50, 400, 300}},
+        DesktopSetup{"xvfb_default_place", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{835, 23, 250, 330}},
+        DesktopSetup{"openbox", Backend::X11, 1920, 1080, true, "", {"400", "300", "100", "50"},
+              WindowGeometry{100, 50, 400, 300}, true},
+        DesktopSetup{"screen_800x600", Backend::X11, 800, 600, false, "", {}, WindowGeometry{275, 0, 250, 330}},
+        DesktopSetup{"screen_1024x768_with_openbox", Backend::X11, 1024, 768, true, "", {}, WindowGeometry{387, 0, 250, 330}},
+        DesktopSetup{"gdk_scale_2", Backend::X11, 1920, 1080, false, "2", {"400", "300", "100", "50"},
+              WindowGeometry{200, 100, 800, 600}},
+        DesktopSetup{"weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt},
+        DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt}),
+    [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
+
+}  // namespace
