@@ -32,6 +32,8 @@ struct DesktopSetup {
   std::vector<std::string> geometry;      // parameters 2 to 5
   std::optional<WindowGeometry> frame;    // where the window with its frame must be
   bool typeIntoThePage = false;
+  std::string xResources;                 // merged with xrdb (Xft.dpi)
+  int pageZoom = 1;                       // the engine's zoom for that text resolution
 };
 
 // Polls until `ready` says yes or the time is up.
@@ -67,6 +69,8 @@ class Desktop {
     if (setup.backend == Backend::X11) {
       xserver_ = std::make_unique<VirtualDisplay>(setup.width, setup.height);
       display_ = xserver_->Name();
+      if (!setup.xResources.empty())
+        EXPECT_EQ(std::system(("echo '" + setup.xResources + "' | DISPLAY=" + display_ + " xrdb -merge").c_str()), 0);
       if (setup.windowManager) {
         windowManager_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{"openbox"},
                                                             std::vector<std::string>{"DISPLAY=" + display_});
@@ -175,8 +179,9 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
       // The page takes the client area less the control's 8 pixel inset
       // (in logical pixels), once the engine has laid it out again.
       int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
-      EXPECT_NE(WaitForRequest("GET /size?id=" + id + "&w=" + std::to_string(client.width / scale - 8) +
-                               "&h=" + std::to_string(client.height / scale - 8) + " "),
+      const int zoom = setup.pageZoom;
+      EXPECT_NE(WaitForRequest("GET /size?id=" + id + "&w=" + std::to_string((client.width / scale - 8) / zoom) +
+                               "&h=" + std::to_string((client.height / scale - 8) / zoom) + " "),
                 "")
           << "the page never took the client area " << client.width << "x" << client.height;
       // Where the window has come to rest, now that the page is laid out.
@@ -203,8 +208,8 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
     // The page fills the client area less the control's 8 pixel inset (in
     // logical pixels).
     int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
-    EXPECT_EQ(innerWidth, client.width / scale - 8) << result.output;
-    EXPECT_EQ(innerHeight, client.height / scale - 8) << result.output;
+    EXPECT_EQ(innerWidth, (client.width / scale - 8) / setup.pageZoom) << result.output;
+    EXPECT_EQ(innerHeight, (client.height / scale - 8) / setup.pageZoom) << result.output;
     if (setup.frame) {
       EXPECT_EQ(frame.left, setup.frame->left);
       EXPECT_EQ(frame.top, setup.frame->top);
@@ -232,6 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
         DesktopSetup{"screen_1024x768_with_openbox", Backend::X11, 1024, 768, true, "", {}, WindowGeometry{387, 0, 250, 330}},
         DesktopSetup{"gdk_scale_2", Backend::X11, 1920, 1080, false, "2", {"400", "300", "100", "50"},
               WindowGeometry{200, 100, 800, 600}},
+        // Text drawn twice as large: the default window grows with it.
+        DesktopSetup{"font_dpi_192", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{710, 0, 500, 660}, false,
+                     "Xft.dpi: 192", 2},
         DesktopSetup{"weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt},
         DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt}),
     [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
