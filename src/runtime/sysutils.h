@@ -36,5 +36,8 @@ std::optional<int32_t> TryStrToInt(std::string_view text);
 // As TryStrToInt, but raises EConvertError "'<text>' is not a valid integer value".
 int32_t StrToInt(std::string_view text);
 
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
 // Plain decimal, "-" for negative numbers, no leading zeros.
 std::string IntToStr(int32_t value);

@@ -42,16 +42,19 @@ void MacroQuote(std::string_view text, std::string& quoted) {
   quoted += ')';
 }
 
-void BatchSafe(std::string_view text, std::string& out) {
+void AppendPercentByte(std::string& out, unsigned char byte) {
   static constexpr char Hex[] = "0123456789ABCDEF";
+  out += '%';
+  out += Hex[byte >> 4];
+  out += Hex[byte & 15];
+}
+
+void BatchSafe(std::string_view text, std::string& out) {
   while (!text.empty()) {
     size_t special = text.find_first_of("|&<>^");
     out.append(text.substr(0, special));
     if (special == std::string_view::npos) return;
-    unsigned char c = static_cast<unsigned char>(text[special]);
-    out += '%';
-    out += Hex[c >> 4];
-    out += Hex[c & 15];
+    AppendPercentByte(out, static_cast<unsigned char>(text[special]));
     text.remove_prefix(special + 1);
   }
 }

@@ -26,6 +26,9 @@ void BatchSafe(std::string_view text, std::string& out);
 // The text with "&", "<" and ">" escaped, to stand inside an XML element.
 void XmlEscape(std::string_view text, std::string& out);
 
+// Appends one byte as "%" and two upper-case hexadecimal digits.
+void AppendPercentByte(std::string& out, unsigned char byte);
+
 // A filter's text on its own.
 inline std::string Filtered(Filter filter, std::string_view text) {
   std::string out;

@@ -4,16 +4,10 @@
 
 #include <glib.h>
 
+#include "runtime/sysutils.h"
 #include "support/results.h"
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 std::string UrlDecodedBytes(std::string_view sent) {
   std::string bytes;
@@ -22,9 +16,9 @@ std::string UrlDecodedBytes(std::string_view sent) {
     char c = sent[i];
     if (c == '+') {
       bytes += ' ';
-    } else if (c == '%' && i + 2 < sent.size() && HexValue(sent[i + 1]) >= 0 &&
-               HexValue(sent[i + 2]) >= 0) {
-      bytes += static_cast<char>(HexValue(sent[i + 1]) * 16 + HexValue(sent[i + 2]));
+    } else if (c == '%' && i + 2 < sent.size() && HexDigitValue(sent[i + 1]) >= 0 &&
+               HexDigitValue(sent[i + 2]) >= 0) {
+      bytes += static_cast<char>(HexDigitValue(sent[i + 1]) * 16 + HexDigitValue(sent[i + 2]));
       i += 2;
     } else {
       bytes += c;  // a "%" that starts no escape stands for itself

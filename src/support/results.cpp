@@ -73,18 +73,14 @@ std::string ComposeResult() {
 }
 
 std::string PrintableUrl(std::string_view url) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
   std::string printable;
   printable.reserve(url.size());
   for (char c : url) {
     unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if (byte >= 0x20 && byte < 0x7F)
       printable += c;
-    } else {
-      printable += '%';
-      printable += Hex[byte >> 4];
-      printable += Hex[byte & 15];
-    }
+    else
+      AppendPercentByte(printable, byte);
   }
   return printable;
 }

@@ -62,6 +62,12 @@ class EndToEnd : public testing::Test {
   static int ReadyPages() { return Reports("/ready"); }
   static bool WaitForReadyPage(int before) { return WaitForReport("/ready", before); }
 
+  // Gives the window the focus and clicks into its page, near the top left.
+  static void ClickInPage(unsigned long window, int button) {
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    Xdotool(display_->Name(), "mousemove --window " + std::to_string(window) + " 60 40 click " + std::to_string(button));
+  }
+
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::unique_ptr<TestServer> server_;
 };

@@ -164,8 +164,7 @@ TEST_F(EndToEnd, ContextMenuOffersNoBrowserEntries) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForReadyPage(ready));
-    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-    Xdotool(display_->Name(), "mousemove --window " + std::to_string(window) + " 60 40 click 3");
+    ClickInPage(window, 3);
     ASSERT_TRUE(WaitForReport("/context-menu", menus));
     Xdotool(display_->Name(), "key Return");
   });
@@ -225,8 +224,7 @@ TEST_F(EndToEnd, ChosenFileIsNotAddedToRecentlyUsedFiles) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitForReadyPage(ready));
-    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-    Xdotool(display_->Name(), "mousemove --window " + std::to_string(window) + " 60 40 click 1");
+    ClickInPage(window, 1);
     unsigned long chooser = WaitForWindow(display_->Name(), "Select File", 10s);
     ASSERT_NE(chooser, 0u);
     // Keys that reach the chooser before its location entry exists are
