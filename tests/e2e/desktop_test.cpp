@@ -69,8 +69,9 @@ class Desktop {
     if (setup.backend == Backend::X11) {
       xserver_ = std::make_unique<VirtualDisplay>(setup.width, setup.height);
       display_ = xserver_->Name();
-      if (!setup.xResources.empty())
+      if (!setup.xResources.empty()) {
         EXPECT_EQ(std::system(("echo '" + setup.xResources + "' | DISPLAY=" + display_ + " xrdb -merge").c_str()), 0);
+      }
       if (setup.windowManager) {
         windowManager_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{"openbox"},
                                                             std::vector<std::string>{"DISPLAY=" + display_});
@@ -229,19 +230,19 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
 INSTANTIATE_TEST_SUITE_P(
     SetUps, Desktops,
     testing::Values(
-        DesktopSetup{"xvfb", Backend::X11, 1920, 1080, false, "", {"400", "300", "100", "50"}, WindowGeometry{100, 50, 400, 300}},
-        DesktopSetup{"xvfb_default_place", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{835, 23, 250, 330}},
+        DesktopSetup{"xvfb", Backend::X11, 1920, 1080, false, "", {"400", "300", "100", "50"}, WindowGeometry{100, 50, 400, 300}, false, "", 1},
+        DesktopSetup{"xvfb_default_place", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{835, 23, 250, 330}, false, "", 1},
         DesktopSetup{"openbox", Backend::X11, 1920, 1080, true, "", {"400", "300", "100", "50"},
-              WindowGeometry{100, 50, 400, 300}, true},
-        DesktopSetup{"screen_800x600", Backend::X11, 800, 600, false, "", {}, WindowGeometry{275, 0, 250, 330}},
-        DesktopSetup{"screen_1024x768_with_openbox", Backend::X11, 1024, 768, true, "", {}, WindowGeometry{387, 0, 250, 330}},
+              WindowGeometry{100, 50, 400, 300}, true, "", 1},
+        DesktopSetup{"screen_800x600", Backend::X11, 800, 600, false, "", {}, WindowGeometry{275, 0, 250, 330}, false, "", 1},
+        DesktopSetup{"screen_1024x768_with_openbox", Backend::X11, 1024, 768, true, "", {}, WindowGeometry{387, 0, 250, 330}, false, "", 1},
         DesktopSetup{"gdk_scale_2", Backend::X11, 1920, 1080, false, "2", {"400", "300", "100", "50"},
-              WindowGeometry{200, 100, 800, 600}},
+              WindowGeometry{200, 100, 800, 600}, false, "", 1},
         // Text drawn twice as large: the default window grows with it.
         DesktopSetup{"font_dpi_192", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{710, 0, 500, 660}, false,
                      "Xft.dpi: 192", 2},
-        DesktopSetup{"weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt},
-        DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt}),
+        DesktopSetup{"weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt, false, "", 1},
+        DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt, false, "", 1}),
     [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
 
 }  // namespace
