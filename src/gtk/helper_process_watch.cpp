@@ -2,7 +2,7 @@
 
 #include <csignal>
 #include <dirent.h>
-#include <fstream>
+#include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +16,14 @@ struct Child {
   std::string name;  // as the kernel keeps it: at most 15 characters
 };
 
+// A file of /proc; empty when it cannot be read (the process may be gone
+// between listing and reading it).
+std::string ProcFile(const std::string& path) {
+  g_autofree char* text = nullptr;
+  if (!g_file_get_contents(path.c_str(), &text, nullptr, nullptr)) return {};
+  return text;
+}
+
 // The kernel's list of a process's children, thread by thread.
 std::vector<Child> Children(const std::string& process = "self") {
   std::vector<Child> children;
@@ -24,11 +32,12 @@ std::vector<Child> Children(const std::string& process = "self") {
   if (!tasks) return children;
   while (dirent* task = readdir(tasks)) {
     if (task->d_name[0] == '.') continue;
-    std::ifstream list(folder + task->d_name + "/children");
+    std::istringstream list(ProcFile(folder + task->d_name + "/children"));
     for (pid_t pid; list >> pid;) {
-      std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-      std::string name;
-      if (std::getline(comm, name)) children.push_back({pid, name});
+      std::string name = ProcFile("/proc/" + std::to_string(pid) + "/comm");
+      if (name.empty()) continue;
+      name.erase(name.find_last_not_of('\n') + 1);
+      children.push_back({pid, name});
     }
   }
   closedir(tasks);

@@ -72,8 +72,7 @@ std::vector<pid_t> SessionMembers(pid_t session) {
   while (dirent* entry = readdir(proc)) {
     pid_t pid = static_cast<pid_t>(atoi(entry->d_name));
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text = ReadWholeFile("/proc/" + std::string(entry->d_name) + "/stat");
     size_t close = text.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream fields(text.substr(close + 2));
@@ -114,6 +113,16 @@ Window FindByTitle(Display* display, Window window, const std::string& title) {
 }
 
 }  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return text;
+}
 
 std::string FormsnarePath() { return FORMSNARE_BINARY; }
 std::string SharedRealFormsDir() { return FORMSNARE_REAL_FORMS; }
@@ -351,9 +360,8 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
 std::vector<pid_t> RunProcessesNamed(pid_t program, const std::string& name) {
   std::vector<pid_t> named;
   for (pid_t member : SessionMembers(program)) {
-    std::ifstream comm("/proc/" + std::to_string(member) + "/comm");
-    std::string text;
-    std::getline(comm, text);
+    std::string text = ReadWholeFile("/proc/" + std::to_string(member) + "/comm");
+    text = text.substr(0, text.find('\n'));
     if (text == name.substr(0, 15)) named.push_back(member);
   }
   return named;

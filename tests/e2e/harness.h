@@ -131,5 +131,9 @@ void RequestWindowClose(const std::string& display, unsigned long window);
 // A loopback port on which nothing listens.
 int ClosedPort();
 
+// A file of /proc (or any file) read whole; empty when it cannot be read,
+// as when the process is gone by then.
+std::string ReadWholeFile(const std::string& path);
+
 std::string FormsnarePath();
 std::string SharedRealFormsDir();
