@@ -11,7 +11,10 @@ status=0
 echo "== tests (RelWithDebInfo)"
 ctest --test-dir build --output-on-failure -j 2 || status=1
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
-ctest --test-dir build-sanitize --output-on-failure -j 2 || status=1
+# Everything but what only repeats the normal build's runs on other desktops,
+# with callers' scripts, or many times over: those add no code path of ours.
+ctest --test-dir build-sanitize --output-on-failure -j 2 \
+  -E 'Desktops|CallerExample|SignalToTheWholeProcessGroup' || status=1
 echo "== fuzz smoke runs"
 ctest --test-dir build-fuzz --output-on-failure -j 2 || status=1
 exit $status
