@@ -29,10 +29,6 @@ std::string ResolveAddress(const std::string& text) {
   return uri ? std::string(uri.get()) : text;
 }
 
-}  // namespace
-
-WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {}
-
 // The page runs in the engine's sandbox (bubblewrap and seccomp) where the
 // machine has bubblewrap; the engine aborts when asked for a sandbox
 // without it. A local page may read the folder it lies in, nothing else.
@@ -48,6 +44,10 @@ void EnableSandbox(WebKitWebContext* context, const std::string& address) {
   GCharPtr folder(g_path_get_dirname(file.get()));
   webkit_web_context_add_path_to_sandbox(context, folder.get(), TRUE);
 }
+
+}  // namespace
+
+WebKitBrowser::WebKitBrowser(GtkLayout* container) : container_(container) {}
 
 void WebKitBrowser::CreateView() {
   context_ = webkit_web_context_new_ephemeral();
@@ -111,6 +111,17 @@ WebKitBrowser::~WebKitBrowser() {
 void WebKitBrowser::Navigate2(const std::string& url) {
   pendingAddress_ = ResolveAddress(url);
   pendingPage_.reset();
+  LoadWhenReady();
+}
+
+void WebKitBrowser::LoadPage(std::string html, const std::string& encoding, const std::string& baseUrl) {
+  pendingAddress_ = baseUrl;
+  pendingEncoding_ = encoding;
+  pendingPage_ = std::move(html);
+  LoadWhenReady();
+}
+
+void WebKitBrowser::LoadWhenReady() {
   if (view_) {
     StartLoad();
     return;
@@ -118,17 +129,6 @@ void WebKitBrowser::Navigate2(const std::string& url) {
   // The engine is started once the window is on the screen: the window
   // appears sooner, and nothing is lost, since the engine raises its events
   // from the event loop in any case, never inside Navigate2.
-  if (!startSource_) startSource_ = g_idle_add(OnStart, this);
-}
-
-void WebKitBrowser::LoadPage(std::string html, const std::string& encoding, const std::string& baseUrl) {
-  pendingAddress_ = baseUrl;
-  pendingEncoding_ = encoding;
-  pendingPage_ = std::move(html);
-  if (view_) {
-    StartLoad();
-    return;
-  }
   if (!startSource_) startSource_ = g_idle_add(OnStart, this);
 }
 

@@ -49,7 +49,8 @@ class WebKitBrowser : public TWebBrowser {
 
   // Creates the engine's context and view, inside the window.
   void CreateView();
-  // Starts what Navigate2 or LoadPage asked for.
+  // Starts what Navigate2 or LoadPage asked for: now, or once the view exists.
+  void LoadWhenReady();
   void StartLoad();
   static gboolean OnStart(gpointer self);
 

@@ -36,16 +36,6 @@ struct DesktopSetup {
   int pageZoom = 1;                       // the engine's zoom for that text resolution
 };
 
-// Polls until `ready` says yes or the time is up.
-bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 15s) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
 // Whether a window manager has said it manages the display.
 bool WindowManagerRuns(const std::string& displayName) {
   Display* display = XOpenDisplay(displayName.c_str());

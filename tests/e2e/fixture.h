@@ -14,6 +14,17 @@
 #include "common/results_text.h"
 #include "e2e/harness.h"
 
+// Polls until `ready` says yes (true) or the time is up (false).
+inline bool WaitUntil(const std::function<bool()>& ready,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 inline const std::string Title = "Form Snare - by Vandrel";
 
 class EndToEnd : public testing::Test {
@@ -52,12 +63,7 @@ class EndToEnd : public testing::Test {
   }
   static bool WaitForReport(const std::string& path, int before,
                             std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Reports(path) <= before) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return WaitUntil([&] { return Reports(path) > before; }, timeout);
   }
   static int ReadyPages() { return Reports("/ready"); }
   static bool WaitForReadyPage(int before) { return WaitForReport("/ready", before); }
