@@ -29,7 +29,6 @@ TRect ScaledDesign(double textScale) {
   return bounds;
 }
 
-int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 }  // namespace
 
@@ -101,10 +100,11 @@ void TForm1::KeepOnMonitor(const TRect& workArea) {
   if (workArea.Width <= 0 || workArea.Height <= 0) return;
   if (Width() > workArea.Width) SetWidth(workArea.Width);
   if (Height() > workArea.Height) SetHeight(workArea.Height);
+  // (The window fits by now, so each range below is not empty.)
   if (!parameters_.left)
-    SetLeft(Clamp(Left(), workArea.Left, workArea.Left + workArea.Width - Width()));
+    SetLeft(std::clamp(Left(), workArea.Left, workArea.Left + workArea.Width - Width()));
   if (!parameters_.top)
-    SetTop(Clamp(Top(), workArea.Top, workArea.Top + workArea.Height - Height()));
+    SetTop(std::clamp(Top(), workArea.Top, workArea.Top + workArea.Height - Height()));
 }
 
 void TForm1::FormResize() {
