@@ -1,33 +1,77 @@
-// Starts a command and prints how many milliseconds pass until the X server
-// maps its first top-level window; then ends the command (SIGTERM, then
-// SIGKILL) and waits for it. Usage: map_timer COMMAND [ARGS...]
+// Starts a command and times the moment the X server maps its first
+// top-level window. Prints "start T" (the moment of the start on the
+// monotonic clock, in milliseconds) and then "mapped MS" (milliseconds from
+// the start; -1 when nothing was mapped within 30 s).
+// Without --type it then ends the command (SIGTERM, then SIGKILL). With
+// --type it gives the window the keyboard and types "a" every 5 ms, as an
+// impatient user would, until its standard input ends; then it ends the
+// command. The command's standard error is map_timer's.
+// Usage: map_timer [--type] COMMAND [ARGS...]
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+namespace {
+
+double MonotonicMilliseconds(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+// The window may be gone by the time a request reaches the server.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+bool InputEnded() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (poll(&in, 1, 0) <= 0) return false;
+  char buffer[64];
+  return read(STDIN_FILENO, buffer, sizeof buffer) <= 0;
+}
+
+void TypeUntilInputEnds(Display* display, Window window) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  const KeyCode key = XKeysymToKeycode(display, XStringToKeysym("a"));
+  while (!InputEnded()) {
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
+  const bool type = argc > 1 && std::strcmp(argv[1], "--type") == 0;
+  char** command = argv + (type ? 2 : 1);
+  if (!*command) return 2;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 2;
+  XSetErrorHandler(IgnoreErrors);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    int devNull = open("/dev/null", O_WRONLY);
+    int devNull = open("/dev/null", O_RDWR);
+    dup2(devNull, STDIN_FILENO);
     dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-    execvp(argv[1], argv + 1);
+    execvp(command[0], command);
     _exit(127);
   }
+  std::printf("start %.3f\n", MonotonicMilliseconds(start));
+  std::fflush(stdout);
   double ms = -1;
+  Window mapped = 0;
   auto deadline = start + std::chrono::seconds(30);
   while (ms < 0 && std::chrono::steady_clock::now() < deadline) {
     while (XPending(display)) {
@@ -35,13 +79,15 @@ int main(int argc, char** argv) {
       XNextEvent(display, &event);
       if (event.type == MapNotify && !event.xmap.override_redirect) {
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        mapped = event.xmap.window;
         break;
       }
     }
     if (ms < 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  std::printf("%.1f\n", ms);
+  std::printf("mapped %.1f\n", ms);
   std::fflush(stdout);
+  if (type && mapped) TypeUntilInputEnds(display, mapped);
   kill(-pid, SIGTERM);
   for (int i = 0; i < 200 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -7,9 +7,15 @@ served from 127.0.0.1. Prints figures; asserts nothing.
 Usage: bench/run_bench.py [--pairs N] [--build DIR]
 """
 import argparse
+import collections
+import contextlib
 import functools
 import http.server
+import itertools
+import math
 import os
+import queue
+import shutil
 import signal
 import statistics
 import subprocess
@@ -39,6 +45,7 @@ def start_display():
 def start_server():
     handler = functools.partial(QuietHandler, directory=os.path.join(HERE, "pages"))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.reports = queue.Queue()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -46,6 +53,17 @@ def start_server():
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        # /report/EVENT?run=ID: a page's report of a moment, timed on arrival.
+        if self.path.startswith("/report/"):
+            moment = time.monotonic() * 1000
+            event, _, query = self.path[len("/report/"):].partition("?run=")
+            self.server.reports.put((query.partition("&")[0], event, moment))
+            self.send_response(204)
+            self.end_headers()
+            return
+        super().do_GET()
 
     def do_POST(self):  # never reached when the capture works
         self.send_response(500)
@@ -115,8 +133,115 @@ class Run:
 
 def describe(name, values, unit, scale=1.0):
     values = [v * scale for v in values]
-    return (f"{name:<28} min {min(values):8.1f}  median {statistics.median(values):8.1f}  "
+    return (f"{name:<36} min {min(values):8.1f}  median {statistics.median(values):8.1f}  "
             f"max {max(values):8.1f} {unit}")
+
+
+def print_figures(figures):
+    for name, measured in figures.items():
+        for key, values in measured.items():
+            values = [v for v in values if not math.isnan(v)]
+            if values:
+                print(describe(f"{name}, {key}", values, "ms"))
+
+
+def print_ratio(name, ours, theirs):
+    ratios = [o / t for o, t in zip(ours, theirs) if t > 0 and not math.isnan(o)]
+    if ratios:
+        print(f"{'ratio ' + name:<40} median {statistics.median(ratios):.3f}  "
+              f"(min {min(ratios):.3f}, max {max(ratios):.3f})")
+
+
+def time_to_map(map_timer, command):
+    out = subprocess.run([map_timer] + command, stdout=subprocess.PIPE, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("mapped "):
+            return float(line.split()[1])
+    return float("nan")
+
+
+RUNS = itertools.count()
+
+
+def wait_for_reports(server, run, events, start_ms, timeout=30):
+    """The moments (ms after start_ms) at which the page of this run reported
+    these events."""
+    found, deadline = {}, time.monotonic() + timeout
+    while set(events) - set(found) and time.monotonic() < deadline:
+        try:
+            report_run, event, moment = server.reports.get(timeout=0.1)
+        except queue.Empty:
+            continue
+        if report_run == run and event in events:
+            found.setdefault(event, moment - start_ms)
+    return {event: found.get(event, float("nan")) for event in events}
+
+
+def window_drawn(log, start_ms):
+    """When the program's window was first drawn, after start_ms (from the
+    benchmark build's log on the monotonic clock)."""
+    log.seek(0)
+    for line in log:
+        if line.startswith("window-drawn "):
+            return float(line.split()[1]) - start_ms
+    return float("nan")
+
+
+def time_to_page(map_timer, command, base, server):
+    """Mapped, window drawn, page painted and first keystroke of one run on
+    the X display."""
+    run = str(next(RUNS))
+    with tempfile.TemporaryFile("w+") as log:
+        timer = subprocess.Popen([map_timer, "--type"] + command + [f"{base}/ready.html?run={run}"],
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
+        start_ms = float(timer.stdout.readline().split()[1])
+        figures = wait_for_reports(server, run, ("painted", "input"), start_ms)
+        timer.stdin.close()
+        mapped = float(timer.stdout.readline().split()[1])
+        timer.wait()
+        return {"mapped": mapped, "window drawn": window_drawn(log, start_ms), "painted": figures["painted"],
+                "keystroke": figures["input"]}
+
+
+def time_to_paint(command, base, server):
+    """Window drawn and page painted of one run, on any display."""
+    run = str(next(RUNS))
+    with tempfile.TemporaryFile("w+") as log:
+        start_ms = time.monotonic() * 1000
+        process = subprocess.Popen(command + [f"{base}/ready.html?run={run}"], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=log, start_new_session=True)
+        painted = wait_for_reports(server, run, ("painted",), start_ms)["painted"]
+        os.killpg(process.pid, signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        return {"window drawn": window_drawn(log, start_ms), "painted": painted}
+
+
+@contextlib.contextmanager
+def wayland_session():
+    """A headless weston for the runs inside; X is out of reach meanwhile."""
+    runtime = tempfile.mkdtemp(prefix="formsnare-bench-xdg-")
+    socket = "formsnare-bench"
+    weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={socket}",
+                               "--width=1920", "--height=1080"], env=dict(os.environ, XDG_RUNTIME_DIR=runtime),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    saved = dict(os.environ)
+    try:
+        deadline = time.monotonic() + 10
+        while not os.path.exists(os.path.join(runtime, socket)) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        os.environ.pop("DISPLAY", None)
+        os.environ.update(XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY=socket)
+        yield
+    finally:
+        os.environ.clear()
+        os.environ.update(saved)
+        weston.terminate()
+        weston.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 def alternate(pairs, a, b):
@@ -132,6 +257,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=10)
     parser.add_argument("--build", default=os.path.join(HERE, "..", "build"))
+    parser.add_argument("--no-wayland", dest="wayland", action="store_false",
+                        help="leave out the runs on a headless weston")
+    parser.add_argument("--only-page", action="store_true",
+                        help="only the time to a usable page (section 2)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     formsnare = os.path.join(build, "formsnare")
@@ -142,67 +271,93 @@ def main():
     server = start_server()
     base = f"http://127.0.0.1:{server.server_address[1]}"
     try:
-        submit_page, wait_page = base + "/autosubmit.html", base + "/wait.html"
+        submit_page = base + "/autosubmit.html"
         # One run of each first, so that caches are as warm for both.
         Run([formsnare, submit_page, "-", "-", "-", "-", "4"])
         Run([floor, submit_page])
+        if not args.only_page:
 
-        print(f"== 1. capture cycle: start, load, submit, result, exit ({args.pairs} pairs, alternating)")
-        logs = []
+            print(f"== 1. capture cycle: start, load, submit, result, exit ({args.pairs} pairs, alternating)")
+            logs = []
 
-        def run_ours():
-            log = tempfile.TemporaryFile("w+")
-            logs.append(log)
-            return Run([formsnare, submit_page, "-", "-", "-", "-", "4"], log)
+            def run_ours():
+                log = tempfile.TemporaryFile("w+")
+                logs.append(log)
+                return Run([formsnare, submit_page, "-", "-", "-", "-", "4"], log)
 
-        ours, floors = alternate(args.pairs, run_ours, lambda: Run([floor, submit_page]))
-        for run in ours:
-            if b"name=Ada+Lovelace" not in run.output:
-                print("   a run of the program gave no capture:", run.output[:200])
-        print(describe("formsnare", [r.seconds for r in ours], "ms", 1000))
-        print(describe("engine floor", [r.seconds for r in floors], "ms", 1000))
-        ratios = [o.seconds / f.seconds for o, f in zip(ours, floors)]
-        print(f"{'ratio formsnare/floor':<28} median {statistics.median(ratios):.3f}")
+            ours, floors = alternate(args.pairs, run_ours, lambda: Run([floor, submit_page]))
+            for run in ours:
+                if b"name=Ada+Lovelace" not in run.output:
+                    print("   a run of the program gave no capture:", run.output[:200])
+            print(describe("formsnare", [r.seconds for r in ours], "ms", 1000))
+            print(describe("engine floor", [r.seconds for r in floors], "ms", 1000))
+            ratios = [o.seconds / f.seconds for o, f in zip(ours, floors)]
+            print(f"{'ratio formsnare/floor':<28} median {statistics.median(ratios):.3f}")
 
-        print(f"== 2. time to a visible window ({args.pairs} rounds, alternating)")
-        mapped = {"formsnare": [], "engine floor": [], "zenity --forms": []}
-        commands = {"formsnare": [formsnare, wait_page], "engine floor": [floor, wait_page],
+        print(f"== 2. time to a visible window and to a usable page, X11 ({args.pairs} rounds, alternating)")
+        print("   window drawn: the program's first drawing of its window; painted: the page's report")
+        print("   two animation frames after load; keystroke: the page's first input event, while the")
+        print("   benchmark types from the moment the window is mapped")
+        commands = {"formsnare": [formsnare], "engine floor": [floor],
                     "zenity --forms": ["zenity", "--forms", "--add-entry=First", "--add-entry=Second"]}
+        figures = {name: collections.defaultdict(list) for name in commands}
         for _ in range(args.pairs):
             for name, command in commands.items():
-                out = subprocess.run([map_timer] + command, stdout=subprocess.PIPE, text=True).stdout
-                mapped[name].append(float(out.strip() or "nan"))
-        for name, values in mapped.items():
-            print(describe(name, values, "ms"))
-        for peer in ("engine floor", "zenity --forms"):
-            ratios = [o / p for o, p in zip(mapped["formsnare"], mapped[peer])]
-            print(f"{'ratio formsnare/' + peer:<28} median {statistics.median(ratios):.3f}")
+                if name == "zenity --forms":
+                    figures[name]["mapped"].append(time_to_map(map_timer, command))
+                else:
+                    for key, value in time_to_page(map_timer, command, base, server).items():
+                        figures[name][key].append(value)
+        print_figures(figures)
+        ours, floor_figures = figures["formsnare"], figures["engine floor"]
+        zenity_mapped = figures["zenity --forms"]["mapped"]
+        print_ratio("painted formsnare/floor", ours["painted"], floor_figures["painted"])
+        print_ratio("painted formsnare/zenity mapped", ours["painted"], zenity_mapped)
+        print_ratio("mapped formsnare/zenity", ours["mapped"], zenity_mapped)
+        print_ratio("keystroke formsnare/floor", ours["keystroke"], floor_figures["keystroke"])
+        print(describe("formsnare keystroke - painted",
+                       [k - p for k, p in zip(ours["keystroke"], ours["painted"])], "ms"))
 
-        print("== 3. from the submit's navigation decision to the end of the process, and to the last helper gone")
-        to_end, to_helpers, page_to_end = [], [], []
-        for run, log in zip(ours, logs):
-            log.seek(0)
-            decisions = [float(line.split()[1]) for line in log if line.startswith("decision ")]
-            if len(decisions) >= 2:
-                to_end.append(run.end_epoch_ms - decisions[1])
-            for line in run.output.decode(errors="replace").splitlines():
-                if line.startswith("t="):
-                    page_to_end.append(run.end_epoch_ms - float(line[2:]))
-            to_helpers.append((run.helpers_gone - run.end) * 1000)
-        if to_end:
-            print(describe("decision to exit", to_end, "ms"))
-        else:
-            print("decision to exit: no decision logged (build with -DFORMSNARE_BENCH_LOG=ON)")
-        print(describe("page's submit to exit", page_to_end, "ms"))
-        print(describe("exit to helpers gone", to_helpers, "ms"))
+        if args.wayland:
+            print(f"== 2w. the same on native Wayland (weston, headless; {args.pairs} pairs, no typing)")
+            on_wayland = {name: collections.defaultdict(list) for name in ("formsnare", "engine floor")}
+            with wayland_session():
+                for _ in range(args.pairs):
+                    for name, measured in on_wayland.items():
+                        for key, value in time_to_paint(commands[name], base, server).items():
+                            measured[key].append(value)
+            print_figures(on_wayland)
+            print_ratio("painted formsnare/floor", on_wayland["formsnare"]["painted"],
+                        on_wayland["engine floor"]["painted"])
+            print_ratio("window drawn Wayland/X11", on_wayland["formsnare"]["window drawn"], ours["window drawn"])
+            print_ratio("painted Wayland/X11", on_wayland["formsnare"]["painted"], ours["painted"])
 
-        print("== 4. peak memory (resident, KiB)")
-        print(describe("formsnare, own process", [r.own_peak_kib for r in ours], "KiB"))
-        print(describe("engine floor, own process", [r.own_peak_kib for r in floors], "KiB"))
-        print(describe("formsnare, process tree", [r.tree_peak_kib for r in ours], "KiB"))
-        print(describe("engine floor, process tree", [r.tree_peak_kib for r in floors], "KiB"))
-        ratios = [o.tree_peak_kib / f.tree_peak_kib for o, f in zip(ours, floors) if f.tree_peak_kib]
-        print(f"{'ratio tree formsnare/floor':<28} median {statistics.median(ratios):.3f}")
+        if not args.only_page:
+            print("== 3. from the submit's navigation decision to the end of the process, and to the last helper gone")
+            to_end, to_helpers, page_to_end = [], [], []
+            for run, log in zip(ours, logs):
+                log.seek(0)
+                decisions = [float(line.split()[1]) for line in log if line.startswith("decision ")]
+                if len(decisions) >= 2:
+                    to_end.append(run.end_epoch_ms - decisions[1])
+                for line in run.output.decode(errors="replace").splitlines():
+                    if line.startswith("t="):
+                        page_to_end.append(run.end_epoch_ms - float(line[2:]))
+                to_helpers.append((run.helpers_gone - run.end) * 1000)
+            if to_end:
+                print(describe("decision to exit", to_end, "ms"))
+            else:
+                print("decision to exit: no decision logged (build with -DFORMSNARE_BENCH_LOG=ON)")
+            print(describe("page's submit to exit", page_to_end, "ms"))
+            print(describe("exit to helpers gone", to_helpers, "ms"))
+
+            print("== 4. peak memory (resident, KiB)")
+            print(describe("formsnare, own process", [r.own_peak_kib for r in ours], "KiB"))
+            print(describe("engine floor, own process", [r.own_peak_kib for r in floors], "KiB"))
+            print(describe("formsnare, process tree", [r.tree_peak_kib for r in ours], "KiB"))
+            print(describe("engine floor, process tree", [r.tree_peak_kib for r in floors], "KiB"))
+            ratios = [o.tree_peak_kib / f.tree_peak_kib for o, f in zip(ours, floors) if f.tree_peak_kib]
+            print(f"{'ratio tree formsnare/floor':<28} median {statistics.median(ratios):.3f}")
     finally:
         server.shutdown()
         xvfb.send_signal(signal.SIGTERM)

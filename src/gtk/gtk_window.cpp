@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef FORMSNARE_BENCH_LOG
+#include <cstdio>
+#endif
 
 GtkNativeWindow::GtkNativeWindow() {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -11,6 +14,15 @@ GtkNativeWindow::GtkNativeWindow() {
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(layout_, "size-allocate", G_CALLBACK(OnLayoutAllocate), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
+#ifdef FORMSNARE_BENCH_LOG
+  g_signal_connect(window_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) {
+    static bool logged = false;
+    // On the monotonic clock, as the benchmark times the start.
+    if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", g_get_monotonic_time() / 1000.0);
+    logged = true;
+    return FALSE;
+  }), nullptr);
+#endif
 }
 
 GtkNativeWindow::~GtkNativeWindow() {

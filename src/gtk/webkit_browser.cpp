@@ -11,6 +11,8 @@ namespace {
 
 constexpr const char* CaptureWorld = "formsnare";
 constexpr const char* BodyChannel = "formsnareBody";
+// How long the engine waits for the window's first drawing, in milliseconds.
+constexpr guint UndrawnWindowWait = 1000;
 
 template <class T>
 struct GFreeDeleter {
@@ -70,6 +72,9 @@ void WebKitBrowser::CreateView() {
   // navigation decision at all; no window is ever opened all the same.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // A form needs no GPU compositing; setting it up cost about 300 ms before
+  // the first frame of the page (bench/run.sh).
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
                                        "user-content-manager", content_, "settings", settings,
@@ -96,6 +101,7 @@ void WebKitBrowser::CreateView() {
 
 WebKitBrowser::~WebKitBrowser() {
   if (startSource_) g_source_remove(startSource_);
+  StopWaitingForDraw();
   networkProcess_.Stop();  // it ends with the view, as it should
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
@@ -126,10 +132,29 @@ void WebKitBrowser::LoadWhenReady() {
     StartLoad();
     return;
   }
-  // The engine is started once the window is on the screen: the window
-  // appears sooner, and nothing is lost, since the engine raises its events
-  // from the event loop in any case, never inside Navigate2.
-  if (!startSource_) startSource_ = g_idle_add(OnStart, this);
+  // The engine is started once the window has been drawn for the first
+  // time: the window appears sooner (on Wayland, an engine started before
+  // the compositor's first configure held the window's first frame back by
+  // about 200 ms), and nothing is lost, since the engine raises its events
+  // from the event loop in any case, never inside Navigate2. A window that
+  // is never drawn (mapped minimized, say) still gets its page, a little later.
+  if (startSource_) return;
+  startSource_ = g_timeout_add(UndrawnWindowWait, OnStart, this);
+  drawHandler_ = g_signal_connect_after(container_, "draw", G_CALLBACK(OnFirstDraw), this);
+}
+
+gboolean WebKitBrowser::OnFirstDraw(GtkWidget*, cairo_t*, gpointer self) {
+  auto* browser = static_cast<WebKitBrowser*>(self);
+  // Not inside the drawing itself: the view is created once it is over.
+  g_source_remove(browser->startSource_);
+  browser->startSource_ = g_idle_add(OnStart, self);
+  browser->StopWaitingForDraw();
+  return FALSE;
+}
+
+void WebKitBrowser::StopWaitingForDraw() {
+  if (drawHandler_) g_signal_handler_disconnect(container_, drawHandler_);
+  drawHandler_ = 0;
 }
 
 void WebKitBrowser::StartLoad() {
@@ -149,6 +174,7 @@ void WebKitBrowser::StartLoad() {
 gboolean WebKitBrowser::OnStart(gpointer self) {
   auto* browser = static_cast<WebKitBrowser*>(self);
   browser->startSource_ = 0;
+  browser->StopWaitingForDraw();
   browser->CreateView();
   browser->StartLoad();
   return G_SOURCE_REMOVE;

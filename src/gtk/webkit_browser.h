@@ -53,6 +53,8 @@ class WebKitBrowser : public TWebBrowser {
   void LoadWhenReady();
   void StartLoad();
   static gboolean OnStart(gpointer self);
+  static gboolean OnFirstDraw(GtkWidget*, cairo_t*, gpointer self);
+  void StopWaitingForDraw();
 
   gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   gboolean DecideResponse(WebKitPolicyDecision* decision);
@@ -72,6 +74,7 @@ class WebKitBrowser : public TWebBrowser {
   std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
   std::string pendingEncoding_;             // and the text's encoding
   guint startSource_ = 0;
+  gulong drawHandler_ = 0;  // waiting for the window's first drawing
   // The latest form submission's method, character encoding and serialized
   // body; the page's own encoding; whether the latest navigation raised was
   // a form's.
