@@ -309,14 +309,14 @@ def main():
                     for key, value in time_to_page(map_timer, command, base, server).items():
                         figures[name][key].append(value)
         print_figures(figures)
-        ours, floor_figures = figures["formsnare"], figures["engine floor"]
+        program, floor_page = figures["formsnare"], figures["engine floor"]
         zenity_mapped = figures["zenity --forms"]["mapped"]
-        print_ratio("painted formsnare/floor", ours["painted"], floor_figures["painted"])
-        print_ratio("painted formsnare/zenity mapped", ours["painted"], zenity_mapped)
-        print_ratio("mapped formsnare/zenity", ours["mapped"], zenity_mapped)
-        print_ratio("keystroke formsnare/floor", ours["keystroke"], floor_figures["keystroke"])
+        print_ratio("painted formsnare/floor", program["painted"], floor_page["painted"])
+        print_ratio("painted formsnare/zenity mapped", program["painted"], zenity_mapped)
+        print_ratio("mapped formsnare/zenity", program["mapped"], zenity_mapped)
+        print_ratio("keystroke formsnare/floor", program["keystroke"], floor_page["keystroke"])
         print(describe("formsnare keystroke - painted",
-                       [k - p for k, p in zip(ours["keystroke"], ours["painted"])], "ms"))
+                       [k - p for k, p in zip(program["keystroke"], program["painted"])], "ms"))
 
         if args.wayland:
             print(f"== 2w. the same on native Wayland (weston, headless; {args.pairs} pairs, no typing)")
@@ -329,8 +329,8 @@ def main():
             print_figures(on_wayland)
             print_ratio("painted formsnare/floor", on_wayland["formsnare"]["painted"],
                         on_wayland["engine floor"]["painted"])
-            print_ratio("window drawn Wayland/X11", on_wayland["formsnare"]["window drawn"], ours["window drawn"])
-            print_ratio("painted Wayland/X11", on_wayland["formsnare"]["painted"], ours["painted"])
+            print_ratio("window drawn Wayland/X11", on_wayland["formsnare"]["window drawn"], program["window drawn"])
+            print_ratio("painted Wayland/X11", on_wayland["formsnare"]["painted"], program["painted"])
 
         if not args.only_page:
             print("== 3. from the submit's navigation decision to the end of the process, and to the last helper gone")

@@ -1,6 +1,6 @@
 // The window on the desktops users have: a bare X server, one with a window
 // manager, small and high-resolution screens, a Wayland compositor natively
-// and through XWayland. (Several monitors are placed by the unit tests: the
+// through XWayland, and nested in an X window (for a keyboard). (Several monitors are placed by the unit tests: the
 // virtual X server here ignores RandR's --setmonitor.) Each set-up is started here for
 // real; the window's geometry is read from the X server, the page's own
 // size from the page, and each run ends with a capture.
@@ -21,7 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum class Backend { X11, Wayland, XWayland };
+// NestedWayland: weston in a window of its own on Xvfb, which gives it a
+// keyboard (xdotool types into weston's window; weston hands the keys on).
+enum class Backend { X11, Wayland, XWayland, NestedWayland };
 
 struct DesktopSetup {
   const char* name;
@@ -35,6 +37,9 @@ struct DesktopSetup {
   std::string xResources;                 // merged with xrdb (Xft.dpi)
   int pageZoom = 1;                       // the engine's zoom for that text resolution
 };
+
+// The title of the window weston's x11 backend shows its output in.
+const std::string WestonWindowTitle = "Weston Compositor - screen0";
 
 // Whether a window manager has said it manages the display.
 bool WindowManagerRuns(const std::string& displayName) {
@@ -73,11 +78,19 @@ class Desktop {
     std::filesystem::create_directories(runtime_);
     std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
     socket_ = "formsnare-wayland";
-    std::vector<std::string> command = {"weston", "--backend=headless-backend.so", "--use-pixman",
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string()};
+    std::string backend = "headless-backend.so";
+    if (setup.backend == Backend::NestedWayland) {
+      xserver_ = std::make_unique<VirtualDisplay>(setup.width, setup.height);
+      keyboardDisplay_ = xserver_->Name();
+      environment.push_back("DISPLAY=" + keyboardDisplay_);
+      backend = "x11-backend.so";
+    }
+    std::vector<std::string> command = {"weston", "--backend=" + backend, "--use-pixman",
                                         "--socket=" + socket_, "--width=" + std::to_string(setup.width),
                                         "--height=" + std::to_string(setup.height)};
     if (setup.backend == Backend::XWayland) command.push_back("--xwayland");
-    compositor_ = std::make_unique<BackgroundProcess>(command, std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime_.string()});
+    compositor_ = std::make_unique<BackgroundProcess>(command, environment);
     EXPECT_TRUE(WaitUntil([this] { return std::filesystem::exists(runtime_ / socket_); })) << compositor_->Log();
     if (setup.backend == Backend::XWayland) {
       // Weston says which X display its XWayland serves.
@@ -90,6 +103,9 @@ class Desktop {
       })) << compositor_->Log();
     }
   }
+  // The X display that takes the keyboard: the program's own, or the one
+  // weston's window is on.
+  const std::string& KeyboardDisplay() const { return keyboardDisplay_.empty() ? display_ : keyboardDisplay_; }
   ~Desktop() {
     windowManager_.reset();
     compositor_.reset();
@@ -109,17 +125,35 @@ class Desktop {
     return options;
   }
   const std::string& XDisplay() const { return display_; }
+  std::string CompositorLog() const { return compositor_ ? compositor_->Log() : ""; }
 
  private:
   std::unique_ptr<VirtualDisplay> xserver_;
   std::unique_ptr<BackgroundProcess> windowManager_, compositor_;
   std::filesystem::path runtime_;
-  std::string socket_, display_;
+  std::string socket_, display_, keyboardDisplay_;
 };
 
 class Desktops : public EndToEnd, public testing::WithParamInterface<DesktopSetup> {
  protected:
   // The first request whose line starts with `start`, once it has come.
+  // The keyboard focus starts in the page's field: the first key that
+  // reaches the window lands there (keys sent while the window manager is
+  // still handing the focus over reach nothing, in any program; a key is
+  // sent until one lands), the rest follow, and Tab moves within the page.
+  static void TypeIntoThePage(const std::string& display, unsigned long window, const std::string& id) {
+    Xdotool(display, "windowfocus --sync " + std::to_string(window));
+    std::string landed;
+    for (int key = 0; key < 50 && landed.empty(); ++key) {
+      Xdotool(display, "type a");
+      landed = WaitForRequest("GET /typed?id=" + id + "&value=", 300ms);
+    }
+    ASSERT_FALSE(landed.empty()) << "no key reached the page";
+    Xdotool(display, "type --delay 20 'bc'");
+    Xdotool(display, "key Tab shift+Tab End");  // focus by keys selects the text
+    Xdotool(display, "type --delay 20 'd'");
+  }
+
   static std::string WaitForRequest(const std::string& start, std::chrono::milliseconds timeout = 15s) {
     std::string found;
     WaitUntil([&] {
@@ -142,29 +176,18 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
   parameters.push_back("4");
 
   WindowGeometry frame{}, client{};
-  bool onX = setup.backend != Backend::Wayland;
+  const bool onX = setup.backend == Backend::X11 || setup.backend == Backend::XWayland;
   RunResult result = Run(parameters, [&](pid_t) {
     WaitForRequest("GET /size?id=" + id + "&");
+    if (setup.typeIntoThePage) {
+      // Keys go to the program's window, or to weston's, which hands them on.
+      unsigned long window = WaitForWindow(desktop.KeyboardDisplay(), onX ? Title : WestonWindowTitle, 10s);
+      ASSERT_NE(window, 0u) << desktop.CompositorLog();
+      TypeIntoThePage(desktop.KeyboardDisplay(), window, id);
+    }
     if (onX) {
       unsigned long window = WaitForWindow(desktop.XDisplay(), Title, 10s);
       EXPECT_NE(window, 0u);
-      if (setup.typeIntoThePage) {
-        // The keyboard focus starts in the page's field: the first key that
-        // reaches the window lands there (keys sent while the window manager
-        // is still handing the focus over reach nothing, in any program;
-        // a key is sent until one lands), the rest follow, and Tab moves
-        // within the page.
-        Xdotool(desktop.XDisplay(), "windowfocus --sync " + std::to_string(window));
-        std::string landed;
-        for (int key = 0; key < 50 && landed.empty(); ++key) {
-          Xdotool(desktop.XDisplay(), "type a");
-          landed = WaitForRequest("GET /typed?id=" + id + "&value=", 300ms);
-        }
-        ASSERT_FALSE(landed.empty()) << "no key reached the page";
-        Xdotool(desktop.XDisplay(), "type --delay 20 'bc'");
-        Xdotool(desktop.XDisplay(), "key Tab shift+Tab End");  // focus by keys selects the text
-        Xdotool(desktop.XDisplay(), "type --delay 20 'd'");
-      }
       frame = GetFrameGeometry(desktop.XDisplay(), window);
       client = GetWindowGeometry(desktop.XDisplay(), window);
       // The page takes the client area less the control's 8 pixel inset
@@ -232,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         DesktopSetup{"font_dpi_192", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{710, 0, 500, 660}, false,
                      "Xft.dpi: 192", 2},
         DesktopSetup{"weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt, false, "", 1},
+        DesktopSetup{"weston_nested_typing", Backend::NestedWayland, 1024, 768, false, "", {"400", "300"}, std::nullopt, true, "", 1},
         DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt, false, "", 1}),
     [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
 

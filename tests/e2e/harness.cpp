@@ -96,13 +96,28 @@ Display* OpenDisplay(const std::string& name) {
   return display;
 }
 
-Window FindByTitle(Display* display, Window window, const std::string& title) {
+// A window's title: its _NET_WM_NAME (all that weston sets), else its WM_NAME.
+std::string WindowTitle(Display* display, Window window) {
+  Atom type;
+  int format = 0;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  std::string title;
+  XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                     XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after, &data);
+  if (data && format == 8) title.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  if (!title.empty()) return title;
   char* name = nullptr;
   if (XFetchName(display, window, &name) && name) {
-    bool match = title == name;
+    title = name;
     XFree(name);
-    if (match) return window;
   }
+  return title;
+}
+
+Window FindByTitle(Display* display, Window window, const std::string& title) {
+  if (WindowTitle(display, window) == title) return window;
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
