@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Whole-run benchmarks of Formsnare against the engine floor (a minimal
 WebKitGTK program doing only the same job) and, for the time to a visible
-window, against zenity --forms. Runs on its own Xvfb display against a page
-served from 127.0.0.1. Prints figures; asserts nothing.
+window, against zenity --forms: the capture cycle, the time to a visible
+window, to the page painted and to the first keystroke accepted (on X11,
+and on a headless weston), the end of a run, and memory. Runs on its own
+Xvfb display against pages served from 127.0.0.1. Prints figures; asserts
+nothing.
 
-Usage: bench/run_bench.py [--pairs N] [--build DIR]
+Usage: bench/run_bench.py [--pairs N] [--build DIR] [--no-wayland] [--only-page]
 """
 import argparse
 import collections
@@ -291,8 +294,7 @@ def main():
                     print("   a run of the program gave no capture:", run.output[:200])
             print(describe("formsnare", [r.seconds for r in ours], "ms", 1000))
             print(describe("engine floor", [r.seconds for r in floors], "ms", 1000))
-            ratios = [o.seconds / f.seconds for o, f in zip(ours, floors)]
-            print(f"{'ratio formsnare/floor':<28} median {statistics.median(ratios):.3f}")
+            print_ratio("formsnare/floor", [r.seconds for r in ours], [r.seconds for r in floors])
 
         print(f"== 2. time to a visible window and to a usable page, X11 ({args.pairs} rounds, alternating)")
         print("   window drawn: the program's first drawing of its window; painted: the page's report")
@@ -356,8 +358,7 @@ def main():
             print(describe("engine floor, own process", [r.own_peak_kib for r in floors], "KiB"))
             print(describe("formsnare, process tree", [r.tree_peak_kib for r in ours], "KiB"))
             print(describe("engine floor, process tree", [r.tree_peak_kib for r in floors], "KiB"))
-            ratios = [o.tree_peak_kib / f.tree_peak_kib for o, f in zip(ours, floors) if f.tree_peak_kib]
-            print(f"{'ratio tree formsnare/floor':<28} median {statistics.median(ratios):.3f}")
+            print_ratio("tree formsnare/floor", [r.tree_peak_kib for r in ours], [r.tree_peak_kib for r in floors])
     finally:
         server.shutdown()
         xvfb.send_signal(signal.SIGTERM)

@@ -10,7 +10,8 @@ packages=(
   bubblewrap xdg-dbus-proxy               # the browser engine's sandbox for the page
   libgtest-dev                            # unit and end-to-end tests
   xvfb xauth x11-utils xdotool            # a display for the end-to-end tests
-  x11-xserver-utils openbox               # several monitors (xrandr), a window manager
+  x11-xserver-utils openbox               # xrandr, a window manager
+  xserver-xorg-core xserver-xorg-video-dummy  # an X server with several monitors
   weston xwayland                         # a Wayland compositor, natively and through XWayland
   python3                                 # the tests' loopback web server
   jq                                      # the --json caller example

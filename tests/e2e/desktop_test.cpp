@@ -1,15 +1,17 @@
 // The window on the desktops users have: a bare X server, one with a window
-// manager, small and high-resolution screens, a Wayland compositor natively
-// through XWayland, and nested in an X window (for a keyboard). (Several monitors are placed by the unit tests: the
-// virtual X server here ignores RandR's --setmonitor.) Each set-up is started here for
-// real; the window's geometry is read from the X server, the page's own
-// size from the page, and each run ends with a capture.
+// manager, several monitors (Xorg's dummy driver), small and high-resolution
+// screens, and a Wayland compositor natively, through XWayland and nested in
+// an X window (for a keyboard). Each set-up is started here for real; the
+// window's geometry is read from the X server, the page's own size from the
+// page, and each run ends with a capture.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -25,6 +27,13 @@ using namespace std::chrono_literals;
 // keyboard (xdotool types into weston's window; weston hands the keys on).
 enum class Backend { X11, Wayland, XWayland, NestedWayland };
 
+// One monitor of an X server with several (Xorg's dummy driver, laid out
+// with xrandr).
+struct Monitor {
+  int width, height, left, top;
+  bool primary = false;
+};
+
 struct DesktopSetup {
   const char* name;
   Backend backend = Backend::X11;
@@ -36,6 +45,7 @@ struct DesktopSetup {
   bool typeIntoThePage = false;
   std::string xResources;                 // merged with xrdb (Xft.dpi)
   int pageZoom = 1;                       // the engine's zoom for that text resolution
+  std::vector<Monitor> monitors = {};     // several monitors, in place of the X screen above
 };
 
 // The title of the window weston's x11 backend shows its output in.
@@ -62,7 +72,8 @@ class Desktop {
  public:
   explicit Desktop(const DesktopSetup& setup) {
     if (setup.backend == Backend::X11) {
-      xserver_ = std::make_unique<VirtualDisplay>(setup.width, setup.height);
+      xserver_ = setup.monitors.empty() ? std::make_unique<VirtualDisplay>(setup.width, setup.height)
+                                        : StartMonitors(setup.monitors);
       display_ = xserver_->Name();
       if (!setup.xResources.empty()) {
         EXPECT_EQ(std::system(("echo '" + setup.xResources + "' | DISPLAY=" + display_ + " xrdb -merge").c_str()), 0);
@@ -128,6 +139,52 @@ class Desktop {
   std::string CompositorLog() const { return compositor_ ? compositor_->Log() : ""; }
 
  private:
+  // Xorg with the dummy driver, whose outputs DUMMY0, DUMMY1, ... become
+  // the monitors asked for.
+  std::unique_ptr<VirtualDisplay> StartMonitors(const std::vector<Monitor>& monitors) {
+    runtime_ = std::filesystem::temp_directory_path() / ("formsnare-xorg-" + std::to_string(getpid()));
+    std::filesystem::create_directories(runtime_);
+    const std::string config = (runtime_ / "xorg.conf").string();
+    std::ofstream(config) << "Section \"Device\"\n Identifier \"dummy\"\n Driver \"dummy\"\n VideoRam 256000\nEndSection\n"
+                             "Section \"Monitor\"\n Identifier \"monitor\"\n HorizSync 5.0-1000.0\n"
+                             " VertRefresh 5.0-200.0\nEndSection\n"
+                             "Section \"Screen\"\n Identifier \"screen\"\n Device \"dummy\"\n Monitor \"monitor\"\n"
+                             " DefaultDepth 24\n SubSection \"Display\"\n  Depth 24\n  Virtual 4096 4096\n"
+                             " EndSubSection\nEndSection\n";
+    auto server = std::make_unique<VirtualDisplay>(std::vector<std::string>{
+        "Xorg", "-config", config, "-logfile", (runtime_ / "xorg.log").string(), "-noreset", "-nolisten", "tcp",
+        "-novtswitch", "-sharevts"});
+    const std::string xrandr = "DISPLAY=" + server->Name() + " xrandr";
+    std::string layout;
+    for (size_t i = 0; i < monitors.size(); ++i) {
+      const Monitor& m = monitors[i];
+      // A mode of exactly this size (60 Hz, blanking the driver accepts).
+      const std::string mode = "fs" + std::to_string(i);
+      const int htotal = m.width + 60, vtotal = m.height + 10;
+      char modeline[160];
+      std::snprintf(modeline, sizeof modeline, "%.2f %d %d %d %d %d %d %d %d", htotal * vtotal * 60 / 1e6, m.width,
+                    m.width + 20, m.width + 40, htotal, m.height, m.height + 3, m.height + 6, vtotal);
+      const std::string output = "DUMMY" + std::to_string(i);
+      EXPECT_EQ(std::system((xrandr + " --newmode " + mode + " " + modeline).c_str()), 0);
+      EXPECT_EQ(std::system((xrandr + " --addmode " + output + " " + mode).c_str()), 0);
+      layout += " --output " + output + " --mode " + mode + " --pos " + std::to_string(m.left) + "x" +
+                std::to_string(m.top) + (m.primary ? " --primary" : "");
+    }
+    EXPECT_EQ(std::system((xrandr + layout).c_str()), 0);
+    // A query makes the driver probe its outputs again: only then does it
+    // call the ones just given a mode connected, and only connected ones
+    // are monitors to GTK.
+    std::string query;
+    if (FILE* pipe = popen((xrandr + " --query").c_str(), "r")) {
+      char buffer[4096];
+      for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) query.append(buffer, got);
+      pclose(pipe);
+    }
+    for (size_t i = 0; i < monitors.size(); ++i)
+      EXPECT_NE(query.find("DUMMY" + std::to_string(i) + " connected"), std::string::npos) << query;
+    return server;
+  }
+
   std::unique_ptr<VirtualDisplay> xserver_;
   std::unique_ptr<BackgroundProcess> windowManager_, compositor_;
   std::filesystem::path runtime_;
@@ -254,6 +311,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Text drawn twice as large: the default window grows with it.
         DesktopSetup{"font_dpi_192", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{710, 0, 500, 660}, false,
                      "Xft.dpi: 192", 2},
+        // Several monitors: the window opens on the primary one, wherever it is.
+        DesktopSetup{"monitors_primary_on_the_right", Backend::X11, 0, 0, false, "", {}, WindowGeometry{1795, 9, 250, 330},
+                     false, "", 1, {{1280, 1024, 0, 0}, {1280, 1024, 1280, 0, true}}},
+        DesktopSetup{"monitors_landscape_below_portrait_top", Backend::X11, 0, 0, false, "", {},
+                     WindowGeometry{1915, 863, 250, 330}, false, "", 1,
+                     {{1080, 1920, 0, 0}, {1920, 1080, 1080, 840, true}}},
+        DesktopSetup{"monitors_primary_below", Backend::X11, 0, 0, false, "", {}, WindowGeometry{515, 1089, 250, 330},
+                     false, "", 1, {{1920, 1080, 0, 0}, {1280, 1024, 0, 1080, true}}},
+        DesktopSetup{"monitors_explicit_place", Backend::X11, 0, 0, false, "", {"400", "300", "100", "50"},
+                     WindowGeometry{100, 50, 400, 300}, false, "", 1, {{1280, 1024, 0, 0}, {1280, 1024, 1280, 0, true}}},
         DesktopSetup{"weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt, false, "", 1},
         DesktopSetup{"weston_nested_typing", Backend::NestedWayland, 1024, 768, false, "", {"400", "300"}, std::nullopt, true, "", 1},
         DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt, false, "", 1}),

@@ -142,17 +142,19 @@ std::string ReadWholeFile(const std::string& path) {
 std::string FormsnarePath() { return FORMSNARE_BINARY; }
 std::string SharedRealFormsDir() { return FORMSNARE_REAL_FORMS; }
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(int width, int height)
+    : VirtualDisplay({"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+                      "-nolisten", "tcp", "-noreset"}) {}
+
+VirtualDisplay::VirtualDisplay(std::vector<std::string> server) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-                "tcp", "-noreset"},
-               -1, true);
+  server.insert(server.end(), {"-displayfd", std::to_string(fds[1])});
+  pid_ = Spawn(server, -1, true);
   close(fds[1]);
   std::string number = ReadLine(fds[0]);
   close(fds[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  if (number.empty()) throw std::runtime_error(server[0] + " did not start");
   name_ = ":" + number;
 }
 

@@ -10,10 +10,12 @@
 #include <sys/types.h>
 #include <vector>
 
-// An Xvfb server of the given size, for the life of the object.
+// A virtual X server, for the life of the object.
 class VirtualDisplay {
  public:
-  VirtualDisplay(int width, int height);
+  VirtualDisplay(int width, int height);  // Xvfb, one screen of that size
+  // Any X server that takes -displayfd: this command and its arguments.
+  explicit VirtualDisplay(std::vector<std::string> server);
   ~VirtualDisplay();
   const std::string& Name() const { return name_; }  // for DISPLAY, e.g. ":12"
 
