@@ -16,10 +16,10 @@ class GtkToolkit : public Toolkit {
     // Only X11 lets a program place its window; prefer it (XWayland included).
     gdk_set_allowed_backends("x11,*");
     // The engine hands the page's frames over in shared memory rather than
-    // in GPU buffers: the page is on the screen about 100 ms sooner, and
-    // the buffers' set-up cannot fail on a driver. The engine reads this
-    // once, from the environment, before any thread starts; a value the
-    // caller set is kept.
+    // in GPU buffers: the page is on the screen about 100 ms sooner, with
+    // no GPU buffer set-up for a driver to fail at. The engine reads this
+    // from the environment, so it is set before any thread starts; a value
+    // the caller set is kept.
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
     if (!gtk_init_check(nullptr, nullptr)) throw Exception("cannot open the display");
     // A caller giving up on us still gets a well-formed result; a signal
