@@ -8,6 +8,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +51,22 @@ struct DesktopSetup {
 
 // The title of the window weston's x11 backend shows its output in.
 const std::string WestonWindowTitle = "Weston Compositor - screen0";
+
+// Whether the window's centre pixel is anything but black.
+bool ShowsAnything(const std::string& displayName, unsigned long window) {
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display) return false;
+  XWindowAttributes attributes;
+  bool shows = false;
+  if (XGetWindowAttributes(display, window, &attributes)) {
+    if (XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap)) {
+      shows = XGetPixel(image, 0, 0) != 0;
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(display);
+  return shows;
+}
 
 // Whether a window manager has said it manages the display.
 bool WindowManagerRuns(const std::string& displayName) {
@@ -103,6 +120,18 @@ class Desktop {
     if (setup.backend == Backend::XWayland) command.push_back("--xwayland");
     compositor_ = std::make_unique<BackgroundProcess>(command, environment);
     EXPECT_TRUE(WaitUntil([this] { return std::filesystem::exists(runtime_ / socket_); })) << compositor_->Log();
+    if (setup.backend == Backend::NestedWayland) {
+      // As on a user's desktop, the compositor is ready, and has the
+      // keyboard, before the program starts: weston activates a new window
+      // only once its shell client has started (on a busy machine, well
+      // after the socket is there; until then its output stays black), and
+      // a window it activated before its own X window had the focus did not
+      // always get the keys once it had (2 runs in 10 on a busy machine).
+      unsigned long output = WaitForWindow(keyboardDisplay_, WestonWindowTitle, 10s);
+      EXPECT_NE(output, 0u) << compositor_->Log();
+      EXPECT_TRUE(WaitUntil([&] { return ShowsAnything(keyboardDisplay_, output); })) << compositor_->Log();
+      EXPECT_EQ(Xdotool(keyboardDisplay_, "windowfocus --sync " + std::to_string(output)), 0);
+    }
     if (setup.backend == Backend::XWayland) {
       // Weston says which X display its XWayland serves.
       EXPECT_TRUE(WaitUntil([this] {
@@ -205,7 +234,9 @@ class Desktops : public EndToEnd, public testing::WithParamInterface<DesktopSetu
       Xdotool(display, "type a");
       landed = WaitForRequest("GET /typed?id=" + id + "&value=", 300ms);
     }
-    ASSERT_FALSE(landed.empty()) << "no key reached the page";
+    ASSERT_FALSE(landed.empty()) << "no key reached the page; its field "
+                                 << (WaitForRequest("GET /focused?id=" + id, 0ms).empty() ? "never had" : "had")
+                                 << " the focus";
     Xdotool(display, "type --delay 20 'bc'");
     Xdotool(display, "key Tab shift+Tab End");  // focus by keys selects the text
     Xdotool(display, "type --delay 20 'd'");
