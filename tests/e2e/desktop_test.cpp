@@ -222,7 +222,6 @@ class Desktop {
 
 class Desktops : public EndToEnd, public testing::WithParamInterface<DesktopSetup> {
  protected:
-  // The first request whose line starts with `start`, once it has come.
   // The keyboard focus starts in the page's field: the first key that
   // reaches the window lands there (keys sent while the window manager is
   // still handing the focus over reach nothing, in any program; a key is
@@ -242,6 +241,7 @@ class Desktops : public EndToEnd, public testing::WithParamInterface<DesktopSetu
     Xdotool(display, "type --delay 20 'd'");
   }
 
+  // The first request whose line starts with `start`, once it has come.
   static std::string WaitForRequest(const std::string& start, std::chrono::milliseconds timeout = 15s) {
     std::string found;
     WaitUntil([&] {
