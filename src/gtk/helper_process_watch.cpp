@@ -51,10 +51,6 @@ pid_t FindChild(const std::string& name) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // A process and everything below it, the deepest first. SIGKILL: the
 // engine's helpers keep nothing worth a clean exit (the context is
 // ephemeral), and a page process torn down half-way under its sandbox would

@@ -48,9 +48,9 @@ DecodedText Utf8WithReplacements(const std::string& bytes) {
 }
 
 bool IsUtf8Label(std::string_view encoding) {
-  std::string lower;
-  for (char c : encoding) lower += static_cast<char>(g_ascii_tolower(c));
-  return lower.empty() || lower == "utf-8" || lower == "utf8" || lower == "unicode-1-1-utf-8";
+  const std::string label(encoding);
+  return label.empty() || g_ascii_strcasecmp(label.c_str(), "utf-8") == 0 ||
+         g_ascii_strcasecmp(label.c_str(), "utf8") == 0 || g_ascii_strcasecmp(label.c_str(), "unicode-1-1-utf-8") == 0;
 }
 
 }  // namespace

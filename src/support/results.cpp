@@ -15,7 +15,6 @@ std::string AsciiUpper(std::string_view text) {
   return upper;
 }
 
-
 // What the entries take when no filter lengthens anything: reserved up
 // front so that a large result is not copied again and again as it grows.
 size_t RenderedSizeGuess(TStringHash& store, const AssociationSpecification& format) {

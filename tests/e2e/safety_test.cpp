@@ -176,11 +176,6 @@ TEST_F(EndToEnd, ContextMenuOffersNoBrowserEntries) {
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 // The addresses a recently-used list holds.
 std::vector<std::string> RecentAddresses(const std::string& list) {
   std::vector<std::string> addresses;
@@ -238,7 +233,7 @@ TEST_F(EndToEnd, ChosenFileIsNotAddedToRecentlyUsedFiles) {
     }
   }, options);
   EXPECT_EQ(result.output, "f=chosen.txt\n" + Identification);
-  EXPECT_EQ(RecentAddresses(ReadFile(list)), std::vector<std::string>{"file:///etc/hosts"});
+  EXPECT_EQ(RecentAddresses(ReadWholeFile(list)), std::vector<std::string>{"file:///etc/hosts"});
   std::filesystem::remove_all(home);
 }
 
