@@ -6,10 +6,7 @@
 #include <string>
 
 #include "memory_counter.h"
-#include "support/parameters.h"
-#include "support/parsing.h"
-#include "support/results.h"
-#include "support/startup.h"
+#include "output/result.h"
 
 namespace {
 
@@ -39,19 +36,22 @@ int main() {
   for (size_t size : {size_t(1) << 10, size_t(1) << 20, size_t(16) << 20}) {
     std::string body = MakeBody(size);
     for (int format = 1; format <= 4; ++format) {
-      const Parameters parameters = ReadParameters({"u", "-", "-", "-", "-", std::to_string(format)});
       // Small bodies are repeated so that the clock has something to measure.
       int rounds = size < (1 << 20) ? 2000 : 1;
       size_t resultSize = 0;
       double seconds = 0;
       size_t peak = 0;
+      size_t pairs = 0;
       for (int round = 0; round < rounds; ++round) {
-        SupportStartup(parameters);
+        std::string copy = body;
         memory_counter::ResetPeak();
         size_t before = memory_counter::Current();
         auto start = Clock::now();
-        CollectSubmission(body, "http://127.0.0.1/submit", 2);
-        std::string result = ComposeResult();
+        // The program hands the body over without a copy, as here.
+        Outcome outcome = SubmissionOutcome("http://127.0.0.1/submit", std::move(copy), Methods::BodyOnly, "UTF-8");
+        NumberedFields fields = ResultFields(outcome);
+        std::string result = RenderFields(fields, static_cast<Format>(format));
+        pairs = fields.Store().Size();
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         resultSize = result.size();
         peak = memory_counter::Peak() - before;
@@ -59,7 +59,7 @@ int main() {
       double bytes = double(size) * rounds;
       std::printf("%-8s %-6d %10zu %10.1f %12.2f %14.2f\n",
                   size < (1 << 20) ? "1 KiB" : size < (16 << 20) ? "1 MiB" : "16 MiB", format,
-                  Fields->Count(), bytes / seconds / 1e6, seconds * 1e9 / bytes,
+                  pairs, bytes / seconds / 1e6, seconds * 1e9 / bytes,
                   double(peak) / double(size));
       (void)resultSize;
     }

@@ -1,4 +1,4 @@
-// Adds 1,000,000 pairs through AddField, half under distinct names and half
+// Adds 1,000,000 pairs to a result's fields, half under distinct names and half
 // under 50 names repeated 10,000 times each (names end in a letter, so
 // that no name is another's numbered key), and prints the cost per pair
 // in each decade of the store's growth: it should stay flat.
@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "support/parameters.h"
-#include "support/fields.h"
-#include "support/startup.h"
+#include "capture/numbered_fields.h"
 
 int main() {
-  SupportStartup(ReadParameters({}));
+  NumberedFields fields;
   using Clock = std::chrono::steady_clock;
   const long checkpoints[] = {1000, 10000, 100000, 1000000};
   long added = 0;
@@ -26,10 +24,10 @@ int main() {
       } else {
         name = "repeated" + std::to_string((added / 2) % 50) + "x";
       }
-      AddField(name, "value" + std::to_string(added));
+      fields.Add(name, "value" + std::to_string(added));
     }
     double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     std::printf("%7ld .. %-10ld %12.1f %14zu\n", from, checkpoint, ns / double(checkpoint - from),
-                Fields->Count());
+                fields.Store().Size());
   }
 }

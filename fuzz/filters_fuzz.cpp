@@ -4,7 +4,7 @@
 
 #include "common/nrstr.h"
 #include "fuzz_check.h"
-#include "support/formats.h"
+#include "output/formats.h"
 
 namespace {
 

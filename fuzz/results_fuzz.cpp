@@ -12,10 +12,8 @@
 
 #include "common/nrstr.h"
 #include "fuzz_check.h"
-#include "support/parsing.h"
-#include "support/results.h"
-#include "support/startup.h"
-#include "unit/run_state.h"
+#include "output/result.h"
+#include "unit/store_contents.h"
 
 namespace {
 
@@ -119,15 +117,14 @@ void CheckXml(const std::string& result, const Pairs& shown) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   int format = input.ConsumeIntegralInRange(1, 4);
-  int methods = input.ConsumeIntegralInRange(0, 5);
+  int methods = input.ConsumeIntegralInRange(0, 3);
   std::string body = input.ConsumeRandomLengthString(4096);
   std::string url = input.ConsumeRemainingBytesAsString();
 
-  FreshRunInFormat(format);
   // No page's names can make a capture fail: an error here ends the run.
-  CollectSubmission(body, url, methods);
-  std::string result = ComposeResult();
-  Pairs shown = ShownPairs(StoreContents());
+  const Outcome outcome = SubmissionOutcome(url, body, static_cast<Methods>(methods), "UTF-8");
+  std::string result = RenderResult(outcome, static_cast<Format>(format));
+  Pairs shown = ShownPairs(StoreContents(ResultFields(outcome).Store()));
   switch (format) {
     case 1: CheckPlainOrBatch(result, shown, "SET "); break;
     case 2: CheckMacro(result, shown); break;

@@ -1,6 +1,6 @@
 // The store driven by an arbitrary sequence of operations and checked
 // against a simple model (a map plus the order of first arrival), errors
-// included; then AddField against a model of its numbering.
+// included; then the numbering of repeated names against a model of it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -9,49 +9,43 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "runtime/hashes.h"
-#include "support/fields.h"
-#include "support/startup.h"
-#include "unit/run_state.h"
+#include <stdexcept>
+
+#include "capture/field_store.h"
+#include "capture/numbered_fields.h"
 
 namespace {
 
 // Which error an operation raised, if any.
-enum class Raised { None, Find, Iterate, InvalidKey, Convert };
+enum class Raised { None, Find, InvalidKey };
 
 template <class F>
 Raised Try(F operation) {
   try {
     operation();
     return Raised::None;
-  } catch (const EHashFindError&) {
+  } catch (const std::out_of_range&) {
     return Raised::Find;
-  } catch (const EHashIterateError&) {
-    return Raised::Iterate;
-  } catch (const EHashInvalidKeyError&) {
+  } catch (const std::invalid_argument&) {
     return Raised::InvalidKey;
-  } catch (const EConvertError&) {
-    return Raised::Convert;
   }
 }
 
 struct StoreModel {
   std::map<std::string, std::string> values;
   std::vector<std::string> order;
-  size_t walkSize = 0, position = 0;
-  bool moved = false;
 };
 
 void DriveStore(FuzzedDataProvider& input) {
-  TStringHash store;
+  FieldStore store;
   StoreModel model;
   // A small alphabet, so that keys meet again often.
   auto key = [&] { return input.ConsumeRandomLengthString(4); };
   while (input.remaining_bytes() > 0) {
-    switch (input.ConsumeIntegralInRange(0, 5)) {
+    switch (input.ConsumeIntegralInRange(0, 3)) {
       case 0: {
         std::string k = key(), v = input.ConsumeRandomLengthString(16);
-        Raised raised = Try([&] { store.SetValue(k, v); });
+        Raised raised = Try([&] { store.Set(k, v); });
         FUZZ_CHECK(raised == (k.empty() ? Raised::InvalidKey : Raised::None));
         if (!k.empty()) {
           if (!model.values.count(k)) model.order.push_back(k);
@@ -62,14 +56,14 @@ void DriveStore(FuzzedDataProvider& input) {
       case 1: {
         std::string k = key();
         bool has = false;
-        Raised raised = Try([&] { has = store.HasKey(k); });
+        Raised raised = Try([&] { has = store.Contains(k); });
         FUZZ_CHECK(raised == (k.empty() ? Raised::InvalidKey : Raised::None));
         if (!k.empty()) FUZZ_CHECK(has == (model.values.count(k) == 1));
         break;
       }
       case 2: {
         std::string k = key(), v;
-        Raised raised = Try([&] { v = std::string(store.GetValue(k)); });
+        Raised raised = Try([&] { v = std::string(store.Value(k)); });
         if (k.empty()) {
           FUZZ_CHECK(raised == Raised::InvalidKey);
         } else if (!model.values.count(k)) {
@@ -79,43 +73,23 @@ void DriveStore(FuzzedDataProvider& input) {
         }
         break;
       }
-      case 3:
-        store.Restart();
-        model.walkSize = model.order.size();
-        model.position = 0;
-        model.moved = false;
-        break;
-      case 4: {
-        bool more = false;
-        Raised raised = Try([&] { more = store.Next(); });
-        if (model.order.size() != model.walkSize) {
-          FUZZ_CHECK(raised == Raised::Iterate);
-        } else {
-          FUZZ_CHECK(raised == Raised::None);
-          FUZZ_CHECK(more == (model.position < model.order.size()));
-          if (more) {
-            ++model.position;
-            model.moved = true;
-          }
+      case 3: {
+        // A walk gives every name once, in order of arrival, with its value.
+        size_t position = 0;
+        for (const auto& [name, value] : store) {
+          FUZZ_CHECK(position < model.order.size() && name == model.order[position]);
+          FUZZ_CHECK(value == model.values[model.order[position]]);
+          ++position;
         }
-        break;
-      }
-      case 5: {
-        std::string k;
-        Raised raised = Try([&] { k = std::string(store.CurrentKey()); });
-        if (model.order.size() != model.walkSize || !model.moved) {
-          FUZZ_CHECK(raised == Raised::Iterate);
-        } else {
-          FUZZ_CHECK(raised == Raised::None && k == model.order[model.position - 1]);
-        }
+        FUZZ_CHECK(position == model.order.size());
         break;
       }
     }
   }
-  FUZZ_CHECK(store.Count() == model.order.size());
+  FUZZ_CHECK(store.Size() == model.order.size());
 }
 
-// AddField as its rules read, on a plain map.
+// Adding a field as the numbering's rules read, on a plain map.
 Raised ModelAddField(StoreModel& model, const std::string& name, const std::string& value) {
   auto set = [&](const std::string& k, const std::string& v) {
     if (!model.values.count(k)) model.order.push_back(k);
@@ -128,12 +102,7 @@ Raised ModelAddField(StoreModel& model, const std::string& name, const std::stri
   }
   std::string countKey = name + "0";
   if (model.values.count(countKey)) {
-    int32_t count = 0;
-    try {
-      count = StrToInt(model.values[countKey]);
-    } catch (const EConvertError&) {
-      return Raised::Convert;
-    }
+    int32_t count = static_cast<int32_t>(std::stol(model.values[countKey]));
     std::string next = std::to_string(static_cast<int32_t>(static_cast<uint32_t>(count) + 1u));
     set(countKey, next);
     set(name + next, value);
@@ -146,7 +115,7 @@ Raised ModelAddField(StoreModel& model, const std::string& name, const std::stri
 }
 
 void DriveAddField(FuzzedDataProvider& input) {
-  FreshRun();
+  NumberedFields fields;
   StoreModel model;
   // Names only of letters: a numbered key can then never be another name,
   // and the numbering is exactly the model's. Any names: no call but one
@@ -162,32 +131,33 @@ void DriveAddField(FuzzedDataProvider& input) {
     std::string value = input.ConsumeRandomLengthString(8);
     Raised expected = lettersOnly ? ModelAddField(model, name, value)
                                   : (name.empty() ? Raised::InvalidKey : Raised::None);
-    Raised raised = Try([&] { AddField(name, value); });
+    Raised raised = Try([&] { fields.Add(name, value); });
     FUZZ_CHECK(raised == expected);
     if (raised == Raised::None) {
       received[name].push_back(value);
       ++valuesSent[value];
     }
   }
+  const FieldStore& store = fields.Store();
   std::map<std::string, size_t> valuesKept;
-  Fields->Restart();
-  while (Fields->Next()) ++valuesKept[std::string(Fields->GetValue(Fields->CurrentKey()))];
+  for (const auto& [name, value] : store) ++valuesKept[std::string(value)];
   for (const auto& [value, count] : valuesSent) FUZZ_CHECK(valuesKept[value] >= count);
   if (!lettersOnly) return;
   // The store holds exactly the model, in the same order.
-  FUZZ_CHECK(Fields->Count() == model.order.size());
-  Fields->Restart();
+  FUZZ_CHECK(store.Size() == model.order.size());
+  auto entry = store.begin();
   for (const std::string& key : model.order) {
-    FUZZ_CHECK(Fields->Next());
-    FUZZ_CHECK(Fields->CurrentKey() == key);
-    FUZZ_CHECK(Fields->GetValue(key) == model.values[key]);
+    FUZZ_CHECK(entry != store.end());
+    FUZZ_CHECK((*entry).first == key);
+    FUZZ_CHECK(store.Value(key) == model.values[key]);
+    ++entry;
   }
   for (const auto& [name, values] : received) {
-    FUZZ_CHECK(Fields->GetValue(name) == values[0]);
+    FUZZ_CHECK(store.Value(name) == values[0]);
     if (values.size() == 1) continue;
-    FUZZ_CHECK(Fields->GetValue(name + "0") == std::to_string(values.size()));
+    FUZZ_CHECK(store.Value(name + "0") == std::to_string(values.size()));
     for (size_t i = 0; i < values.size(); ++i)
-      FUZZ_CHECK(Fields->GetValue(name + std::to_string(i + 1)) == values[i]);
+      FUZZ_CHECK(store.Value(name + std::to_string(i + 1)) == values[i]);
   }
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config        # the build
-  libgtk-3-dev libwebkit2gtk-4.1-dev      # the window and its browser control
+  libgtk-3-dev libwebkit2gtk-4.1-dev      # the window and its web view
   bubblewrap xdg-dbus-proxy               # the browser engine's sandbox for the page
   libgtest-dev                            # unit and end-to-end tests
   xvfb xauth x11-utils xdotool            # a display for the end-to-end tests

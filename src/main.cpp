@@ -1,11 +1,11 @@
-// Formsnare: shows a web form in a small browser window and prints what the
-// user submits as one block of assignments on standard output.
+// Formsnare: shows a web form in a small window and prints what the user
+// submits as one block of assignments on standard output.
 //
-// The story of a run: the command line is read once (support/parameters),
-// standard output is reserved for our own text, the assignment format is
-// chosen and the field store created (SupportStartup). Without parameters the usage line is printed.
-// Otherwise the capture window runs (browser/browser.cpp) until it has a
-// result or is closed; when it is destroyed it writes the result.
+// The story of a run: the command line is read once; standard output is
+// reserved for our own text; without parameters the usage line is printed.
+// Otherwise the page (from a URL, or from standard input) is shown in the
+// capture window until the run has its one outcome; the window goes away,
+// the outcome is rendered in the format asked for, and written.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,106 +13,110 @@
 #include <string>
 #include <vector>
 
-#include "browser/browser.h"
-#include "exit_codes.h"
-#include "help_text.h"
-#include "forms/forms.h"
-#include "gtk/gtk_toolkit.h"
-#include "runtime/console.h"
-#include "runtime/end_signals.h"
-#include "support/results.h"
-#include "support/startup.h"
+#include "capture/session.h"
+#include "cli/exit_status.h"
+#include "cli/help_text.h"
+#include "cli/options.h"
+#include "output/json_result.h"
+#include "output/result.h"
+#include "system/end_signals.h"
+#include "system/standard_streams.h"
+#include "ui/capture_window.h"
 
 namespace {
 
 constexpr std::string_view UsageLine =
     "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
+[[noreturn]] void ExitWithMessage(const std::string& message, ExitStatus status) {
+  std::fprintf(stderr, "formsnare: %s\n", message.c_str());
+  std::exit(status);
+}
+
+// Reads the command line; one that is not valid ends the run at once.
+Options ReadCommandLine(int argc, char** argv) {
+  try {
+    return ReadOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& error) {
+    ExitWithMessage(error.what(), ExitUsageError);
+  }
+}
+
 // The page a caller hands over on standard input. A terminal there (a
-// script that forgot its heredoc) or nothing at all ends the run at once.
+// script that forgot its heredoc), a closed one or nothing at all ends the
+// run at once.
 std::string ReadPageFromStandardInput() {
-  const char* problem = nullptr;
+  if (StandardInputIsTerminal())
+    ExitWithMessage("the page is read from standard input, which is a terminal: give it with a pipe or a heredoc",
+                    ExitUsageError);
   std::string page;
-  if (StandardInputIsTerminal()) {
-    problem = "the page is read from standard input, which is a terminal: give it with a pipe or a heredoc";
-  } else {
+  try {
     page = ReadStandardInput();
-    if (page.empty()) problem = "standard input is empty: no page to show";
+  } catch (const std::exception& error) {
+    ExitWithMessage(error.what(), ExitUsageError);
   }
-  if (problem) {
-    std::fprintf(stderr, "formsnare: %s\n", problem);
-    std::exit(ExitUsageError);
-  }
+  if (page.empty()) ExitWithMessage("standard input is empty: no page to show", ExitUsageError);
   return page;
 }
 
-int RunEntryPoint(const Parameters& parameters) {
-  if (parameters.help) {
-    WriteStandardOutput(HelpText);
+// Writes the text the caller reads; a text that did not reach the caller
+// whole is a failed run.
+int WriteForCaller(std::string_view text) {
+  try {
+    WriteStandardOutput(text);
+    CloseStandardOutput();
     return ExitOk;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "formsnare: %s\n", error.what());
+    return ExitFailure;
   }
-  if (parameters.version) {
-    WriteStandardOutput("formsnare " FORMSNARE_VERSION "\n");
-    return ExitOk;
-  }
-  if (parameters.count == 0) {
-    WriteStandardOutput(UsageLine);
-    return ExitOk;
-  }
-  std::string page;
-  if (parameters.pageOnStandardInput) page = ReadPageFromStandardInput();
-  Application.UseToolkit(CreateGtkToolkit());
-  RunWindowBranch(parameters, std::move(page));
-  return ExitOk;
 }
 
 // Like a console program's default handler for an error nobody caught: a
-// one-line description on standard output, exit code 1. Standard error
+// one-line description on standard output, exit status 1. Standard error
 // gets it too, where a caller looks for what went wrong.
 int ReportUnhandledError(const std::exception& error) {
-  std::string description = std::string("formsnare: ") + error.what() + "\n";
+  const std::string description = std::string("formsnare: ") + error.what() + "\n";
   std::fputs(description.c_str(), stderr);
   try {
     WriteStandardOutput(description);
   } catch (const std::exception&) {
   }
-  return ExitUnhandledError;
+  return ExitFailure;
 }
 
-// Reads the command line; one that is not valid ends the run at once.
-Parameters ReadCommandLine(int argc, char** argv) {
+int Run(const Options& options) {
+  if (options.help) return WriteForCaller(HelpText);
+  if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n");
+  if (options.positionalCount == 0) return WriteForCaller(UsageLine);
+
+  std::string page;
+  if (options.pageOnStandardInput) page = ReadPageFromStandardInput();
+  Outcome outcome;
   try {
-    return ReadParameters(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const EUsageError& error) {
-    std::fprintf(stderr, "formsnare: %s\n", error.what());
-    std::exit(ExitUsageError);
+    outcome = RunCaptureWindow(options, std::move(page));
+  } catch (const std::exception& error) {
+    return ReportUnhandledError(error);
   }
+  const std::string result = options.json ? RenderJson(outcome) : RenderResult(outcome, options.format);
+  return WriteForCaller(result);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // From the first line: a signal that comes before the window exists
+  // still ends the run with a result instead of killing it.
   CatchEndSignals();
-  const Parameters parameters = ReadCommandLine(argc, argv);
+  const Options options = ReadCommandLine(argc, argv);
   ReserveStandardOutput();
-  SupportStartup(parameters);
-
-  int exitCode;
-  try {
-    exitCode = RunEntryPoint(parameters);
-  } catch (const std::exception& error) {
-    return ReportUnhandledError(error);
-  }
-  // End phase: the window goes away and writes the result.
-  Application.DestroyForms();
-  CloseStandardOutput();
-  if (ResultWriteFailed()) exitCode = ExitResultNotWritten;
+  const int status = Run(options);
   // All the caller gets has been written: end at once, without the toolkit's
   // and the engine's own clean-up at exit, which only delays the caller.
   // A sanitizer build ends normally, so that its leak check runs.
 #if defined(__SANITIZE_ADDRESS__)
-  return exitCode;
+  return status;
 #else
-  std::_Exit(exitCode);
+  std::_Exit(status);
 #endif
 }

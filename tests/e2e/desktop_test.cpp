@@ -278,7 +278,7 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
       EXPECT_NE(window, 0u);
       frame = GetFrameGeometry(desktop.XDisplay(), window);
       client = GetWindowGeometry(desktop.XDisplay(), window);
-      // The page takes the client area less the control's 8 pixel inset
+      // The page takes the client area less the web view's 8 pixel inset
       // (in logical pixels), once the engine has laid it out again.
       int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
       const int zoom = setup.pageZoom;
@@ -307,7 +307,7 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
   int innerHeight = std::stoi(result.output.substr(cross + 1));
   EXPECT_NE(result.output.find("\n" + Identification), std::string::npos) << result.output;
   if (onX) {
-    // The page fills the client area less the control's 8 pixel inset (in
+    // The page fills the client area less the web view's 8 pixel inset (in
     // logical pixels).
     int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
     EXPECT_EQ(innerWidth, (client.width / scale - 8) / setup.pageZoom) << result.output;

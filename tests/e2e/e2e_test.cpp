@@ -270,6 +270,41 @@ TEST_F(EndToEnd, SasExampleGetsStatementsThatGiveBackEveryValue) {
   EXPECT_EQ(*decoded, ReadPlainLines(plain));
 }
 
+// A form and three frames that submit in one go, right after the frames
+// have loaded (each frame's load is a navigation of its own): one run has
+// one outcome, so the result holds at most one submission and one set of
+// identification entries, whichever navigation comes first.
+class FramesSubmittingTogether : public EndToEnd, public testing::WithParamInterface<std::string> {};
+
+TEST_P(FramesSubmittingTogether, GiveOneOutcome) {
+  const std::string mode = GetParam();
+  std::vector<std::string> parameters = DefaultGeometry(server_->Url("/frames-together.html"));
+  parameters.push_back(mode == "json" ? "--json" : mode);
+  const int postsBefore = server_->PostCount();
+  RunResult result = Run(parameters);
+  const std::string& out = result.output;
+  std::string winner;  // whose submission it is; empty: a frame's load came first
+  for (const char* who : {"main", "frame1", "frame2", "frame3"})
+    if (out.find(who) != std::string::npos) winner += who;
+  EXPECT_TRUE(winner.empty() || winner == "main" || winner == "frame1" || winner == "frame2" || winner == "frame3")
+      << out;
+  if (mode == "4") {
+    EXPECT_EQ(out, (winner.empty() ? "" : "who=" + winner + "\nfrom=" + winner + "\n") + Identification);
+  } else if (mode == "json") {
+    EXPECT_EQ(Occurrences(out, "\"name\": \"who\""), winner.empty() ? 0u : 1u) << out;
+    EXPECT_EQ(Occurrences(out, "\"program\""), 1u) << out;
+  } else {
+    if (!winner.empty()) {
+      EXPECT_EQ(Occurrences(out, winner), 2u) << out;
+    }
+    EXPECT_EQ(Occurrences(out, "_PROGRAM_"), 1u) << out;
+    EXPECT_EQ(Occurrences(out, "_WEBSITE_"), 1u) << out;
+  }
+  EXPECT_EQ(server_->PostCount(), postsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FramesSubmittingTogether, testing::Values("1", "2", "3", "4", "json"));
+
 TEST(CommandLine, UsageLineWithoutParameters) {
   RunResult result = RunFormsnare({}, RunOptions{});
   EXPECT_EQ(result.output, "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n");

@@ -25,6 +25,13 @@ inline bool WaitUntil(const std::function<bool()>& ready,
   return true;
 }
 
+// How many times `part` stands in `text`.
+inline size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 inline const std::string Title = "Form Snare - by Vandrel";
 
 class EndToEnd : public testing::Test {

@@ -210,22 +210,24 @@ TEST_F(EndToEnd, NavigationLoopIsCapturedAndSendsNothing) {
   for (const auto& request : server_->Requests()) EXPECT_EQ(request.find("/looped"), std::string::npos) << request;
 }
 
-// A result that cannot be written is shown in the error box, as every other
-// error of the window is; once the box is closed the run ends.
+// A result that cannot be written ends the run by itself: one line on
+// standard error and exit status 1, with no box left waiting for a user
+// nobody may be (an unattended caller whose pipe is gone).
 class FailingOutput : public EndToEnd, public testing::WithParamInterface<OutputTo> {};
 
-TEST_P(FailingOutput, IsReportedInTheErrorBoxAndTheRunEnds) {
+TEST_P(FailingOutput, IsReportedOnStandardErrorAndTheRunEnds) {
   RunOptions options;
   options.output = GetParam();
   options.expectedExitCode = 1;  // the caller did not get the result
-  bool boxShown = false;
-  RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4"}), [&boxShown](pid_t) {
-    unsigned long box = WaitForWindow(display_->Name(), "Form Snare", 15s);
-    boxShown = box != 0;
-    if (box) RequestWindowClose(display_->Name(), box);
-  }, options);
-  EXPECT_TRUE(boxShown);
+  options.standardErrorFile =
+      std::filesystem::temp_directory_path() / ("formsnare-stderr-" + std::to_string(getpid()));
+  RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4"}), nullptr, options);
   EXPECT_EQ(result.output, "");
+  const std::string errors = ReadWholeFile(options.standardErrorFile);
+  std::filesystem::remove(options.standardErrorFile);
+  // Our own lines on standard error: this one alone.
+  EXPECT_EQ(Occurrences(errors, "formsnare: "), 1u) << errors;
+  EXPECT_NE(errors.find("formsnare: Cannot write to standard output: "), std::string::npos) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutput,

@@ -82,18 +82,6 @@ TEST_F(EndToEnd, SignalBeforeTheWindowExistsGivesTheWarning) {
   EXPECT_EQ(result.output, Warning + Identification);
 }
 
-TEST_F(EndToEnd, SignalEndsTheRunWhileTheErrorBoxIsOpen) {
-  RunOptions options;
-  options.output = OutputTo::PipeNobodyReads;
-  options.expectedExitCode = 1;  // no whole result reached the caller
-  bool boxShown = false;
-  Run(DefaultGeometry(server_->Url("/post-query.html"), {"4"}), [&boxShown](pid_t pid) {
-    boxShown = WaitForWindow(display_->Name(), "Form Snare", 15s) != 0;
-    kill(pid, SIGTERM);
-  }, options);
-  EXPECT_TRUE(boxShown);
-}
-
 struct EndCase {
   const char* name;
   std::string page;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/nrstr.h"
-#include "support/formats.h"
+#include "output/formats.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class EntryTest : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryTest, RendersOneEntry) {
   std::string out;
-  AppendEntry(out, Associations[GetParam().mode], "city", "New+York");
+  AppendEntry(out, FormatOf(Format(GetParam().mode)), "city", "New+York");
   EXPECT_EQ(out, GetParam().expected);
 }
 
@@ -70,18 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{4, "city=New+York\n"}));
 
 TEST(FormatTableTest, OpeningAndClosingTexts) {
-  EXPECT_EQ(Associations[3].Opening, "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n");
-  EXPECT_EQ(Associations[3].Opening.size(), 55u);
-  EXPECT_EQ(Associations[3].Closing, "</table>\n");
+  EXPECT_EQ(FormatOf(Format(3)).opening, "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n");
+  EXPECT_EQ(FormatOf(Format(3)).opening.size(), 55u);
+  EXPECT_EQ(FormatOf(Format(3)).closing, "</table>\n");
   for (int mode : {1, 2, 4}) {
-    EXPECT_EQ(Associations[mode].Opening, "");
-    EXPECT_EQ(Associations[mode].Closing, "");
+    EXPECT_EQ(FormatOf(Format(mode)).opening, "");
+    EXPECT_EQ(FormatOf(Format(mode)).closing, "");
   }
 }
 
 TEST(FormatTableTest, PlainFormatPassesMarkupUnchanged) {
   std::string out;
-  AppendEntry(out, Associations[4], "<a&>", "\"q\"\n<&>");
+  AppendEntry(out, FormatOf(Format(4)), "<a&>", "\"q\"\n<&>");
   EXPECT_EQ(out, "<a&>=\"q\"\n<&>\n");
 }
 
@@ -96,7 +96,7 @@ class EscapingTest : public testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapingTest, KeepsTheCallersLanguageIntact) {
   std::string out;
-  AppendEntry(out, Associations[GetParam().mode], GetParam().name, GetParam().value);
+  AppendEntry(out, FormatOf(Format(GetParam().mode)), GetParam().name, GetParam().value);
   EXPECT_EQ(out, GetParam().entry);
 }
 

@@ -2,7 +2,7 @@
 // document's shape.
 #include <gtest/gtest.h>
 
-#include "support/json_result.h"
+#include "output/json_result.h"
 
 namespace {
 
@@ -37,29 +37,55 @@ TEST(JsonStringTest, EscapesWhatJsonMust) {
   EXPECT_EQ(JsonString("a\"b\\c\nd\re\tf\x01g/\xC3\xA9"), "\"a\\\"b\\\\c\\nd\\re\\tf\\u0001g/\xC3\xA9\"");
 }
 
+Outcome Submitted(const std::string& url, const std::string& body, const std::string& encoding) {
+  return SubmissionOutcome(url, body, Methods::BodyThenQuery, encoding);
+}
+
 TEST(JsonResultTest, FieldsInOrderRepeatedNamesKept) {
-  std::string json = ComposeJsonResult(RunStatus::Submitted, "http://h/p?q=1",
-                                       {{"a", "1"}, {"b", "x+y"}, {"a", "caf%E9"}}, "windows-1252", "");
+  std::string json = RenderJson(Submitted("http://h/p?q=1", "a=1&b=x+y&a=caf%E9", "windows-1252"));
   EXPECT_EQ(json,
             "{\n  \"status\": \"submitted\",\n  \"url\": \"http://h/p?q=1\",\n  \"fields\": [\n"
             "    {\"name\": \"a\", \"value\": \"1\"},\n"
             "    {\"name\": \"b\", \"value\": \"x y\"},\n"
-            "    {\"name\": \"a\", \"value\": \"caf\xC3\xA9\"}\n"
+            "    {\"name\": \"a\", \"value\": \"caf\xC3\xA9\"},\n"
+            "    {\"name\": \"q\", \"value\": \"1\"}\n"
             "  ],\n  \"program\": \"Formsnare\"\n}\n");
 }
 
 TEST(JsonResultTest, UndecodableValueKeepsWhatWasSent) {
-  std::string json = ComposeJsonResult(RunStatus::Submitted, "http://h/\xFF", {{"a", "%FF"}}, "UTF-8", "");
+  std::string json = RenderJson(Submitted("http://h/\xFF", "a=%FF", "UTF-8"));
   EXPECT_NE(json.find("\"url\": \"http://h/\xEF\xBF\xBD\""), std::string::npos) << json;
   EXPECT_NE(json.find("{\"name\": \"a\", \"value\": \"\xEF\xBF\xBD\", \"value_sent\": \"%FF\"}"),
             std::string::npos)
       << json;
 }
 
-TEST(JsonResultTest, RunsWithoutASubmission) {
-  EXPECT_EQ(ComposeJsonResult(RunStatus::Timeout, "http://h/", {}, "", "Too late."),
-            "{\n  \"status\": \"timeout\",\n  \"url\": \"http://h/\",\n  \"detail\": \"Too late.\",\n"
-            "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
+struct StatusCase {
+  Outcome::Kind kind;
+  std::string status, detail;
+};
+
+class JsonStatusTest : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(JsonStatusTest, RunsWithoutASubmission) {
+  Outcome outcome;
+  outcome.kind = GetParam().kind;
+  outcome.url = "http://h/";
+  EXPECT_EQ(RenderJson(outcome), "{\n  \"status\": \"" + GetParam().status + "\",\n  \"url\": \"http://h/\",\n"
+                                 "  \"detail\": \"" + GetParam().detail + "\",\n"
+                                 "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, JsonStatusTest,
+    testing::Values(StatusCase{Outcome::Kind::TimedOut, "timeout", "No form was submitted within the time allowed."},
+                    StatusCase{Outcome::Kind::Closed, "closed", "The window was closed before a form was submitted."},
+                    StatusCase{Outcome::Kind::Signalled, "closed", "The window was closed before a form was submitted."},
+                    StatusCase{Outcome::Kind::LoadFailed, "error", "The page could not be loaded."}));
+
+TEST(JsonResultTest, CancelledSubmission) {
+  Outcome outcome = Submitted("http://h/p", "_ACTION_=cancel", "UTF-8");
+  EXPECT_EQ(RenderJson(outcome).rfind("{\n  \"status\": \"cancelled\",\n", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+// The fields of one result, with numbering of repeated names.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "capture/field_store.h"
+
+// Stores pairs without ever losing a value. A name that arrives again gets a
+// count entry (name + "0") and all its values under name + "1", name + "2",
+// ...; the first value also stays under the bare name.
+//
+// A page may itself send a field named like one of those entries (a field
+// "a0" or "a1" beside a repeated "a"). Then the repeated name is numbered
+// under its name with "_" added (a_0, a_1, ...; more underscores while that
+// too is taken), so that no entry of the page's is ever overwritten. A
+// result without such a field is exactly as it would be without this rule.
+class NumberedFields {
+ public:
+  // Tells the numbering of a name that is about to be added, so that a
+  // repeated name that comes earlier already keeps clear of it.
+  void Reserve(std::string_view name);
+  // Raises std::invalid_argument for an empty name, and stores nothing.
+  void Add(std::string_view name, std::string_view value);
+
+  const FieldStore& Store() const { return store_; }
+
+ private:
+  // Whether a name of the page's is `base` followed by digits alone.
+  bool NameNumberedFrom(const std::string& base) const;
+  // The name itself, unless one of its numbered entries would be a name that
+  // something else already holds; then "_" is added until none would be.
+  std::string ChooseNumberingBase(std::string_view name) const;
+
+  struct Numbering {
+    std::string base;     // what the count and numbered entries start with
+    uint32_t count = 0;   // values so far
+  };
+
+  FieldStore store_;
+  // The names (the page's and the program's) that end in a digit: each could
+  // be read as a count or numbered entry of a shorter name.
+  std::set<std::string, std::less<>> namesEndingInDigits_;
+  std::unordered_map<std::string, Numbering> numberings_;  // by repeated name
+  std::unordered_set<std::string> basesInUse_;
+};

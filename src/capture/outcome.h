@@ -1,0 +1,40 @@
+// How a run ended: the one fact that its result is rendered from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "capture/submission.h"
+
+struct Outcome {
+  enum class Kind {
+    Submitted,   // a form (or any navigation) was captured
+    Cancelled,   // ... and its pairs hold the cancel entry
+    Closed,      // the window went away before a capture
+    Signalled,   // SIGTERM, SIGINT or SIGHUP asked the run to end
+    TimedOut,    // --timeout passed before a capture
+    LoadFailed,  // the page could not be loaded, or its engine process died
+  };
+  Kind kind = Kind::Closed;
+  // Submitted, Cancelled: the navigation's target. LoadFailed: the page
+  // that failed, as the caller named it. Else the page the caller gave.
+  std::string url;
+  // Submitted, Cancelled: what was sent, and the character encoding it was
+  // sent in; which parts of it count, in which order.
+  std::string body;   // up to its first zero byte
+  std::string query;  // the target's query component
+  std::string encoding;
+  Methods methods = Methods::BodyThenQuery;
+
+  // The pairs as sent, in the order the methods mode asks for (views into
+  // this outcome); none without a submission.
+  std::vector<SentPair> Pairs() const { return SubmittedPairs(body, query, methods); }
+};
+
+// The outcome of a navigation to `url` that carried `body`: a submission, or
+// a cancel when its pairs hold the cancel entry.
+Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, std::string encoding);
+
+// Whether an entry is the cancel entry: _ACTION_ with the value CANCEL, the
+// ASCII letters of both in any case.
+bool IsCancelEntry(std::string_view name, std::string_view value);

@@ -1,0 +1,141 @@
+#include "capture/session.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "capture/placement.h"
+#include "capture/start_page.h"
+#include "system/end_signals.h"
+
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+  return message;
+}
+
+CaptureSession::CaptureSession(const Options& options, std::string page)
+    : options_(options), page_(std::move(page)) {}
+
+template <class Handler>
+void CaptureSession::Guarded(Handler handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    const std::string text = ErrorBoxText(error.what());
+    std::fprintf(stderr, "formsnare: %s\n", text.c_str());
+    // Once the process has been asked to end, no box waits for a user.
+    if (!EndSignalled()) window_->ShowErrorBox(ErrorBoxTitle, text);
+  }
+}
+
+void CaptureSession::Open(Window& window, WebView& view) {
+  window_ = &window;
+  view_ = &view;
+  window.SetTitle(options_.title.value_or(DefaultWindowTitle));
+  Guarded([this] { PlaceAndLoad(); });
+  window.Show();
+}
+
+void CaptureSession::PlaceAndLoad() {
+  if (options_.timeoutMilliseconds) window_->StartTimer(*options_.timeoutMilliseconds);
+  const RequestedGeometry requested{options_.width, options_.height, options_.left, options_.top};
+  const Monitor monitor = window_->PrimaryMonitor();
+  Rect bounds = DefaultWindowBounds(monitor.geometry, window_->TextScale());
+  window_->SetBounds(bounds);
+  view_->SetBounds(DesignViewBounds);
+
+  if (options_.pageOnStandardInput) {
+    pageAddress_ = CurrentDirectoryUrl();
+    const std::string encoding = DeclaredEncoding(page_);
+    view_->LoadHtml(std::move(page_), encoding, pageAddress_);
+  } else {
+    view_->Load(options_.url);
+  }
+  // The size parameters come once the load has started, and not at all
+  // when it has failed already.
+  if (!(outcome_ && outcome_->kind == Outcome::Kind::LoadFailed)) bounds = WithRequestedGeometry(bounds, requested);
+  window_->SetBounds(KeptOnWorkArea(bounds, monitor.workArea, requested));
+}
+
+Outcome CaptureSession::TakeOutcome() {
+  if (!outcome_) outcome_ = Unsubmitted(signalled_ ? Outcome::Kind::Signalled : Outcome::Kind::Closed);
+  return std::move(*outcome_);
+}
+
+Outcome CaptureSession::Unsubmitted(Outcome::Kind kind) const {
+  Outcome outcome;
+  outcome.kind = kind;
+  outcome.url = options_.url;
+  return outcome;
+}
+
+bool CaptureSession::EndSignalled() const { return signalled_ || EndSignalArrived(); }
+
+void CaptureSession::Settle(Outcome outcome) {
+  if (outcome_) return;
+  outcome_ = std::move(outcome);
+  window_->Quit();
+}
+
+bool CaptureSession::OnNavigation(const std::string& url, std::string body) {
+  if (!startPageSeen_) {
+    startPageSeen_ = true;  // the start page itself loads
+    return false;
+  }
+  // Nothing is sent anywhere, whatever happens below; and only the first
+  // navigation after the start page counts, whatever frame it comes from.
+  if (outcome_) return true;
+  if (EndSignalled()) {
+    Settle(Unsubmitted(Outcome::Kind::Signalled));
+    return true;
+  }
+  Guarded([&] { Capture(url, body); });
+  return true;
+}
+
+void CaptureSession::Capture(const std::string& url, std::string& body) {
+  std::string encoding = view_->SubmissionEncoding();
+  // The body is kept as it came, not copied: it may be many megabytes.
+  Settle(SubmissionOutcome(url, std::move(body), options_.methods, std::move(encoding)));
+}
+
+bool CaptureSession::OnLoadFailed(const std::string& url) {
+  // The helpers of the engine may die of the same signal that ends us:
+  // that is no failure of the page.
+  if (EndSignalled()) {
+    Settle(Unsubmitted(Outcome::Kind::Signalled));
+    return true;
+  }
+  Outcome outcome;
+  outcome.kind = Outcome::Kind::LoadFailed;
+  // A page from standard input that fails is named as the caller named it.
+  outcome.url = options_.pageOnStandardInput && url == pageAddress_ ? options_.url : url;
+  Settle(std::move(outcome));
+  return true;  // no error page of the engine's own
+}
+
+void CaptureSession::OnPageLost(const std::string& url) {
+  // A page whose engine process died can never be submitted: it ends the
+  // run as a failed load of that page does.
+  OnLoadFailed(url);
+}
+
+void CaptureSession::OnResized() {
+  Guarded([this] { view_->SetBounds(FilledClientArea(view_->Bounds(), window_->ClientArea())); });
+}
+
+void CaptureSession::OnCloseRequested() { Settle(Unsubmitted(Outcome::Kind::Closed)); }
+
+void CaptureSession::OnEndSignal() {
+  signalled_ = true;
+  Settle(Unsubmitted(Outcome::Kind::Signalled));
+  // An error box waiting for the user would hold the end off for ever.
+  window_->CloseErrorBox();
+}
+
+void CaptureSession::OnTimer() {
+  if (EndSignalled()) {
+    Settle(Unsubmitted(Outcome::Kind::Signalled));
+    return;
+  }
+  Settle(Unsubmitted(Outcome::Kind::TimedOut));
+}

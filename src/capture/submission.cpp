@@ -1,0 +1,38 @@
+#include "capture/submission.h"
+
+#include <glib.h>
+
+std::string_view BodyText(std::string_view body) { return body.substr(0, body.find('\0')); }
+
+std::string QueryText(std::string_view url) {
+  std::string text(url);
+  g_autofree char* query = nullptr;
+  // As sent: nothing decoded, and a URL with odd bytes still parses.
+  if (!g_uri_split(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr,
+                   nullptr, nullptr, nullptr, nullptr, &query, nullptr, nullptr))
+    return {};
+  return query ? query : "";
+}
+
+std::vector<SentPair> SubmittedPairs(std::string_view body, std::string_view query, Methods methods) {
+  std::vector<SentPair> pairs;
+  auto take = [&pairs](std::string_view name, std::string_view value) { pairs.emplace_back(name, value); };
+  const std::string_view bodyText = BodyText(body);
+  switch (methods) {
+    case Methods::BodyThenQuery:
+      ForEachPair(bodyText, take);
+      ForEachPair(query, take);
+      break;
+    case Methods::QueryThenBody:
+      ForEachPair(query, take);
+      ForEachPair(bodyText, take);
+      break;
+    case Methods::BodyOnly:
+      ForEachPair(bodyText, take);
+      break;
+    case Methods::QueryOnly:
+      ForEachPair(query, take);
+      break;
+  }
+  return pairs;
+}

@@ -1,0 +1,48 @@
+// A captured submission (request body and target URL) as name/value pairs.
+// Submitted text is taken as sent: nothing is URL-decoded or trimmed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Which parts of a submission are collected, in which order.
+enum class Methods : int {
+  BodyThenQuery = 0,
+  QueryThenBody = 1,
+  BodyOnly = 2,
+  QueryOnly = 3,
+};
+
+// A name/value pair as the browser sent it (URL-encoded): views into the
+// submission's text.
+using SentPair = std::pair<std::string_view, std::string_view>;
+
+// The body's bytes up to, not including, the first zero byte (a view of
+// them: a body may be many megabytes).
+std::string_view BodyText(std::string_view body);
+// The URL's query component as the URL standard defines it: after the
+// first "?", up to the fragment's "#"; empty without one.
+std::string QueryText(std::string_view url);
+
+// Calls `take(name, value)` for each name=value piece of an "&"-separated
+// text, in order. Pieces without "=" or starting with "=" are skipped; one
+// final "+" is dropped from a value.
+template <class Take>
+void ForEachPair(std::string_view text, Take take) {
+  while (!text.empty()) {
+    size_t amp = text.find('&');
+    std::string_view piece = text.substr(0, amp);
+    text.remove_prefix(amp == std::string_view::npos ? text.size() : amp + 1);
+    size_t eq = piece.find('=');
+    if (eq == std::string_view::npos || eq == 0) continue;
+    std::string_view value = piece.substr(eq + 1);
+    if (!value.empty() && value.back() == '+') value.remove_suffix(1);
+    take(piece.substr(0, eq), value);
+  }
+}
+
+// The pairs of the parts of a submission that `methods` selects, as sent
+// and in its order: views into `body` and `query`.
+std::vector<SentPair> SubmittedPairs(std::string_view body, std::string_view query, Methods methods);

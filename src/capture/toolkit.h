@@ -1,0 +1,95 @@
+// The seam between the capture session and the toolkit: the window and the
+// web view as the session uses them, and the events the toolkit raises.
+// The toolkit (GTK and WebKitGTK in ui/, scripted stand-ins in the unit
+// tests) only raises events; what they mean is the session's business.
+#pragma once
+
+#include <string>
+
+// A position and size in pixels.
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// A monitor: its whole area, and the part of it that windows may use (less
+// panels and docks), in the screen's coordinates.
+struct Monitor {
+  Rect geometry;
+  Rect workArea;
+};
+
+// What the toolkit reports.
+class CaptureEvents {
+ public:
+  // The page is about to navigate anywhere (a form submission, a link, a
+  // script, a frame's load, a new window): `url` is the target, `body` the
+  // request's body (empty without one). Returns whether to cancel it.
+  virtual bool OnNavigation(const std::string& url, std::string body) = 0;
+  // A load failed (the network, an HTTP status of 400 or more, a load that
+  // showed nothing). Returns whether to suppress the engine's error page.
+  virtual bool OnLoadFailed(const std::string& url) = 0;
+  // A helper process of the engine died: the page shown at `url` can no
+  // longer be shown or submitted.
+  virtual void OnPageLost(const std::string& url) = 0;
+  // The window's client area got a (new) size.
+  virtual void OnResized() = 0;
+  // The user or the system asked the window to close.
+  virtual void OnCloseRequested() = 0;
+  // The process was asked to end (SIGTERM, SIGINT, SIGHUP).
+  virtual void OnEndSignal() = 0;
+  // The time given to Window::StartTimer has passed.
+  virtual void OnTimer() = 0;
+
+ protected:
+  ~CaptureEvents() = default;
+};
+
+// The top-level window, with the desktop and the event loop it lives in.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual Monitor PrimaryMonitor() const = 0;
+  // How much larger than the usual 96 dots per inch the desktop draws its
+  // text (1 when it does not).
+  virtual double TextScale() const = 0;
+
+  virtual void SetTitle(const std::string& title) = 0;
+  // The window's outer position on the screen and its size, frame included.
+  virtual Rect Bounds() const = 0;
+  virtual void SetBounds(const Rect& bounds) = 0;
+  // The size of the client area, where the web view sits (left and top are
+  // 0): the window less any frame, title bar or shadow.
+  virtual Rect ClientArea() const = 0;
+  virtual void Show() = 0;
+
+  // Runs the event loop until it reaches an end request made by Quit.
+  virtual void RunLoop() = 0;
+  // Queues the end request; events queued before it are still handled, and
+  // an error box that is open is closed.
+  virtual void Quit() = 0;
+  // Raises OnTimer once, after the given time.
+  virtual void StartTimer(int milliseconds) = 0;
+  // A modal error box with the error icon and an OK button.
+  virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;
+  // Closes the error box that is open, if one is.
+  virtual void CloseErrorBox() = 0;
+};
+
+// The web view inside the window.
+class WebView {
+ public:
+  virtual ~WebView() = default;
+  // Starts loading a URL (or a local file's path); events come from the
+  // event loop, possibly before this returns.
+  virtual void Load(const std::string& address) = 0;
+  // Shows an HTML page given as text in `encoding`, as if it had been
+  // loaded from `baseAddress`.
+  virtual void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) = 0;
+  // The character encoding of the latest navigation's submitted text: the
+  // submitting form's, else the page's ("UTF-8" when unknown).
+  virtual std::string SubmissionEncoding() const = 0;
+  // Position inside the window's client area, and size.
+  virtual Rect Bounds() const = 0;
+  virtual void SetBounds(const Rect& bounds) = 0;
+};

@@ -1,0 +1,107 @@
+#include "cli/options.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "cli/number_or.h"
+
+namespace {
+
+std::optional<int32_t> Geometry(const std::vector<std::string>& words, size_t position) {
+  if (words.size() < position) return std::nullopt;
+  constexpr int32_t NotANumber = -1;  // NumberOr never gives a negative value otherwise
+  int32_t value = NumberOr(words[position - 1], NotANumber);
+  if (value == NotANumber) return std::nullopt;
+  return value;
+}
+
+// "--name" or "--name=value", the name of letters and "-": an option. A URL,
+// a number or a lone "-" never has that form.
+bool IsOption(const std::string& word) {
+  if (word.size() < 3 || word.compare(0, 2, "--") != 0) return false;
+  char first = word[2];
+  return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+}
+
+// The longest wait that fits the toolkit's timers: about 24 days.
+constexpr double LongestTimeout = 2147483.0;
+
+int TimeoutMilliseconds(const std::string& text) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  double seconds = std::strtod(start, &end);
+  bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
+  if (!digitsOnly || end != start + text.size() || !std::isfinite(seconds) || seconds <= 0 ||
+      seconds > LongestTimeout)
+    throw UsageError("--timeout needs a number of seconds greater than 0, not '" + text + "'");
+  return static_cast<int>(std::ceil(seconds * 1000));
+}
+
+void ReadOption(const std::string& word, Options& options, std::vector<std::string>& seen) {
+  size_t equals = word.find('=');
+  std::string name = word.substr(0, equals);
+  bool hasValue = equals != std::string::npos;
+  std::string value = hasValue ? word.substr(equals + 1) : std::string();
+  for (const std::string& earlier : seen)
+    if (earlier == name) throw UsageError(name + " is given twice");
+  seen.push_back(name);
+
+  auto noValue = [&] {
+    if (hasValue) throw UsageError(name + " takes no value");
+  };
+  if (name == "--help") {
+    noValue();
+    options.help = true;
+  } else if (name == "--version") {
+    noValue();
+    options.version = true;
+  } else if (name == "--json") {
+    noValue();
+    options.json = true;
+  } else if (name == "--timeout") {
+    options.timeoutMilliseconds = TimeoutMilliseconds(value);
+  } else if (name == "--title") {
+    if (!hasValue) throw UsageError("--title needs a text: --title=TEXT");
+    options.title = value;
+  } else {
+    throw UsageError("unknown option " + name + " (see formsnare --help)");
+  }
+}
+
+}  // namespace
+
+Options ReadOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  if (arguments.size() == 1 && arguments[0] == "-h") {
+    options.help = true;
+    return options;
+  }
+  std::vector<std::string> words, seen;
+  for (const std::string& argument : arguments) {
+    if (IsOption(argument))
+      ReadOption(argument, options, seen);
+    else
+      words.push_back(argument);
+  }
+
+  options.positionalCount = static_cast<int>(words.size());
+  if (!words.empty()) options.url = words[0];
+  options.pageOnStandardInput = options.url == "-" && !words.empty();
+  options.width = Geometry(words, 2);
+  options.height = Geometry(words, 3);
+  options.left = Geometry(words, 4);
+  options.top = Geometry(words, 5);
+
+  if (words.size() >= 6) {
+    int32_t format = NumberOr(words[5], static_cast<int32_t>(DefaultFormat));
+    if (format >= static_cast<int32_t>(Format::Batch) && format <= static_cast<int32_t>(Format::Plain))
+      options.format = static_cast<Format>(format);
+  }
+  if (words.size() >= 7) {
+    // Every number above 3 reads the query alone.
+    int32_t methods = NumberOr(words[6], static_cast<int32_t>(Methods::BodyThenQuery));
+    options.methods = static_cast<Methods>(std::min(methods, static_cast<int32_t>(Methods::QueryOnly)));
+  }
+  return options;
+}

@@ -1,0 +1,44 @@
+// The command line, read once at start-up. Every rule about what a
+// parameter or an option means and what it falls back to lives here, and
+// nowhere else.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "capture/submission.h"
+#include "output/formats.h"
+
+struct Options {
+  int positionalCount = 0;  // how many positional parameters were given
+  std::string url;          // parameter 1, handed to the web view unchanged
+  bool pageOnStandardInput = false;  // parameter 1 is exactly "-": the page comes on standard input
+  // Parameters 2 to 5: the window's outer size and position. Empty when the
+  // parameter is absent or not a non-negative integer: the window then keeps
+  // the value it has.
+  std::optional<int32_t> width, height, left, top;
+  Format format = DefaultFormat;             // parameter 6: 1 to 4
+  Methods methods = Methods::BodyThenQuery;  // parameter 7: 0 to 3
+
+  // Options: --name or --name=value, anywhere on the command line.
+  bool help = false;     // --help, or -h alone
+  bool version = false;  // --version
+  bool json = false;     // --json: one JSON document instead of the format
+  std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS
+  std::optional<std::string> title;        // --title=TEXT
+};
+
+// A command line that cannot be run: an unknown option, one given twice, or
+// one whose value is not valid. The message is one line.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program's own name, exactly as the shell handed
+// them over. Options are taken out first; every other argument is a
+// positional parameter (an empty one too). Raises UsageError.
+Options ReadOptions(const std::vector<std::string>& arguments);

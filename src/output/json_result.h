@@ -1,0 +1,28 @@
+// The run's result as one JSON document (--json): the one format that needs
+// no decoding on the caller's side.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "capture/outcome.h"
+
+// A form text decoded: "+" is a blank, %XX a byte, and the bytes read in
+// `encoding` (a WHATWG or iconv label). `exact` is false when some bytes are
+// not valid in that encoding; each such byte then reads as U+FFFD.
+struct DecodedText {
+  std::string text;  // UTF-8
+  bool exact = true;
+};
+DecodedText DecodeFormText(std::string_view sent, std::string_view encoding);
+
+// Text as a JSON string, quotes included (RFC 8259; the text is UTF-8).
+std::string JsonString(std::string_view utf8);
+
+// The document: {"status", "url", "detail", "fields": [{"name", "value"}...],
+// "program"}. Fields keep the order in which they were sent, repeated names
+// as repeated entries, decoded in the encoding they were sent in. A field
+// whose name or value is not exact also carries "name_sent" / "value_sent":
+// the text as sent, every byte outside printable ASCII as %XX. "detail" (for
+// error, closed and timeout) says what happened.
+std::string RenderJson(const Outcome& outcome);

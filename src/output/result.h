@@ -1,0 +1,45 @@
+// The result of a run in one of the four assignment formats: a pure function
+// of the run's outcome.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "capture/numbered_fields.h"
+#include "capture/outcome.h"
+#include "output/formats.h"
+
+// Identification entries added to every result.
+inline constexpr std::string_view ProgramName = "Formsnare";
+inline constexpr std::string_view AuthorName = "Vandrel";
+inline constexpr std::string_view WebsiteHost = "formsnare.example";
+
+// Entries of the warning result: the window went away before a submission.
+inline constexpr std::string_view WarningCode = "_WINDOW_CLOSED_";
+inline constexpr std::string_view WarningDetail =
+    "The window was closed before a form was submitted.";
+
+// What the JSON result says of a failed navigation.
+inline constexpr std::string_view ErrorDetail = "The page could not be loaded.";
+
+// Entries of the warning result of --timeout: nothing was submitted in time.
+inline constexpr std::string_view TimeoutCode = "_TIMEOUT_";
+inline constexpr std::string_view TimeoutDetail = "No form was submitted within the time allowed.";
+
+// The entries of the outcome as the caller gets them: the submitted pairs
+// (or the error or warning entries), then the identification entries, with
+// repeated names numbered.
+NumberedFields ResultFields(const Outcome& outcome);
+
+// The fields written in the format, between its opening and closing texts.
+// An _ACTION_ entry whose value is CANCEL (ASCII letters in any case) leaves
+// that entry alone in the text.
+std::string RenderFields(const NumberedFields& fields, Format format);
+
+// RenderFields of ResultFields.
+std::string RenderResult(const Outcome& outcome, Format format);
+
+// The URL with every byte outside printable ASCII written %XX, like any
+// other value: a file name in any encoding, or a control byte, then stands
+// in every format (and keeps the XML table well-formed).
+std::string PrintableUrl(std::string_view url);

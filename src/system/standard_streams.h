@@ -1,0 +1,27 @@
+// Standard output, kept for the program's own text alone; and standard
+// input, for a page handed over through a pipe.
+//
+// The browser engine starts helper processes that inherit our descriptors and
+// may outlive us briefly; toolkit libraries may print. ReserveStandardOutput
+// moves the caller's standard output to a private descriptor that no child
+// inherits and points descriptor 1 at /dev/null, so nothing but the usage
+// line, the result or an error description ever reaches the caller, and the
+// caller's read ends as soon as we exit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+void ReserveStandardOutput();
+
+// Writes every byte, unchanged; raises std::system_error when the write fails
+// (a closed pipe, a full device, a closed descriptor).
+void WriteStandardOutput(std::string_view bytes);
+
+// Closes the caller's standard output; later writes fail.
+void CloseStandardOutput();
+
+bool StandardInputIsTerminal();
+// Every byte up to end-of-file, read in large blocks; raises
+// std::system_error when the read fails.
+std::string ReadStandardInput();

@@ -1,0 +1,38 @@
+// The one holder of a GObject reference: unrefs what it holds when it goes.
+// (Strings and boxed values use GLib's g_autofree and g_autoptr.)
+#pragma once
+
+#include <utility>
+
+#include <glib-object.h>
+
+template <class T>
+class GObjectRef {
+ public:
+  GObjectRef() = default;
+  // Takes over a reference the caller owns.
+  explicit GObjectRef(T* owned) : object_(owned) {}
+  // Takes a reference of its own to an object the caller only borrows.
+  static GObjectRef Share(T* borrowed) { return GObjectRef(static_cast<T*>(g_object_ref(borrowed))); }
+  ~GObjectRef() { reset(); }
+  GObjectRef(const GObjectRef&) = delete;
+  GObjectRef& operator=(const GObjectRef&) = delete;
+  GObjectRef(GObjectRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  GObjectRef& operator=(GObjectRef&& other) noexcept {
+    if (this != &other) {
+      reset();
+      object_ = std::exchange(other.object_, nullptr);
+    }
+    return *this;
+  }
+
+  void reset(T* owned = nullptr) {
+    if (object_) g_object_unref(object_);
+    object_ = owned;
+  }
+  T* get() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+ private:
+  T* object_ = nullptr;
+};

@@ -1,0 +1,407 @@
+#include "ui/webkit_view.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "ui/capture_body_script.h"
+#include "ui/file_chooser.h"
+#include "ui/helper_processes.h"
+
+namespace {
+
+constexpr const char* CaptureWorld = "formsnare";
+constexpr const char* BodyChannel = "formsnareBody";
+// How long the engine waits for the window's first drawing, in milliseconds.
+constexpr guint UndrawnWindowWait = 1000;
+
+// The view accepts a local file's path where a URL is expected, as
+// desktop browser controls do: a text without a scheme that names an
+// existing file is turned into its file: URL. Any other text is used as it is.
+std::string ResolveAddress(const std::string& text) {
+  g_autofree char* scheme = g_uri_parse_scheme(text.c_str());
+  if (scheme || text.empty() || !g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return text;
+  g_autofree char* absolute = g_canonicalize_filename(text.c_str(), nullptr);
+  g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  return uri ? std::string(uri) : text;
+}
+
+// The page runs in the engine's sandbox (bubblewrap and seccomp) where the
+// machine has bubblewrap; the engine aborts when asked for a sandbox
+// without it. A local page may read the folder it lies in, nothing else.
+void EnableSandbox(WebKitWebContext* context, const std::string& address) {
+  g_autofree char* bubblewrap = g_find_program_in_path("bwrap");
+  if (!bubblewrap) {
+    g_printerr("formsnare: bwrap not found: the page runs without the engine's sandbox\n");
+    return;
+  }
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  g_autofree char* file = g_filename_from_uri(address.c_str(), nullptr, nullptr);
+  if (!file) return;
+  g_autofree char* folder = g_path_get_dirname(file);
+  webkit_web_context_add_path_to_sandbox(context, folder, TRUE);
+}
+
+}  // namespace
+
+WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events) : container_(container), events_(events) {}
+
+void WebKitView::CreateView() {
+  context_.reset(webkit_web_context_new_ephemeral());
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  EnableSandbox(context_.get(), pendingAddress_);
+
+  content_.reset(webkit_user_content_manager_new());
+  g_signal_connect(content_.get(), (std::string("script-message-received::") + BodyChannel).c_str(),
+                   G_CALLBACK(OnBodyMessage), this);
+  webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), BodyChannel,
+                                                                        CaptureWorld);
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      CaptureBodyScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_.get(), script);
+  webkit_user_script_unref(script);
+
+  GObjectRef<WebKitSettings> owned(webkit_settings_new());
+  WebKitSettings* settings = owned.get();
+  // Without it a form that a script submits into a new window raises no
+  // navigation decision at all; no window is ever opened all the same.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // A form needs no GPU compositing; setting it up cost about 300 ms before
+  // the first frame of the page (bench/run.sh).
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
+  view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                                              "user-content-manager", content_.get(),
+                                                              "settings", settings, nullptr))));
+
+  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+  g_signal_connect(view_.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
+  g_signal_connect(view_.get(), "create", G_CALLBACK(OnCreate), this);
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_.get(), "context-menu", G_CALLBACK(OnContextMenu), nullptr);
+  g_signal_connect(view_.get(), "print", G_CALLBACK(OnPrint), nullptr);
+  g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(RunFileChooser), nullptr);
+  g_signal_connect(context_.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+
+  gtk_layout_put(container_, GTK_WIDGET(view_.get()), bounds_.left, bounds_.top);
+  gtk_widget_set_size_request(GTK_WIDGET(view_.get()), bounds_.width, bounds_.height);
+  gtk_widget_show(GTK_WIDGET(view_.get()));
+  // The page takes the keyboard, as it would had it been there from the start.
+  gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
+}
+
+WebKitView::~WebKitView() {
+  if (startSource_) g_source_remove(startSource_);
+  StopWaitingForDraw();
+  networkProcess_.Stop();  // it ends with the view, as it should
+  if (!view_) return;
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
+  gtk_widget_destroy(GTK_WIDGET(view_.get()));
+  view_.reset();
+  content_.reset();
+  context_.reset();
+  // The engine is done for good: its helper processes need not linger.
+  EndHelperProcesses();
+}
+
+void WebKitView::Load(const std::string& url) {
+  pendingAddress_ = ResolveAddress(url);
+  pendingPage_.reset();
+  LoadWhenReady();
+}
+
+void WebKitView::LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) {
+  pendingAddress_ = baseAddress;
+  pendingEncoding_ = encoding;
+  pendingPage_ = std::move(html);
+  LoadWhenReady();
+}
+
+void WebKitView::LoadWhenReady() {
+  if (view_) {
+    StartLoad();
+    return;
+  }
+  // The engine is started once the window has been drawn for the first
+  // time: the window appears sooner (on Wayland, an engine started before
+  // the compositor's first configure held the window's first frame back by
+  // about 200 ms), and nothing is lost, since the engine raises its events
+  // from the event loop in any case, never inside Load. A window that
+  // is never drawn (mapped minimized, say) still gets its page, a little later.
+  if (startSource_) return;
+  startSource_ = g_timeout_add(UndrawnWindowWait, OnStart, this);
+  drawHandler_ = g_signal_connect_after(container_, "draw", G_CALLBACK(OnFirstDraw), this);
+}
+
+gboolean WebKitView::OnFirstDraw(GtkWidget*, cairo_t*, gpointer self) {
+  auto* browser = static_cast<WebKitView*>(self);
+  // Not inside the drawing itself: the view is created once it is over.
+  g_source_remove(browser->startSource_);
+  browser->startSource_ = g_idle_add(OnStart, self);
+  browser->StopWaitingForDraw();
+  return FALSE;
+}
+
+void WebKitView::StopWaitingForDraw() {
+  if (drawHandler_) g_signal_handler_disconnect(container_, drawHandler_);
+  drawHandler_ = 0;
+}
+
+void WebKitView::StartLoad() {
+  if (!pendingPage_) {
+    webkit_web_view_load_uri(view_.get(), pendingAddress_.c_str());
+    return;
+  }
+  // The text is handed over as it is, without a copy: the bytes own it.
+  auto* text = new std::string(std::move(*pendingPage_));
+  pendingPage_.reset();
+  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+      text->data(), text->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, text);
+  webkit_web_view_load_bytes(view_.get(), bytes, "text/html", pendingEncoding_.c_str(), pendingAddress_.c_str());
+}
+
+gboolean WebKitView::OnStart(gpointer self) {
+  auto* browser = static_cast<WebKitView*>(self);
+  browser->startSource_ = 0;
+  browser->StopWaitingForDraw();
+  browser->CreateView();
+  browser->StartLoad();
+  return G_SOURCE_REMOVE;
+}
+
+void WebKitView::SetBounds(const Rect& bounds) {
+  bounds_ = bounds;
+  if (!view_) return;
+  gtk_layout_move(container_, GTK_WIDGET(view_.get()), bounds.left, bounds.top);
+  gtk_widget_set_size_request(GTK_WIDGET(view_.get()), bounds.width, bounds.height);
+}
+
+gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer self) {
+  auto* browser = static_cast<WebKitView*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return browser->DecideResponse(decision);
+  return browser->DecideNavigation(decision, type);
+}
+
+gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
+                                         WebKitPolicyDecisionType type) {
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // A server-side redirect continues a navigation already decided.
+  if (webkit_navigation_action_is_redirect(action)) return FALSE;
+
+  // A jump to a fragment of the page itself loads nothing and sends nothing.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && IsFragmentJump(action)) return FALSE;
+  ++decisions_;
+  // Copied at once: the engine gives a new text (and frees the old one) at
+  // every call.
+  const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string uri = requested ? requested : "";
+
+#ifdef FORMSNARE_BENCH_LOG
+  std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
+#endif
+  // Held while the session decides: an error box runs a nested loop.
+  auto held = GObjectRef<WebKitPolicyDecision>::Share(decision);
+  WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
+  lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+                           navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
+  // The body goes with the one navigation it belongs to.
+  bool cancel = events_.OnNavigation(uri, CarriesBody(action) ? std::move(lastBody_) : std::string());
+  // A navigation into a new window is never carried out: no second window.
+  if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    webkit_policy_decision_ignore(decision);
+  else
+    webkit_policy_decision_use(decision);
+  return TRUE;
+}
+
+bool WebKitView::CarriesBody(WebKitNavigationAction* action) const {
+  const char* method = webkit_uri_request_get_http_method(webkit_navigation_action_get_request(action));
+  if (method) return std::strcmp(method, "POST") == 0;
+  // Schemes other than HTTP (a local file) have no request method: a form
+  // submitted there by POST still carries its body.
+  WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
+  return (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+          type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED) &&
+         lastMethod_ == "post";
+}
+
+gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
+  auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
+  if (webkit_uri_response_get_status_code(response) >= 400) {
+    const char* uri = webkit_uri_response_get_uri(response);
+    auto held = GObjectRef<WebKitPolicyDecision>::Share(decision);
+    loadReported_ = true;
+    bool cancel = events_.OnLoadFailed(uri ? uri : "");
+    if (cancel) webkit_policy_decision_ignore(decision);
+    else webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // What the view cannot show would be a download: nothing is written anywhere.
+  if (!webkit_response_policy_decision_is_mime_type_supported(responseDecision)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                     gpointer self) {
+  // Loads we stopped ourselves, or that a newer navigation replaced, did not fail.
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR,
+                      WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+      g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+    return FALSE;
+  auto* browser = static_cast<WebKitView*>(self);
+  browser->loadReported_ = true;
+  return browser->events_.OnLoadFailed(uri ? uri : "") ? TRUE : FALSE;
+}
+
+void WebKitView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                           gpointer self) {
+  static_cast<WebKitView*>(self)->ReportDeadPage();
+}
+
+void WebKitView::ReportDeadPage() {
+  const char* uri = webkit_web_view_get_uri(view_.get());
+  events_.OnPageLost(uri ? uri : "");
+}
+
+void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto* browser = static_cast<WebKitView*>(self);
+  switch (event) {
+    case WEBKIT_LOAD_STARTED: {
+      const char* uri = webkit_web_view_get_uri(view);
+      browser->loadAddress_ = uri ? uri : "";
+      browser->loadCommitted_ = false;
+      browser->loadReported_ = false;
+      browser->decisionsAtLoadStart_ = browser->decisions_;
+      break;
+    }
+    case WEBKIT_LOAD_COMMITTED:
+      browser->loadCommitted_ = true;
+      // An address the engine refuses to load (a port it blocks) commits
+      // an empty page in its place, and reports nothing else.
+      if (browser->loadAddress_ != "about:blank" &&
+          g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0 && !browser->loadReported_) {
+        browser->loadReported_ = true;
+        browser->events_.OnLoadFailed(browser->loadAddress_);
+        break;
+      }
+      // The network process runs once a load has been committed.
+      browser->networkProcess_.StartIfRunning([browser] { browser->ReportDeadPage(); });
+      break;
+    case WEBKIT_LOAD_FINISHED:
+      // A load that ended without showing anything, and that no newer
+      // navigation replaced (a port the engine refuses, a start page that
+      // is a download), would leave an empty window for ever.
+      if (!browser->loadCommitted_ && !browser->loadReported_ &&
+          browser->decisions_ == browser->decisionsAtLoadStart_) {
+        browser->loadReported_ = true;
+        browser->events_.OnLoadFailed(browser->loadAddress_);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool WebKitView::IsFragmentJump(WebKitNavigationAction* action) const {
+  WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
+  if (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED || type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED ||
+      type == WEBKIT_NAVIGATION_TYPE_RELOAD)
+    return false;
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* method = webkit_uri_request_get_http_method(request);
+  if (method && std::strcmp(method, "GET") != 0) return false;
+  const char* target = webkit_uri_request_get_uri(request);
+  const char* current = webkit_web_view_get_uri(view_.get());
+  if (!target || !current || !loadCommitted_) return false;
+  std::string to(target), from(current);
+  size_t mark = to.find('#');
+  if (mark == std::string::npos) return false;
+  return to.substr(0, mark) == from.substr(0, from.find('#'));
+}
+
+gboolean WebKitView::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                      WebKitHitTestResult*, gpointer) {
+  // Only what editing a form needs: no reload, history, link, download or
+  // inspector entries.
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* item = items; item; item = item->next) {
+    auto* entry = static_cast<WebKitContextMenuItem*>(item->data);
+    switch (webkit_context_menu_item_get_stock_action(entry)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+      case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+      case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+      case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+      case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+      case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+      case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+      case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+      case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+      case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+      case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+      case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+        break;
+      default:
+        webkit_context_menu_remove(menu, entry);
+    }
+  }
+  g_list_free(items);
+  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu
+}
+
+gboolean WebKitView::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
+  return TRUE;  // a form window does not print (its dialog would block the run)
+}
+
+void WebKitView::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  // Nothing the page offers is ever written to disk.
+  webkit_download_cancel(download);
+}
+
+GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+  // A script's window.open asks for a window without a navigation decision
+  // of its own: it is one all the same, and no window is ever opened.
+  auto* browser = static_cast<WebKitView*>(self);
+  const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  ++browser->decisions_;
+  browser->lastNavigationWasForm_ = false;
+  browser->events_.OnNavigation(requested ? requested : "", std::string());
+  return nullptr;
+}
+
+void WebKitView::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                  gpointer self) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  g_autofree char* text = jsc_value_to_string(value);
+  std::string_view message(text);
+  // "page" LF encoding, or "form" LF method LF encoding LF body.
+  auto line = [&message]() {
+    size_t end = message.find('\n');
+    std::string_view first = message.substr(0, end);
+    message.remove_prefix(end == std::string_view::npos ? message.size() : end + 1);
+    return first;
+  };
+  auto* browser = static_cast<WebKitView*>(self);
+  std::string_view kind = line();
+  if (kind == "page") {
+    browser->pageEncoding_ = line();
+  } else if (kind == "form") {
+    browser->lastMethod_ = line();
+    browser->lastEncoding_ = line();
+    browser->lastBody_ = message;
+  }
+}
+
+std::string WebKitView::SubmissionEncoding() const {
+  return lastNavigationWasForm_ && !lastEncoding_.empty() ? lastEncoding_ : pageEncoding_;
+}

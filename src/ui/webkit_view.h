@@ -1,0 +1,93 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+#include "capture/toolkit.h"
+#include "ui/gobject_ref.h"
+#include "ui/helper_processes.h"
+
+// The web view on WebKitGTK.
+//
+// Every navigation decision WebKit asks for (start load, links, scripts,
+// form submissions, frames, new-window requests) is raised as OnNavigation,
+// except server-side redirects and jumps within the page. A failed load, an
+// HTTP status of 400 or more for a frame's document, and a load that ends
+// without showing anything are raised as OnLoadFailed; a crashed web process
+// or a dead network process as OnPageLost. Nothing is kept on disk, no
+// second window is ever opened and nothing is downloaded.
+class WebKitView final : public WebView {
+ public:
+  WebKitView(GtkLayout* container, CaptureEvents& events);
+  ~WebKitView() override;
+  WebKitView(const WebKitView&) = delete;
+  WebKitView& operator=(const WebKitView&) = delete;
+
+  void Load(const std::string& url) override;
+  void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) override;
+  std::string SubmissionEncoding() const override;
+  Rect Bounds() const override { return bounds_; }
+  void SetBounds(const Rect& bounds) override;
+
+ private:
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                               gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                     gpointer self);
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                WebKitHitTestResult*, gpointer);
+  static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer);
+  // Whether the navigation only moves to a fragment of the page shown.
+  bool IsFragmentJump(WebKitNavigationAction* action) const;
+  static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
+  // A helper process died: the page can no longer be shown or submitted.
+  void ReportDeadPage();
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+  static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                            gpointer self);
+
+  // Creates the engine's context and view, inside the window.
+  void CreateView();
+  // Starts what Load or LoadHtml asked for: now, or once the view exists.
+  void LoadWhenReady();
+  void StartLoad();
+  static gboolean OnStart(gpointer self);
+  static gboolean OnFirstDraw(GtkWidget*, cairo_t*, gpointer self);
+  void StopWaitingForDraw();
+
+  gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+  gboolean DecideResponse(WebKitPolicyDecision* decision);
+  // Whether the navigation is a form submission that sends a request body.
+  bool CarriesBody(WebKitNavigationAction* action) const;
+
+  GtkLayout* container_;
+  CaptureEvents& events_;
+  Rect bounds_;
+  GObjectRef<WebKitWebContext> context_;
+  GObjectRef<WebKitUserContentManager> content_;
+  GObjectRef<WebKitWebView> view_;  // created once the window has been drawn
+  std::string pendingAddress_;  // the address to load once the view exists
+  std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
+  std::string pendingEncoding_;             // and the text's encoding
+  guint startSource_ = 0;
+  gulong drawHandler_ = 0;  // waiting for the window's first drawing
+  // The latest form submission's method, character encoding and serialized
+  // body; the page's own encoding; whether the latest navigation raised was
+  // a form's.
+  std::string lastMethod_;
+  std::string lastEncoding_;
+  std::string lastBody_;
+  std::string pageEncoding_ = "UTF-8";
+  bool lastNavigationWasForm_ = false;
+  HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
+  // Navigation decisions raised so far, and at the start of the latest load.
+  unsigned decisions_ = 0, decisionsAtLoadStart_ = 0;
+  std::string loadAddress_;  // what the latest load set out to show
+  bool loadCommitted_ = false;
+  bool loadReported_ = false;  // a failure of the latest load has been raised
+};

@@ -1,0 +1,306 @@
+// The capture session's decisions, driven through the scripted stand-ins.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "capture/session.h"
+#include "common/results_text.h"
+#include "output/json_result.h"
+#include "output/result.h"
+#include "unit/scripted_toolkit.h"
+
+namespace {
+
+const std::string Start = "http://127.0.0.1/form";
+
+class CaptureSessionTest : public testing::Test {
+ protected:
+  // Opens a session with the given command line (the stand-in's loop
+  // returns at once; the test raises the events).
+  void Open(const std::vector<std::string>& arguments, std::function<void(CaptureSession&)> duringLoad = nullptr,
+            Monitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, double textScale = 1,
+            std::string page = {}) {
+    options_ = ReadOptions(arguments);
+    session_ = std::make_unique<CaptureSession>(options_, std::move(page));
+    window_ = ScriptedWindow();
+    view_ = ScriptedWebView();
+    window_.events = session_.get();
+    window_.monitor = monitor;
+    window_.textScale = textScale;
+    if (duringLoad) view_.duringLoad = [this, duringLoad] { duringLoad(*session_); };
+    session_->Open(window_, view_);
+  }
+  // Format 4, with any further words.
+  void OpenPlain(std::vector<std::string> extra = {}) {
+    std::vector<std::string> arguments = {::Start, "", "", "", "", "4"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    Open(arguments);
+  }
+
+  CaptureSession& session() { return *session_; }
+  // The result the caller gets.
+  std::string Result() {
+    Outcome outcome = session_->TakeOutcome();
+    return options_.json ? RenderJson(outcome) : RenderResult(outcome, options_.format);
+  }
+
+  Options options_;
+  std::unique_ptr<CaptureSession> session_;
+  ScriptedWindow window_;
+  ScriptedWebView view_;
+};
+
+TEST_F(CaptureSessionTest, FirstNavigationPassesSecondIsCaptured) {
+  OpenPlain();
+  EXPECT_EQ(view_.loaded, std::vector<std::string>{::Start});
+  EXPECT_FALSE(session().OnNavigation(::Start + "?x=1", ""));
+  EXPECT_EQ(window_.endRequests, 0);
+  EXPECT_FALSE(session().HasOutcome());
+
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/post?q=2", "a=1&b=2"));
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_EQ(Result(), "a=1\nb=2\nq=2\n" + Identification);
+}
+
+TEST_F(CaptureSessionTest, EventsRaisedInsideLoad) {
+  Open({::Start, "300", "-", "-", "-", "4"}, [](CaptureSession& s) { EXPECT_FALSE(s.OnNavigation(::Start, "")); });
+  EXPECT_EQ(window_.bounds.width, 300);  // geometry still applied
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "k=v"));
+  EXPECT_EQ(Result(), "k=v\n" + Identification);
+}
+
+TEST_F(CaptureSessionTest, LoadFailureInsideLoadSkipsTheGeometry) {
+  Open({::Start, "800", "600", "5", "6", "4"},
+       [](CaptureSession& s) { EXPECT_TRUE(s.OnLoadFailed("http://127.0.0.1:9/x?a=1&b=2")); });
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_EQ(window_.bounds.width, 250);
+  EXPECT_EQ(window_.bounds.left, 835);
+  EXPECT_EQ(Result(),
+            "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/x?a=1&b=2\n" +
+                Identification);
+}
+
+// A capture that fails is still cancelled; the error box shows why, and the
+// next navigation is captured.
+TEST_F(CaptureSessionTest, FailedCaptureIsCancelledShowsTheErrorBoxAndCapturesAgainLater) {
+  OpenPlain();
+  session().OnNavigation(::Start, "");
+  view_.encodingError = "no encoding known";
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=z"));  // never sent
+  ASSERT_EQ(window_.errorBoxes.size(), 1u);
+  EXPECT_EQ(window_.errorBoxes[0].first, "Form Snare");
+  EXPECT_EQ(window_.errorBoxes[0].second, "no encoding known.");
+  EXPECT_EQ(window_.endRequests, 0);
+  EXPECT_FALSE(session().HasOutcome());
+
+  view_.encodingError.clear();
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p2", "b=1"));
+  EXPECT_EQ(Result(), "b=1\n" + Identification);
+}
+
+TEST_F(CaptureSessionTest, AfterAnEndSignalNothingIsCapturedOrReplaced) {
+  OpenPlain();
+  session().OnNavigation(::Start, "");
+  session().OnEndSignal();
+  EXPECT_EQ(window_.errorBoxesClosed, 1);
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));  // cancelled all the same
+  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/p"));
+  session().OnPageLost(::Start);
+  session().OnTimer();
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_EQ(Result(), Warning + Identification);
+}
+
+// One run, one outcome: a form and the frames beside it that submit at the
+// same moment give the first submission alone, and nothing that happens
+// later replaces it.
+TEST_F(CaptureSessionTest, FirstOutcomeWins) {
+  OpenPlain({"--timeout=5"});
+  session().OnNavigation(::Start, "");
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/frame1", "b=2"));
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/frame2?c=3", ""));
+  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/gone"));
+  session().OnPageLost(::Start);
+  session().OnTimer();
+  session().OnCloseRequested();
+  session().OnEndSignal();
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_EQ(Result(), "a=1\n" + Identification);
+}
+
+TEST_F(CaptureSessionTest, ClosingBeforeACaptureGivesTheWarning) {
+  OpenPlain();
+  session().OnNavigation(::Start, "");
+  session().OnCloseRequested();
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));  // too late
+  EXPECT_EQ(Result(), Warning + Identification);
+}
+
+TEST_F(CaptureSessionTest, EndSignalGivesTheWarning) {
+  OpenPlain();
+  session().OnNavigation(::Start, "");
+  session().OnEndSignal();
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_EQ(Result(), Warning + Identification);
+}
+
+TEST_F(CaptureSessionTest, LoopEndedWithoutAnOutcomeIsAClosedWindow) {
+  OpenPlain({"--json"});
+  EXPECT_EQ(Result(),
+            "{\n  \"status\": \"closed\",\n  \"url\": \"" + ::Start + "\",\n"
+            "  \"detail\": \"The window was closed before a form was submitted.\",\n"
+            "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
+}
+
+TEST_F(CaptureSessionTest, TimeoutGivesItsWarningUnlessCapturedBefore) {
+  const std::string timeout = "_ACTION_=_WARNING_\n_WARNING_=_TIMEOUT_\n"
+                              "_WARNING_DETAIL_=No form was submitted within the time allowed.\n";
+  OpenPlain({"--timeout=1.5", "--title=Order"});
+  EXPECT_EQ(window_.timerMilliseconds, 1500);
+  EXPECT_EQ(window_.title, "Order");
+  session().OnNavigation(::Start, "");
+  session().OnTimer();
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_EQ(Result(), timeout + Identification);
+
+  OpenPlain({"--timeout=1"});
+  session().OnNavigation(::Start, "");
+  session().OnNavigation("http://127.0.0.1/p", "a=1");
+  session().OnTimer();
+  EXPECT_EQ(Result(), "a=1\n" + Identification);
+}
+
+TEST_F(CaptureSessionTest, LostPageGivesTheErrorResult) {
+  OpenPlain();
+  session().OnNavigation(::Start, "");
+  session().OnPageLost(::Start);
+  EXPECT_EQ(window_.endRequests, 1);
+  EXPECT_EQ(Result(), ErrorResult(::Start));
+}
+
+TEST_F(CaptureSessionTest, ClosingAfterACaptureChangesNothing) {
+  OpenPlain();
+  session().OnNavigation(::Start, "");
+  session().OnNavigation("http://127.0.0.1/p", "a=1");
+  session().OnCloseRequested();
+  EXPECT_EQ(Result(), "a=1\n" + Identification);
+}
+
+TEST_F(CaptureSessionTest, FailingLoadShowsTheErrorBoxAndSkipsTheGeometry) {
+  Open({::Start, "800", "-", "-", "-", "4"}, [](CaptureSession&) { throw std::runtime_error("no such place"); });
+  ASSERT_EQ(window_.errorBoxes.size(), 1u);
+  EXPECT_EQ(window_.errorBoxes[0].second, "no such place.");
+  EXPECT_TRUE(window_.shown);
+  EXPECT_EQ(window_.bounds.width, 250);
+  EXPECT_EQ(Result(), Warning + Identification);
+}
+
+TEST_F(CaptureSessionTest, CaptureInJsonCarriesTheSubmissionsEncoding) {
+  Open({"--json", ::Start});
+  view_.encoding = "windows-1252";
+  session().OnNavigation(::Start, "");
+  session().OnNavigation("http://127.0.0.1/p", "city=M%FCnchen&_action_=Cancel");
+  EXPECT_EQ(Result(),
+            "{\n  \"status\": \"cancelled\",\n  \"url\": \"http://127.0.0.1/p\",\n  \"fields\": [\n"
+            "    {\"name\": \"city\", \"value\": \"M\xC3\xBCnchen\"},\n"
+            "    {\"name\": \"_action_\", \"value\": \"Cancel\"}\n"
+            "  ],\n  \"program\": \"Formsnare\"\n}\n");
+}
+
+TEST_F(CaptureSessionTest, PageFromStandardInputIsShownHereAndNamedAsGiven) {
+  Open({"-", "-", "-", "-", "-", "4"}, nullptr, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, 1,
+       "<meta charset=\"windows-1252\"><form>");
+  EXPECT_EQ(view_.loadedPage, "<meta charset=\"windows-1252\"><form>");
+  EXPECT_EQ(view_.pageEncoding, "windows-1252");
+  ASSERT_EQ(view_.loaded.size(), 1u);
+  EXPECT_EQ(view_.loaded[0].rfind("file:///", 0), 0u);
+  EXPECT_EQ(view_.loaded[0].back(), '/');
+  session().OnLoadFailed(view_.loaded[0]);
+  EXPECT_EQ(Result(), ErrorResult("-"));
+}
+
+struct MethodsCase {
+  std::vector<std::string> extra;  // parameters beyond the sixth
+  std::string result;
+};
+
+class MethodsParameterTest : public CaptureSessionTest, public testing::WithParamInterface<MethodsCase> {};
+
+TEST_P(MethodsParameterTest, ParameterSevenIsReadAtTheCapture) {
+  OpenPlain(GetParam().extra);
+  session().OnNavigation(::Start, "");
+  session().OnNavigation("http://127.0.0.1/p?q=2", "b=1");
+  EXPECT_EQ(Result(), GetParam().result + Identification);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MethodsParameterTest,
+                         testing::Values(MethodsCase{{}, "b=1\nq=2\n"}, MethodsCase{{"1"}, "q=2\nb=1\n"},
+                                         MethodsCase{{"2"}, "b=1\n"}, MethodsCase{{"3"}, "q=2\n"},
+                                         MethodsCase{{"7"}, "q=2\n"}, MethodsCase{{"-2"}, "b=1\nq=2\n"},
+                                         MethodsCase{{"abc"}, "b=1\nq=2\n"}));
+
+// A monitor whose work area is all of it.
+Monitor WholeMonitor(int left, int top, int width, int height) {
+  return {{left, top, width, height}, {left, top, width, height}};
+}
+
+struct GeometryCase {
+  const char* name;
+  Monitor monitor;
+  std::vector<std::string> geometry;  // parameters 2 to 5
+  Rect window;
+  int viewWidth, viewHeight;
+  double textScale = 1;
+};
+
+class GeometryTest : public CaptureSessionTest, public testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(GeometryTest, PlacesAndSizesTheWindow) {
+  std::vector<std::string> arguments = {::Start};
+  arguments.insert(arguments.end(), GetParam().geometry.begin(), GetParam().geometry.end());
+  Open(arguments, nullptr, GetParam().monitor, GetParam().textScale);
+  EXPECT_EQ(window_.bounds.left, GetParam().window.left);
+  EXPECT_EQ(window_.bounds.top, GetParam().window.top);
+  EXPECT_EQ(window_.bounds.width, GetParam().window.width);
+  EXPECT_EQ(window_.bounds.height, GetParam().window.height);
+  EXPECT_EQ(view_.bounds.left, 8);
+  EXPECT_EQ(view_.bounds.top, 8);
+  EXPECT_EQ(view_.bounds.width, GetParam().viewWidth);
+  EXPECT_EQ(view_.bounds.height, GetParam().viewHeight);
+  EXPECT_EQ(window_.title, "Form Snare - by Vandrel");
+  EXPECT_TRUE(window_.shown);
+}
+
+// The view fills the client area right of and below its 8 pixel inset.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeometryTest,
+    testing::Values(
+        GeometryCase{"default", WholeMonitor(0, 0, 1920, 1080), {}, {835, 23, 250, 330}, 242, 322},
+        GeometryCase{"small_screen_keeps_the_caption_on_it", WholeMonitor(0, 0, 1024, 768), {}, {387, 0, 250, 330}, 242, 322},
+        GeometryCase{"width_keeps_the_left_edge", WholeMonitor(0, 0, 1920, 1080), {"800"}, {835, 23, 800, 330}, 792, 322},
+        GeometryCase{"size", WholeMonitor(0, 0, 1920, 1080), {"800", "600"}, {835, 23, 800, 600}, 792, 592},
+        GeometryCase{"no_numbers_keep_the_defaults", WholeMonitor(0, 0, 1920, 1080), {"-", "x", "-20", "-20"},
+                     {835, 23, 250, 330}, 242, 322},
+        GeometryCase{"edge_of_the_screen", WholeMonitor(0, 0, 1920, 1080), {"", "", "0", "0"}, {0, 0, 250, 330}, 242, 322},
+        GeometryCase{"tiny_window", WholeMonitor(0, 0, 1920, 1080), {"10", "20", "5", "6"}, {5, 6, 10, 20}, 2, 12},
+        GeometryCase{"primary_monitor_on_the_right", WholeMonitor(1920, 0, 1920, 1080), {}, {2755, 23, 250, 330}, 242, 322},
+        GeometryCase{"primary_monitor_below", WholeMonitor(0, 1080, 1366, 768), {}, {558, 1080, 250, 330}, 242, 322},
+        GeometryCase{"panel_at_the_top", {{0, 0, 1366, 768}, {0, 27, 1366, 741}}, {}, {558, 27, 250, 330}, 242, 322},
+        GeometryCase{"larger_than_the_work_area", WholeMonitor(0, 0, 1920, 1080), {"3000", "2000"}, {0, 0, 1920, 1080},
+                     1912, 1072},
+        GeometryCase{"explicit_position_as_given", WholeMonitor(0, 0, 1920, 1080), {"-", "-", "1800", "3000"},
+                     {1800, 3000, 250, 330}, 242, 322},
+        GeometryCase{"text_drawn_twice_as_large", WholeMonitor(0, 0, 1920, 1080), {}, {710, 0, 500, 660}, 492, 652, 2}),
+    [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
+
+TEST(ErrorBoxTextTest, AddsAFullStopAfterCharactersThatSortAfterIt) {
+  EXPECT_EQ(ErrorBoxText("failed"), "failed.");
+  EXPECT_EQ(ErrorBoxText("failed."), "failed.");
+  EXPECT_EQ(ErrorBoxText("value 'q'"), "value 'q'");  // "'" sorts before "."
+  EXPECT_EQ(ErrorBoxText("x/"), "x/.");
+  EXPECT_EQ(ErrorBoxText(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// What a field store holds, as a list the tests compare.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "capture/field_store.h"
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The store's entries in their order.
+inline Pairs StoreContents(const FieldStore& store) {
+  Pairs pairs;
+  for (const auto& [name, value] : store) pairs.emplace_back(name, value);
+  return pairs;
+}
