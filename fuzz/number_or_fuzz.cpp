@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "support/numbers.h"
+#include "cli/number_or.h"
 
 namespace {
 

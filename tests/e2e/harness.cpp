@@ -280,6 +280,7 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   }
   pid_t pid = Spawn(command, stdoutFd, true, [&options, &inputFds, &terminalName] {
     if (inputFds[0] >= 0) dup2(inputFds[0], STDIN_FILENO);
+    if (options.inputClosed) close(STDIN_FILENO);
     if (!terminalName.empty()) {
       int slave = open(terminalName.c_str(), O_RDWR);
       dup2(slave, STDIN_FILENO);

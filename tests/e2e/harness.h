@@ -95,6 +95,7 @@ struct RunOptions {
   std::string standardErrorFile;  // where the program's standard error goes; empty: nowhere
   std::optional<std::string> input;  // written to the program's standard input through a pipe
   bool inputIsTerminal = false;      // standard input is a pseudo-terminal instead
+  bool inputClosed = false;          // or descriptor 0 is closed
   std::string workingDirectory;      // empty: the tests' own
 };
 

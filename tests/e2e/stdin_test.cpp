@@ -116,9 +116,11 @@ TEST_F(PageOnStandardInput, FileNamedDashOpensWithDotSlash) {
   EXPECT_EQ(Run(DefaultGeometry("./-", {"4"}), nullptr, options).output, "from=file\n" + Identification);
 }
 
+enum class Input { Empty, Terminal, Closed };
+
 struct BadInputCase {
   const char* name;
-  bool terminal;
+  Input input;
   std::string message;
 };
 
@@ -128,12 +130,13 @@ class BadStandardInput : public testing::TestWithParam<BadInputCase> {};
 // display is given).
 TEST_P(BadStandardInput, EndsAtOnceWithExitCodeTwo) {
   RunOptions options;
-  if (GetParam().terminal)
-    options.inputIsTerminal = true;
-  else
-    options.input = "";
+  switch (GetParam().input) {
+    case Input::Empty: options.input = ""; break;
+    case Input::Terminal: options.inputIsTerminal = true; break;
+    case Input::Closed: options.inputClosed = true; break;
+  }
   options.standardErrorFile = std::filesystem::temp_directory_path() / ("formsnare-stdin-" + std::to_string(getpid()));
-  RunResult result = RunFormsnare({"-"}, options);
+  RunResult result = RunFormsnare({"-", "--json"}, options);
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.output, "");
   std::ifstream error(options.standardErrorFile);
@@ -145,10 +148,12 @@ TEST_P(BadStandardInput, EndsAtOnceWithExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadStandardInput,
-    testing::Values(BadInputCase{"empty", false, "formsnare: standard input is empty: no page to show"},
-                    BadInputCase{"terminal", true,
+    testing::Values(BadInputCase{"empty", Input::Empty, "formsnare: standard input is empty: no page to show"},
+                    BadInputCase{"terminal", Input::Terminal,
                                  "formsnare: the page is read from standard input, which is a terminal: "
-                                 "give it with a pipe or a heredoc"}),
+                                 "give it with a pipe or a heredoc"},
+                    BadInputCase{"closed", Input::Closed,
+                                 "formsnare: Cannot read standard input: Bad file descriptor"}),
     [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
