@@ -7,9 +7,12 @@
 // capture window until the run has its one outcome; the window goes away,
 // the outcome is rendered in the format asked for, and written.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,7 @@
 #include "output/result.h"
 #include "system/end_signals.h"
 #include "system/standard_streams.h"
-#include "ui/capture_window.h"
+#include "ui/desktop_module.h"
 
 namespace {
 
@@ -42,21 +45,32 @@ Options ReadCommandLine(int argc, char** argv) {
   }
 }
 
-// The page a caller hands over on standard input. A terminal there (a
-// script that forgot its heredoc), a closed one or nothing at all ends the
-// run at once.
-std::string ReadPageFromStandardInput() {
+// The page a caller hands over on standard input, read as it comes, with
+// signals and --timeout in force: either ends the run without a window. A
+// terminal there (a script that forgot its heredoc), a closed one or nothing
+// at all ends it at once.
+std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& page) {
   if (StandardInputIsTerminal())
     ExitWithMessage("the page is read from standard input, which is a terminal: give it with a pipe or a heredoc",
                     ExitUsageError);
-  std::string page;
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<Deadline> deadline;
+  if (options.timeoutMilliseconds) deadline = start + std::chrono::milliseconds(*options.timeoutMilliseconds);
+  InputEnd end = InputEnd::Complete;
   try {
-    page = ReadStandardInput();
+    end = ReadStandardInput(page, deadline);
   } catch (const std::exception& error) {
     ExitWithMessage(error.what(), ExitUsageError);
   }
+  if (end == InputEnd::Signalled) return UnsubmittedOutcome(Outcome::Kind::Signalled, options.url);
+  if (end == InputEnd::TimedOut) return UnsubmittedOutcome(Outcome::Kind::TimedOut, options.url);
   if (page.empty()) ExitWithMessage("standard input is empty: no page to show", ExitUsageError);
-  return page;
+  // The window has what is left of the time.
+  if (deadline) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    options.timeoutMilliseconds = static_cast<int>(std::max<long long>(1, left.count()));
+  }
+  return std::nullopt;
 }
 
 // Writes the text the caller reads; a text that did not reach the caller
@@ -72,34 +86,58 @@ int WriteForCaller(std::string_view text) {
   }
 }
 
-// Like a console program's default handler for an error nobody caught: a
-// one-line description on standard output, exit status 1. Standard error
-// gets it too, where a caller looks for what went wrong.
-int ReportUnhandledError(const std::exception& error) {
+// The program could not run (no display): a one-line description on standard
+// error, and on standard output, as a console program's default handler for
+// an error nobody caught has it; with --json, the JSON document of an error
+// there instead. Exit status 1 either way.
+int ReportFailureToRun(const Options& options, const std::exception& error) {
   const std::string description = std::string("formsnare: ") + error.what() + "\n";
   std::fputs(description.c_str(), stderr);
+  std::string text = description;
+  if (options.json) {
+    Outcome outcome = UnsubmittedOutcome(Outcome::Kind::LoadFailed, options.url);
+    outcome.detail = error.what();
+    text = RenderJson(outcome);
+  }
   try {
-    WriteStandardOutput(description);
+    WriteStandardOutput(text);
   } catch (const std::exception&) {
   }
   return ExitFailure;
 }
 
-int Run(const Options& options) {
+// The capture window, from the page's start to the run's one outcome; the
+// window and the engine's helper processes are gone when it returns.
+Outcome RunCaptureWindow(const Options& options, std::string page) {
+  CaptureSession session(options, std::move(page));
+  {
+    Desktop desktop = OpenDesktop(session, EndSignalDescriptor());
+    session.Open(*desktop.window, *desktop.view);
+    desktop.window->RunLoop();
+  }
+  return session.TakeOutcome();
+}
+
+int WriteResult(const Options& options, const Outcome& outcome) {
+  return WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format));
+}
+
+int Run(Options options) {
   if (options.help) return WriteForCaller(HelpText);
   if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n");
   if (options.positionalCount == 0) return WriteForCaller(UsageLine);
 
   std::string page;
-  if (options.pageOnStandardInput) page = ReadPageFromStandardInput();
+  if (options.pageOnStandardInput) {
+    if (auto ended = ReadPageFromStandardInput(options, page)) return WriteResult(options, *ended);
+  }
   Outcome outcome;
   try {
     outcome = RunCaptureWindow(options, std::move(page));
   } catch (const std::exception& error) {
-    return ReportUnhandledError(error);
+    return ReportFailureToRun(options, error);
   }
-  const std::string result = options.json ? RenderJson(outcome) : RenderResult(outcome, options.format);
-  return WriteForCaller(result);
+  return WriteResult(options, outcome);
 }
 
 }  // namespace

@@ -31,3 +31,10 @@ Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, st
     if (IsCancelEntry(name, value)) outcome.kind = Outcome::Kind::Cancelled;
   return outcome;
 }
+
+Outcome UnsubmittedOutcome(Outcome::Kind kind, std::string url) {
+  Outcome outcome;
+  outcome.kind = kind;
+  outcome.url = std::move(url);
+  return outcome;
+}

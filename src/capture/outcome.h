@@ -25,11 +25,17 @@ struct Outcome {
   std::string query;  // the target's query component
   std::string encoding;
   Methods methods = Methods::BodyThenQuery;
+  // LoadFailed: what went wrong, when it is more than that the page could
+  // not be loaded (the program could not open its window at all).
+  std::string detail;
 
   // The pairs as sent, in the order the methods mode asks for (views into
   // this outcome); none without a submission.
   std::vector<SentPair> Pairs() const { return SubmittedPairs(body, query, methods); }
 };
+
+// An outcome without a submission; `url`: the page the caller gave.
+Outcome UnsubmittedOutcome(Outcome::Kind kind, std::string url);
 
 // The outcome of a navigation to `url` that carried `body`: a submission, or
 // a cancel when its pairs hold the cancel entry.

@@ -61,12 +61,7 @@ Outcome CaptureSession::TakeOutcome() {
   return std::move(*outcome_);
 }
 
-Outcome CaptureSession::Unsubmitted(Outcome::Kind kind) const {
-  Outcome outcome;
-  outcome.kind = kind;
-  outcome.url = options_.url;
-  return outcome;
-}
+Outcome CaptureSession::Unsubmitted(Outcome::Kind kind) const { return UnsubmittedOutcome(kind, options_.url); }
 
 bool CaptureSession::EndSignalled() const { return signalled_ || EndSignalArrived(); }
 
@@ -126,6 +121,7 @@ void CaptureSession::OnResized() {
 void CaptureSession::OnCloseRequested() { Settle(Unsubmitted(Outcome::Kind::Closed)); }
 
 void CaptureSession::OnEndSignal() {
+  DrainEndSignals();  // the descriptor is quiet until the next one
   signalled_ = true;
   Settle(Unsubmitted(Outcome::Kind::Signalled));
   // An error box waiting for the user would hold the end off for ever.

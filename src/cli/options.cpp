@@ -78,8 +78,11 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     return options;
   }
   std::vector<std::string> words, seen;
+  bool optionsEnded = false;
   for (const std::string& argument : arguments) {
-    if (IsOption(argument))
+    if (!optionsEnded && argument == "--")
+      optionsEnded = true;  // as for every command: what follows is positional
+    else if (!optionsEnded && IsOption(argument))
       ReadOption(argument, options, seen);
     else
       words.push_back(argument);

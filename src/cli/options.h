@@ -40,5 +40,6 @@ class UsageError : public std::runtime_error {
 
 // The arguments after the program's own name, exactly as the shell handed
 // them over. Options are taken out first; every other argument is a
-// positional parameter (an empty one too). Raises UsageError.
+// positional parameter (an empty one too), and so is every argument after
+// "--". Raises UsageError.
 Options ReadOptions(const std::vector<std::string>& arguments);

@@ -140,7 +140,7 @@ std::string AsUtf8(std::string_view text) { return Utf8WithReplacements(std::str
 }  // namespace
 
 std::string RenderJson(const Outcome& outcome) {
-  const std::string_view detail = DetailOf(outcome.kind);
+  const std::string_view detail = outcome.detail.empty() ? DetailOf(outcome.kind) : outcome.detail;
   const std::string& encoding = outcome.encoding;
   std::string json = "{\n  \"status\": " + JsonString(StatusWord(outcome.kind)) + ",\n";
   json += "  \"url\": " + JsonString(AsUtf8(outcome.url)) + ",\n";

@@ -2,15 +2,48 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <stdexcept>
 #include <system_error>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/end_signals.h"
 
 namespace {
+
 int outputFd = STDOUT_FILENO;
+
+// Waits until `fd` is ready for `events`, a new end signal arrives (false),
+// or the deadline passes (false, with `timedOut` set).
+bool WaitFor(int fd, short events, std::optional<Deadline> deadline, bool& timedOut) {
+  timedOut = false;
+  for (;;) {
+    pollfd watched[2] = {{fd, events, 0}, {EndSignalDescriptor(), POLLIN, 0}};
+    int wait = -1;
+    if (deadline) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      wait = static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX));
+    }
+    int ready = poll(watched, 2, wait);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return true;  // let the read or write itself say what is wrong
+    }
+    if (watched[1].revents) return false;
+    if (watched[0].revents) return true;
+    if (deadline && std::chrono::steady_clock::now() >= *deadline) {
+      timedOut = true;
+      return false;
+    }
+  }
 }
+
+}  // namespace
 
 void ReserveStandardOutput() {
   // A caller that closes its end of the pipe must give us EPIPE, not kill us.
@@ -29,8 +62,23 @@ void ReserveStandardOutput() {
 }
 
 void WriteStandardOutput(std::string_view bytes) {
+  // A reader that stops reading must not hold the run past a signal: the
+  // output is written only as fast as it is taken, and a signal that comes
+  // in the meantime ends the write. A pipe takes PIPE_BUF bytes without
+  // blocking once poll says it is writable; a socket is told not to block.
+  if (outputFd < 0) throw std::system_error(EBADF, std::generic_category(), "Cannot write to standard output");
+  struct stat status {};
+  const bool known = fstat(outputFd, &status) == 0;
+  const bool pipe = known && S_ISFIFO(status.st_mode), socket = known && S_ISSOCK(status.st_mode);
+  DrainEndSignals();  // those that came before were handled by the run
   while (!bytes.empty()) {
-    ssize_t written = write(outputFd, bytes.data(), bytes.size());
+    bool timedOut;
+    if (!WaitFor(outputFd, POLLOUT, std::nullopt, timedOut))
+      throw std::runtime_error(
+          "Cannot write to standard output: the run was asked to end while the reader was not reading");
+    ssize_t written = socket ? send(outputFd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                             : write(outputFd, bytes.data(), pipe ? std::min<size_t>(bytes.size(), PIPE_BUF) : bytes.size());
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (written < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "Cannot write to standard output");
@@ -47,11 +95,16 @@ void CloseStandardOutput() {
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
-std::string ReadStandardInput() {
-  std::string bytes;
+InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline) {
+  bytes.clear();
   size_t size = 0;
   for (;;) {
     if (bytes.size() - size < 65536) bytes.resize(std::max<size_t>(bytes.size() * 2, 1 << 20));
+    bool timedOut;
+    if (!WaitFor(STDIN_FILENO, POLLIN, deadline, timedOut)) {
+      bytes.clear();
+      return timedOut ? InputEnd::TimedOut : InputEnd::Signalled;
+    }
     ssize_t got = read(STDIN_FILENO, bytes.data() + size, bytes.size() - size);
     if (got == 0) break;
     if (got < 0) {
@@ -61,5 +114,5 @@ std::string ReadStandardInput() {
     size += static_cast<size_t>(got);
   }
   bytes.resize(size);
-  return bytes;
+  return InputEnd::Complete;
 }

@@ -9,19 +9,26 @@
 // caller's read ends as soon as we exit.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
 void ReserveStandardOutput();
 
 // Writes every byte, unchanged; raises std::system_error when the write fails
-// (a closed pipe, a full device, a closed descriptor).
+// (a closed pipe, a full device, a closed descriptor) or when an end signal
+// comes while the reader is not taking the bytes.
 void WriteStandardOutput(std::string_view bytes);
 
 // Closes the caller's standard output; later writes fail.
 void CloseStandardOutput();
 
 bool StandardInputIsTerminal();
-// Every byte up to end-of-file, read in large blocks; raises
-// std::system_error when the read fails.
-std::string ReadStandardInput();
+
+using Deadline = std::chrono::steady_clock::time_point;
+enum class InputEnd { Complete, Signalled, TimedOut };
+// Every byte up to end-of-file into `bytes`, read in large blocks as they
+// come; an end signal or the deadline stops the wait (and leaves `bytes`
+// empty). Raises std::system_error when the read fails.
+InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline);

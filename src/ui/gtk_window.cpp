@@ -9,7 +9,7 @@
 
 #include <glib-unix.h>
 
-#include "system/end_signals.h"
+#include "ui/accessibility.h"
 
 namespace {
 
@@ -23,11 +23,12 @@ void StartGtk() {
   // the caller set is kept.
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
+  SkipAccessibilityWithoutABus();
 }
 
 }  // namespace
 
-GtkCaptureWindow::GtkCaptureWindow(CaptureEvents& events) : events_(events) {
+GtkCaptureWindow::GtkCaptureWindow(CaptureEvents& events, int endSignalDescriptor) : events_(events) {
   StartGtk();
   window_.reset(GTK_WINDOW(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
   // The theme's "view" style is the colour of text views and lists: the
@@ -49,7 +50,7 @@ GtkCaptureWindow::GtkCaptureWindow(CaptureEvents& events) : events_(events) {
 #endif
   // A caller giving up on us still gets a well-formed result; a signal
   // that came before the loop runs is raised at its first turn.
-  if (EndSignalDescriptor() >= 0) signalSource_ = g_unix_fd_add(EndSignalDescriptor(), G_IO_IN, OnSignal, this);
+  if (endSignalDescriptor >= 0) signalSource_ = g_unix_fd_add(endSignalDescriptor, G_IO_IN, OnSignal, this);
 }
 
 GtkCaptureWindow::~GtkCaptureWindow() {
@@ -129,7 +130,6 @@ gboolean GtkCaptureWindow::OnTimerDue(gpointer self) {
 }
 
 gboolean GtkCaptureWindow::OnSignal(gint, GIOCondition, gpointer self) {
-  DrainEndSignals();
   static_cast<GtkCaptureWindow*>(self)->events_.OnEndSignal();
   return G_SOURCE_CONTINUE;
 }

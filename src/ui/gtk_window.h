@@ -4,6 +4,7 @@
 
 #include "capture/toolkit.h"
 #include "ui/gobject_ref.h"
+#include "ui/run_traces.h"
 
 // The capture window on GTK 3: a top-level window whose client area is a
 // GtkLayout, the GTK main loop, the error box, the timer and the watch on
@@ -21,7 +22,8 @@
 class GtkCaptureWindow final : public Window {
  public:
   // Raises std::runtime_error when there is no display to open.
-  explicit GtkCaptureWindow(CaptureEvents& events);
+  // `endSignalDescriptor` becomes readable when an end signal arrives.
+  GtkCaptureWindow(CaptureEvents& events, int endSignalDescriptor);
   ~GtkCaptureWindow() override;
   GtkCaptureWindow(const GtkCaptureWindow&) = delete;
   GtkCaptureWindow& operator=(const GtkCaptureWindow&) = delete;
@@ -59,6 +61,7 @@ class GtkCaptureWindow final : public Window {
   Extents FrameExtents() const;
   void Apply();
 
+  RunTraces traces_;  // first made, last gone
   CaptureEvents& events_;
   GObjectRef<GtkWindow> window_;
   GtkLayout* layout_;  // owned by the window

@@ -169,6 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
         NoWindowCase{"unknown_option", {"--colour=red", "http://127.0.0.1/"}, 2, "",
                      "formsnare: unknown option --colour (see formsnare --help)\n"},
         NoWindowCase{"no_display", {"http://127.0.0.1:1/"}, 1, "formsnare: cannot open the display\n",
+                     "formsnare: cannot open the display\n"},
+        // --json: standard output carries JSON whatever happened.
+        NoWindowCase{"no_display_json", {"--json", "http://127.0.0.1:1/"}, 1,
+                     "{\n  \"status\": \"error\",\n  \"url\": \"http://127.0.0.1:1/\",\n"
+                     "  \"detail\": \"cannot open the display\",\n  \"fields\": [],\n"
+                     "  \"program\": \"Formsnare\"\n}\n",
+                     "formsnare: cannot open the display\n"},
+        // "--" ends the options: what follows is the URL, even when it
+        // looks like an option.
+        NoWindowCase{"double_dash", {"--json", "--", "--title=x"}, 1,
+                     "{\n  \"status\": \"error\",\n  \"url\": \"--title=x\",\n"
+                     "  \"detail\": \"cannot open the display\",\n  \"fields\": [],\n"
+                     "  \"program\": \"Formsnare\"\n}\n",
                      "formsnare: cannot open the display\n"}),
     [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
 

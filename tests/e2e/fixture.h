@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,11 +28,48 @@ inline bool WaitUntil(const std::function<bool()>& ready,
   return true;
 }
 
+// A folder of its own for a run, removed afterwards.
+class Folder {
+ public:
+  Folder() : path_(std::filesystem::temp_directory_path() / ("formsnare-folder-" + std::to_string(getpid()) + "-" +
+                                                             std::to_string(counter_++))) {
+    std::filesystem::create_directories(path_);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+  }
+  ~Folder() { std::filesystem::remove_all(path_); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+  }
+  std::string Path() const { return path_.string(); }
+  // Everything in it, folders and files, as paths relative to it.
+  std::vector<std::string> Contents() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
+      found.push_back(std::filesystem::relative(entry.path(), path_).string());
+    return found;
+  }
+
+ private:
+  static inline int counter_ = 0;
+  std::filesystem::path path_;
+};
+
 // How many times `part` stands in `text`.
 inline size_t Occurrences(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+// Whether the process catches `signalNumber` yet (its handler is in place).
+inline bool Catches(pid_t pid, int signalNumber) {
+  std::istringstream status(ReadWholeFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    return (mask >> (signalNumber - 1)) & 1;
+  }
+  return false;
 }
 
 inline const std::string Title = "Form Snare - by Vandrel";

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,6 +36,12 @@ std::string ReadLine(int fd) {
   char c;
   while (read(fd, &c, 1) == 1 && c != '\n') line += c;
   return line;
+}
+
+// Whether the process has ended (it stays a zombie for the wait below).
+bool HasExited(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 pid_t Spawn(const std::vector<std::string>& command, int stdoutFd, bool newSession,
@@ -306,13 +313,13 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   std::thread inputWriter;
   if (inputFds[0] >= 0) {
     close(inputFds[0]);
-    inputWriter = std::thread([fd = inputFds[1], &text = *options.input] {
+    inputWriter = std::thread([fd = inputFds[1], &text = *options.input, close = !options.inputStaysOpen] {
       for (size_t written = 0; written < text.size();) {
         ssize_t got = write(fd, text.data() + written, text.size() - written);
         if (got <= 0) break;
         written += static_cast<size_t>(got);
       }
-      close(fd);
+      if (close) ::close(fd);
     });
   }
   if (options.output == OutputTo::PipeNobodyReads) {
@@ -329,6 +336,16 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
 
   RunResult result;
   auto deadline = started + options.timeout;
+  if (options.output == OutputTo::PipeNotRead) {
+    // Nothing is read until the pipe is full and the hook has run, then
+    // until the program has ended; what it wrote is read afterwards.
+    const int capacity = fcntl(fds[0], F_GETPIPE_SZ);
+    int queued = 0;
+    while (Clock::now() < deadline && !HasExited(pid) && ioctl(fds[0], FIONREAD, &queued) == 0 && queued < capacity)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (queued >= capacity && options.whenOutputFull) options.whenOutputFull(pid);
+    while (Clock::now() < deadline && !HasExited(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   char buffer[65536];
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -360,6 +377,7 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   result.peakMemoryKb = usage.ru_maxrss;
   if (helper.joinable()) helper.join();
   if (inputWriter.joinable()) inputWriter.join();
+  if (options.inputStaysOpen && inputFds[1] >= 0) close(inputFds[1]);
   if (terminal >= 0) close(terminal);
   if (WIFEXITED(status) && !result.timedOut) result.exitCode = WEXITSTATUS(status);
 

@@ -76,7 +76,8 @@ enum class OutputTo {
   Pipe,
   FullDevice,
   Nowhere,         // descriptor 1 closed
-  PipeNobodyReads  // a pipe whose reading end the caller has closed
+  PipeNobodyReads,  // a pipe whose reading end the caller has closed
+  PipeNotRead       // a pipe the caller keeps open but reads only once the program has ended
 };
 
 // RunOptions::display for a run without any X display.
@@ -96,6 +97,10 @@ struct RunOptions {
   std::optional<std::string> input;  // written to the program's standard input through a pipe
   bool inputIsTerminal = false;      // standard input is a pseudo-terminal instead
   bool inputClosed = false;          // or descriptor 0 is closed
+  bool inputStaysOpen = false;       // the input pipe is closed only once the program has ended
+  // PipeNotRead: runs once the pipe is full (the program's writes wait),
+  // with the program's process id.
+  std::function<void(pid_t)> whenOutputFull;
   std::string workingDirectory;      // empty: the tests' own
 };
 

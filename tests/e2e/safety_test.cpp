@@ -60,17 +60,6 @@ TEST_F(EndToEnd, SignalToTheWholeProcessGroupAlwaysGivesTheWarning) {
   }
 }
 
-// Whether the process catches `signalNumber` yet (its handler is in place).
-bool Catches(pid_t pid, int signalNumber) {
-  std::istringstream status(ReadWholeFile("/proc/" + std::to_string(pid) + "/status"));
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("SigCgt:", 0) != 0) continue;
-    unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-    return (mask >> (signalNumber - 1)) & 1;
-  }
-  return false;
-}
-
 TEST_F(EndToEnd, SignalBeforeTheWindowExistsGivesTheWarning) {
   RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [](pid_t pid) {
     // As soon as the program has started: its first line catches the signal.

@@ -13,24 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A folder of its own for a run, removed afterwards.
-class Folder {
- public:
-  Folder() : path_(std::filesystem::temp_directory_path() / ("formsnare-page-" + std::to_string(getpid()) + "-" +
-                                                             std::to_string(counter_++))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
-  }
-  std::string Path() const { return path_.string(); }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
-};
-
 const std::string SubmitOnLoad =
     "<script>addEventListener('load', () => document.forms[0].requestSubmit());</script>\n";
 

@@ -22,11 +22,22 @@ TEST(OptionsTest, OptionsAreTakenOutBeforeCounting) {
 }
 
 TEST(OptionsTest, WhatLooksLikeNoOptionStaysPositional) {
-  Options read = ReadOptions({"-", "--", "-20", "-h", "--5", "http://h/--json"});
-  EXPECT_EQ(read.positionalCount, 6);
+  Options read = ReadOptions({"-", "-20", "-h", "--5", "http://h/--json"});
+  EXPECT_EQ(read.positionalCount, 5);
   EXPECT_EQ(read.url, "-");
   EXPECT_FALSE(read.help);
   EXPECT_FALSE(read.json);
+}
+
+TEST(OptionsTest, DoubleDashEndsTheOptions) {
+  Options read = ReadOptions({"--json", "--", "--title=x", "-", "--", "--help"});
+  EXPECT_TRUE(read.json);
+  EXPECT_EQ(read.title, std::nullopt);
+  EXPECT_FALSE(read.help);
+  EXPECT_EQ(read.positionalCount, 4);
+  EXPECT_EQ(read.url, "--title=x");
+  EXPECT_EQ(ReadOptions({"--", "--json"}).url, "--json");
+  EXPECT_EQ(ReadOptions({"--"}).positionalCount, 0);
 }
 
 TEST(OptionsTest, HelpAndVersion) {

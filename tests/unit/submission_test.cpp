@@ -15,7 +15,8 @@ struct ParseCase {
 // The pairs of a submission, each added in turn to a result's fields.
 Pairs Stored(const std::string& body, const std::string& url, Methods methods) {
   NumberedFields fields;
-  for (const auto& [name, value] : SubmittedPairs(body, QueryText(url), methods)) fields.Add(name, value);
+  const std::string query = QueryText(url);  // the pairs are views into it
+  for (const auto& [name, value] : SubmittedPairs(body, query, methods)) fields.Add(name, value);
   return StoreContents(fields.Store());
 }
 

@@ -1,0 +1,26 @@
+// The window and the web view live in a module of their own (GTK and
+// WebKitGTK), loaded only once the command line and standard input have been
+// dealt with: the engine's two hundred libraries are not mapped for --help,
+// --version, the usage line or a command-line error, and end signals are
+// caught before any of them is loaded. This header is free of the module's
+// toolkit headers.
+#pragma once
+
+#include <memory>
+
+#include "capture/toolkit.h"
+
+struct Desktop {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<WebView> view;  // declared last: goes before the window that holds it
+};
+
+// Loads the module and opens a window with a web view in it, raising their
+// events on `events`; `endSignalDescriptor` becomes readable when an end
+// signal arrives. Raises std::runtime_error when the module cannot be
+// loaded or there is no display.
+Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor);
+
+// The module's one entry point (C linkage, so that it is found by name).
+extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, Window** window,
+                                       WebView** view);

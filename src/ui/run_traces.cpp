@@ -1,0 +1,49 @@
+#include "ui/run_traces.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsFolder(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR); }
+
+// Removes the files in `folder` (no subfolders are expected), then the
+// folder, if nothing else is in it.
+void RemoveFolderOfFiles(const std::string& folder) {
+  GDir* entries = g_dir_open(folder.c_str(), 0, nullptr);
+  if (!entries) return;
+  while (const char* name = g_dir_read_name(entries)) {
+    g_autofree char* path = g_build_filename(folder.c_str(), name, nullptr);
+    if (!IsFolder(path)) g_remove(path);
+  }
+  g_dir_close(entries);
+  g_rmdir(folder.c_str());
+}
+
+}  // namespace
+
+RunTraces::RunTraces() : runtimeFolder_(g_get_user_runtime_dir()) {
+  flatpakFolderExisted_ = IsFolder(runtimeFolder_ + "/.flatpak");
+  settingsFolderExisted_ = IsFolder(runtimeFolder_ + "/dconf");
+}
+
+RunTraces::~RunTraces() {
+  const std::string flatpak = runtimeFolder_ + "/.flatpak";
+  // Only this process's own records: another run's are still in use.
+  const std::string ours = "webkit-" + std::to_string(getpid()) + "-";
+  if (GDir* entries = g_dir_open(flatpak.c_str(), 0, nullptr)) {
+    while (const char* name = g_dir_read_name(entries))
+      if (g_str_has_prefix(name, ours.c_str())) RemoveFolderOfFiles(flatpak + "/" + name);
+    g_dir_close(entries);
+  }
+  if (!flatpakFolderExisted_) g_rmdir(flatpak.c_str());  // only if it is empty
+  if (!settingsFolderExisted_) {
+    // The settings' shared file is there for every program of the session;
+    // one this run made is removed again, and only that one.
+    const std::string settings = runtimeFolder_ + "/dconf";
+    g_autofree char* shared = g_build_filename(settings.c_str(), "user", nullptr);
+    g_remove(shared);
+    g_rmdir(settings.c_str());
+  }
+}

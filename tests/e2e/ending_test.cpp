@@ -1,0 +1,116 @@
+// Every run ends, on time and with its result, whatever the caller does
+// around it, and leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "e2e/fixture.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string TimeoutResult =
+    "_ACTION_=_WARNING_\n_WARNING_=_TIMEOUT_\n"
+    "_WARNING_DETAIL_=No form was submitted within the time allowed.\n" +
+    Identification;
+
+// Sends SIGTERM once the program catches it.
+void TerminateOnceCaught(pid_t pid) {
+  WaitUntil([pid] { return Catches(pid, SIGTERM); }, 10s);
+  kill(pid, SIGTERM);
+}
+
+// A page that is still coming: the caller's pipe stays open.
+RunOptions PageStillComing() {
+  RunOptions options;
+  options.input = "<!doctype html><form method=post action=/never><input name=a value=1>";
+  options.inputStaysOpen = true;
+  return options;
+}
+
+TEST_F(EndToEnd, SignalWhileThePageIsStillComingGivesTheWarning) {
+  RunOptions options = PageStillComing();
+  options.timeout = 3s;
+  RunResult result = Run(DefaultGeometry("-", {"4"}), TerminateOnceCaught, options);
+  EXPECT_EQ(result.output, Warning + Identification);
+}
+
+TEST_F(EndToEnd, TimeoutWhileThePageIsStillComingGivesTheTimeoutResult) {
+  RunOptions options = PageStillComing();
+  options.timeout = 5s;
+  RunResult result = Run({"-", "-", "-", "-", "-", "4", "--timeout=2"}, nullptr, options);
+  EXPECT_EQ(result.output, TimeoutResult);
+}
+
+// A result larger than the pipe, and a caller that does not read it: a
+// signal still ends the run, without the whole result (exit status 1).
+TEST_F(EndToEnd, SignalWhileTheReaderDoesNotReadEndsTheRun) {
+  Folder errors;
+  RunOptions options;
+  options.output = OutputTo::PipeNotRead;
+  options.whenOutputFull = [](pid_t pid) { kill(pid, SIGTERM); };
+  options.expectedExitCode = 1;
+  options.standardErrorFile = errors.Path() + "/stderr";
+  RunResult result = Run(DefaultGeometry(server_->Url("/large-result.html"), {"4"}), nullptr, options);
+  EXPECT_LT(result.output.size(), 300000u);
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
+            "formsnare: Cannot write to standard output: the run was asked to end while the reader was not "
+            "reading\n");
+}
+
+// Whether the process is the program already, not the test's fork of itself.
+bool IsTheProgram(pid_t pid) {
+  std::error_code error;
+  auto executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+  return !error && std::filesystem::equivalent(executable, FormsnarePath(), error);
+}
+
+// A signal right after the program has started, while it is still loading:
+// the warning result all the same.
+class EarlySignal : public EndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(EarlySignal, GivesTheWarningResult) {
+  const auto delay = std::chrono::milliseconds(GetParam());
+  RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [delay](pid_t pid) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!IsTheProgram(pid) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(100us);
+    std::this_thread::sleep_for(delay);  // the moment this case is about, not a wait for readiness
+    kill(pid, SIGTERM);
+  });
+  EXPECT_EQ(result.output, Warning + Identification);
+}
+
+INSTANTIATE_TEST_SUITE_P(MillisecondsAfterExec, EarlySignal, testing::Values(5, 20, 60));
+
+// A run in a fresh home and runtime folder leaves both as empty as they were.
+TEST_F(EndToEnd, RunLeavesNothingInHomeOrRuntimeFolder) {
+  Folder home, runtime;
+  RunOptions options;
+  options.environment = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR=" + runtime.Path(),
+                         "XDG_CACHE_HOME=" + home.Path() + "/.cache", "XDG_CONFIG_HOME=" + home.Path() + "/.config",
+                         "XDG_DATA_HOME=" + home.Path() + "/.local/share"};
+  RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"}), nullptr, options);
+  EXPECT_EQ(result.output, "a=1\nb=2\n" + Identification);
+  EXPECT_EQ(home.Contents(), std::vector<std::string>{});
+  EXPECT_EQ(runtime.Contents(), std::vector<std::string>{});
+}
+
+// Without an accessibility bus (no session bus at all), standard error
+// stays as quiet as a dialog tool's.
+TEST_F(EndToEnd, CaptureWithoutASessionBusPrintsNothingOnStandardError) {
+  Folder errors;
+  RunOptions options;
+  options.standardErrorFile = errors.Path() + "/stderr";
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=", "AT_SPI_BUS_ADDRESS="};
+  RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"}), nullptr, options);
+  EXPECT_EQ(result.output, "a=1\nb=2\n" + Identification);
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "");
+}
+
+}  // namespace
