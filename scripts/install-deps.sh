@@ -15,6 +15,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy  # an X server with several monitors
   weston xwayland                         # a Wayland compositor, natively and through XWayland
   python3                                 # the tests' loopback web server
+  dbus-daemon at-spi2-core                # a session and an accessibility bus
+  python3-gi gir1.2-atspi-2.0             # to read the accessible tree
   jq                                      # the --json caller example
   libxml2-utils                           # xmllint, to check the XML format
   openssl                                 # a certificate for the HTTPS test page

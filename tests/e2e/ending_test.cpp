@@ -113,4 +113,32 @@ TEST_F(EndToEnd, CaptureWithoutASessionBusPrintsNothingOnStandardError) {
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "");
 }
 
+// With an accessibility bus, the page's form fields are in the accessible
+// tree that a screen reader reads.
+TEST_F(EndToEnd, WithAnAccessibilityBusTheFormFieldsAreExposed) {
+  Folder bus;
+  const std::string address = "unix:path=" + bus.Path() + "/socket";
+  BackgroundProcess sessionBus({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address}, {});
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(bus.Path() + "/socket"); }));
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + address};
+  std::string tree;
+  int before = ReadyPages();
+  Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [&](pid_t pid) {
+    if (WaitForReadyPage(before)) {
+      RunOptions reader;
+      reader.display = display_->Name();
+      reader.environment = options.environment;
+      // The page's part of the tree is bound a moment after it has loaded.
+      WaitUntil([&] {
+        tree = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
+        return tree.find("entry||1") != std::string::npos;
+      });
+    }
+    kill(pid, SIGTERM);
+  }, options);
+  EXPECT_NE(tree.find("document web|wait.html|"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("entry||1"), std::string::npos) << tree;
+}
+
 }  // namespace
