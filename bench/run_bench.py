@@ -256,6 +256,28 @@ def alternate(pairs, a, b):
     return first, second
 
 
+def time_command(command, environment=None):
+    start = time.perf_counter()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
+    return time.perf_counter() - start
+
+
+def command_line_only(formsnare, module, rounds):
+    """--version, --help and the usage line, against the same program with the
+    window module mapped at start (as the program was before the module:
+    every library of the engine loaded before main runs)."""
+    print(f"== 0. command line only, no window ({rounds} rounds, alternating)")
+    eager = dict(os.environ, LD_PRELOAD=module)
+    for name, arguments in (("--version", ["--version"]), ("--help", ["--help"]), ("usage line", [])):
+        ours, eagers = [], []
+        for _ in range(rounds):
+            ours.append(time_command([formsnare] + arguments))
+            eagers.append(time_command([formsnare] + arguments, eager))
+        print(describe(f"{name}", ours, "ms", 1000))
+        print(describe(f"{name}, module mapped at start", eagers, "ms", 1000))
+        print_ratio(f"{name}: program/module mapped at start", ours, eagers)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=10)
@@ -269,6 +291,8 @@ def main():
     formsnare = os.path.join(build, "formsnare")
     floor = os.path.join(build, "bench", "engine_floor")
     map_timer = os.path.join(build, "bench", "map_timer")
+    if not args.only_page:
+        command_line_only(formsnare, os.path.join(build, "formsnare-desktop.so"), 40)
 
     xvfb = start_display()
     server = start_server()
