@@ -49,9 +49,9 @@ int main() {
         auto start = Clock::now();
         // The program hands the body over without a copy, as here.
         Outcome outcome = SubmissionOutcome("http://127.0.0.1/submit", std::move(copy), Methods::BodyOnly, "UTF-8");
-        NumberedFields fields = ResultFields(outcome);
-        std::string result = RenderFields(fields, static_cast<Format>(format));
+        NumberedFields fields = ResultFields(outcome, static_cast<Format>(format));
         pairs = fields.Store().Size();
+        std::string result = RenderFields(std::move(fields), static_cast<Format>(format));
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         resultSize = result.size();
         peak = memory_counter::Peak() - before;

@@ -2,10 +2,14 @@
 // each format and methods mode. The result must be exactly the format's
 // opening, one entry per stored key in the store's order (or the one cancel
 // entry), and its closing; names and values inside the XML table never hold
-// a raw "&", "<" or ">"; the %let values give back the stored values.
+// a raw "&", "<" or ">"; the %let values give back the stored values. In
+// the batch and SAS formats, the names the caller sees are distinct without
+// regard to case, SAS names are valid SAS names, and every submitted value
+// is there.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,8 +77,7 @@ std::string WithoutCommentStarts(const std::string& value) {
 void CheckMacro(const std::string& result, const Pairs& shown) {
   size_t at = 0;
   for (const auto& [name, value] : shown) {
-    std::string name2 = Filtered(ValidName, name);
-    std::string head = "%let " + name2 + " = ";
+    std::string head = "%let " + name + " = ";
     FUZZ_CHECK(result.compare(at, head.size(), head) == 0);
     at += head.size();
     std::string quoted = Filtered(MacroQuote, value);
@@ -112,6 +115,30 @@ void CheckXml(const std::string& result, const Pairs& shown) {
   FUZZ_CHECK(result.substr(at) == "</table>\n");
 }
 
+bool IsSasName(const std::string& name) {
+  if (name.empty() || name.size() > 32 || Upper(name).rfind("SYS", 0) == 0) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    if (!letter && !(i > 0 && c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+// The caller's names are distinct without regard to case (and valid SAS
+// names in format 2), and every submitted value is among the values.
+void CheckCallerNames(const Pairs& shown, const std::vector<SentPair>& sent, bool sas) {
+  std::set<std::string> names;
+  std::multiset<std::string> values;
+  for (const auto& [name, value] : shown) {
+    FUZZ_CHECK(names.insert(Upper(name)).second);
+    if (sas) FUZZ_CHECK(IsSasName(name));
+    values.insert(value);
+  }
+  if (shown.size() == 1 && Upper(shown[0].first) == "_ACTION_") return;  // the cancel entry alone
+  for (const auto& [name, value] : sent) FUZZ_CHECK(values.count(std::string(value)) > 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -124,10 +151,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // No page's names can make a capture fail: an error here ends the run.
   const Outcome outcome = SubmissionOutcome(url, body, static_cast<Methods>(methods), "UTF-8");
   std::string result = RenderResult(outcome, static_cast<Format>(format));
-  Pairs shown = ShownPairs(StoreContents(ResultFields(outcome).Store()));
+  // The stored entries under the names the caller sees.
+  const NumberedFields fields = ResultFields(outcome, static_cast<Format>(format));
+  const std::vector<std::string> names = FinalNames(fields.Store(), static_cast<Format>(format));
+  Pairs stored = StoreContents(fields.Store());
+  for (size_t i = 0; i < stored.size(); ++i) stored[i].first = names[i];
+  Pairs shown = ShownPairs(stored);
   switch (format) {
-    case 1: CheckPlainOrBatch(result, shown, "SET "); break;
-    case 2: CheckMacro(result, shown); break;
+    case 1:
+      CheckPlainOrBatch(result, shown, "SET ");
+      CheckCallerNames(shown, outcome.Pairs(), false);
+      break;
+    case 2:
+      CheckMacro(result, shown);
+      CheckCallerNames(shown, outcome.Pairs(), true);
+      break;
     case 3: CheckXml(result, shown); break;
     default: CheckPlainOrBatch(result, shown, ""); break;
   }

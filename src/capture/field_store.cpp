@@ -26,18 +26,26 @@ uint64_t Mix(uint64_t h) {
   return h;
 }
 
-uint32_t Hash(std::string_view key) {
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Up to eight bytes of the key, folded to lower case when asked.
+uint64_t Word(const char* p, size_t size, bool fold) {
+  char bytes[8] = {};
+  for (size_t i = 0; i < size; ++i) bytes[i] = fold ? AsciiLower(p[i]) : p[i];
+  uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+uint32_t Hash(std::string_view key, bool fold) {
   uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
   const char* p = key.data();
   size_t left = key.size();
   for (; left >= 8; p += 8, left -= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+    h = (h ^ Word(p, 8, fold)) * 0x9E3779B97F4A7C15ULL;
     h ^= h >> 29;
   }
-  uint64_t tail = 0;
-  std::memcpy(&tail, p, left);
+  uint64_t tail = Word(p, left, fold);
   uint64_t mixed = Mix(h ^ tail);
   return static_cast<uint32_t>(mixed ^ (mixed >> 32));
 }
@@ -85,7 +93,7 @@ std::string_view FieldStore::ValueOf(const Record* record) {
   return {p + keyLength, valueLength};
 }
 
-FieldStore::FieldStore() : index_(InitialSlots) {}
+FieldStore::FieldStore(bool ignoreCase) : index_(InitialSlots), ignoreCase_(ignoreCase) {}
 FieldStore::~FieldStore() = default;
 FieldStore::FieldStore(FieldStore&&) noexcept = default;
 FieldStore& FieldStore::operator=(FieldStore&&) noexcept = default;
@@ -100,7 +108,7 @@ size_t FieldStore::FindSlot(std::string_view key, uint32_t hash) const {
     const Slot& candidate = index_[slot];
     if (candidate.entry == 0) return slot;
     // The stored hash settles almost every mismatch without reading the record.
-    if (candidate.hash == hash && NameOf(entries_[candidate.entry - 1]) == key) return slot;
+    if (candidate.hash == hash && SameName(NameOf(entries_[candidate.entry - 1]), key)) return slot;
   }
 }
 
@@ -136,21 +144,33 @@ void FieldStore::GrowIndex() {
   }
 }
 
-bool FieldStore::Contains(std::string_view name) const {
-  CheckName(name);
-  return index_[FindSlot(name, Hash(name))].entry != 0;
+bool FieldStore::SameName(std::string_view a, std::string_view b) const {
+  if (!ignoreCase_) return a == b;
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
 }
 
-std::string_view FieldStore::Value(std::string_view name) const {
+const FieldStore::Record* FieldStore::Find(std::string_view name) const {
   CheckName(name);
-  uint32_t entry = index_[FindSlot(name, Hash(name))].entry;
+  uint32_t entry = index_[FindSlot(name, Hash(name, ignoreCase_))].entry;
   if (entry == 0) throw std::out_of_range("Field \"" + std::string(name) + "\" not found");
-  return ValueOf(entries_[entry - 1]);
+  return entries_[entry - 1];
 }
+
+std::string_view FieldStore::StoredName(std::string_view name) const { return NameOf(Find(name)); }
+
+bool FieldStore::Contains(std::string_view name) const {
+  CheckName(name);
+  return index_[FindSlot(name, Hash(name, ignoreCase_))].entry != 0;
+}
+
+std::string_view FieldStore::Value(std::string_view name) const { return ValueOf(Find(name)); }
 
 void FieldStore::Set(std::string_view key, std::string_view value) {
   CheckName(key);
-  uint32_t hash = Hash(key);
+  uint32_t hash = Hash(key, ignoreCase_);
   size_t slot = FindSlot(key, hash);
   if (uint32_t entry = index_[slot].entry) {
     Record*& record = entries_[entry - 1];
@@ -159,7 +179,8 @@ void FieldStore::Set(std::string_view key, std::string_view value) {
       // Same length: overwrite in place (a count going from 2 to 3).
       if (!value.empty()) std::memmove(const_cast<char*>(old.data()), value.data(), value.size());
     } else {
-      record = NewRecord(key, value);
+      // The name keeps the spelling it first came with.
+      record = NewRecord(NameOf(record), value);
     }
     return;
   }

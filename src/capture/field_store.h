@@ -18,7 +18,7 @@
 
 class FieldStore {
  public:
-  FieldStore();
+  explicit FieldStore(bool ignoreCase = false);
   ~FieldStore();
   FieldStore(const FieldStore&) = delete;
   FieldStore& operator=(const FieldStore&) = delete;
@@ -30,6 +30,8 @@ class FieldStore {
   // Raises std::out_of_range when the name is absent. The view stays valid
   // until the name's value is next replaced.
   std::string_view Value(std::string_view name) const;
+  // The name as the store spells it; std::out_of_range when absent.
+  std::string_view StoredName(std::string_view name) const;
   // Replaces the value of a present name, or adds the name at the end.
   void Set(std::string_view name, std::string_view value);
 
@@ -59,6 +61,9 @@ class FieldStore {
   static std::string_view ValueOf(const Record* record);
 
   static void CheckName(std::string_view name);
+  bool SameName(std::string_view a, std::string_view b) const;
+  // The record of a present name; std::out_of_range when absent.
+  const Record* Find(std::string_view name) const;
   // The index slot that holds `name`, or the empty slot where it would go.
   size_t FindSlot(std::string_view name, uint32_t hash) const;
   Record* NewRecord(std::string_view name, std::string_view value);
@@ -73,4 +78,5 @@ class FieldStore {
     uint32_t hash = 0;   // the name's hash: its home slot, and a quick check
   };
   std::vector<Slot> index_;
+  bool ignoreCase_ = false;
 };

@@ -9,6 +9,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+std::string NumberedFields::Key(std::string_view name) const {
+  std::string key(name);
+  if (ignoreCase_)
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
 bool NumberedFields::NameNumberedFrom(const std::string& base) const {
   for (auto it = namesEndingInDigits_.lower_bound(base + '0'); it != namesEndingInDigits_.end(); ++it) {
     const std::string& name = *it;
@@ -25,14 +33,14 @@ std::string NumberedFields::ChooseNumberingBase(std::string_view name) const {
   std::string base(name);
   // A base with "_" added must not be a field of its own either: its
   // numbered entries would read as that field's.
-  while (basesInUse_.count(base) || (base.size() > name.size() && store_.Contains(base)) ||
-         NameNumberedFrom(base))
+  while (basesInUse_.count(Key(base)) || (base.size() > name.size() && store_.Contains(base)) ||
+         NameNumberedFrom(Key(base)))
     base += '_';
   return base;
 }
 
 void NumberedFields::Reserve(std::string_view name) {
-  if (!name.empty() && IsDigit(name.back())) namesEndingInDigits_.emplace(name);
+  if (!name.empty() && IsDigit(name.back())) namesEndingInDigits_.emplace(Key(name));
 }
 
 void NumberedFields::Add(std::string_view name, std::string_view value) {
@@ -41,13 +49,13 @@ void NumberedFields::Add(std::string_view name, std::string_view value) {
     store_.Set(name, value);
     return;
   }
-  auto [at, first] = numberings_.try_emplace(std::string(name));
+  auto [at, first] = numberings_.try_emplace(Key(name));
   Numbering& numbering = at->second;
   if (first) {
-    // The second value: the numbering starts.
-    numbering.base = ChooseNumberingBase(name);
+    // The second value: the numbering starts, spelled as the first came.
+    numbering.base = ChooseNumberingBase(store_.StoredName(name));
     numbering.count = 2;
-    basesInUse_.insert(numbering.base);
+    basesInUse_.insert(Key(numbering.base));
     const std::string firstValue(store_.Value(name));
     store_.Set(numbering.base + "0", "2");
     store_.Set(numbering.base + "1", firstValue);

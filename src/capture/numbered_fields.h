@@ -18,8 +18,13 @@
 // under its name with "_" added (a_0, a_1, ...; more underscores while that
 // too is taken), so that no entry of the page's is ever overwritten. A
 // result without such a field is exactly as it would be without this rule.
+//
+// Made to ignore case (as the caller's language may), names that differ
+// only in the case of ASCII letters are one name, spelled as it first came.
 class NumberedFields {
  public:
+  explicit NumberedFields(bool ignoreCase = false) : store_(ignoreCase), ignoreCase_(ignoreCase) {}
+
   // Tells the numbering of a name that is about to be added, so that a
   // repeated name that comes earlier already keeps clear of it.
   void Reserve(std::string_view name);
@@ -34,6 +39,8 @@ class NumberedFields {
   // The name itself, unless one of its numbered entries would be a name that
   // something else already holds; then "_" is added until none would be.
   std::string ChooseNumberingBase(std::string_view name) const;
+  // The name as it is compared: folded to lower case when case is ignored.
+  std::string Key(std::string_view name) const;
 
   struct Numbering {
     std::string base;     // what the count and numbered entries start with
@@ -41,9 +48,11 @@ class NumberedFields {
   };
 
   FieldStore store_;
-  // The names (the page's and the program's) that end in a digit: each could
-  // be read as a count or numbered entry of a shorter name.
+  // The names (the page's and the program's) that end in a digit, as
+  // compared: each could be read as a count or numbered entry of a shorter
+  // name.
   std::set<std::string, std::less<>> namesEndingInDigits_;
-  std::unordered_map<std::string, Numbering> numberings_;  // by repeated name
-  std::unordered_set<std::string> basesInUse_;
+  std::unordered_map<std::string, Numbering> numberings_;  // by repeated name, as compared
+  std::unordered_set<std::string> basesInUse_;              // as compared
+  bool ignoreCase_;
 };

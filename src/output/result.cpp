@@ -20,19 +20,19 @@ void AddWarning(NumberedFields& fields, std::string_view code, std::string_view 
 
 }  // namespace
 
-NumberedFields ResultFields(const Outcome& outcome) {
-  NumberedFields fields;
+NumberedFields ResultFields(const Outcome& outcome, Format format) {
+  NumberedFields fields(CallerIgnoresCase(format));
   switch (outcome.kind) {
     case Outcome::Kind::Submitted:
-    case Outcome::Kind::Cancelled:
+    case Outcome::Kind::Cancelled: {
       // Every name is known before the first is stored, so that numbering
       // keeps clear of names that come later.
-    {
-      const std::vector<SentPair> pairs = outcome.Pairs();
+      std::vector<std::pair<std::string, std::string_view>> pairs;
+      for (const auto& [name, value] : outcome.Pairs()) pairs.emplace_back(CallerName(format, name), value);
       for (const auto& [name, value] : pairs) fields.Reserve(name);
       for (const auto& [name, value] : pairs) fields.Add(name, value);
-    }
       break;
+    }
     case Outcome::Kind::LoadFailed:
       fields.Add("_ACTION_", "_ERROR_");
       fields.Add("_ERROR_", "_URL_NOT_FOUND_");
@@ -52,16 +52,62 @@ NumberedFields ResultFields(const Outcome& outcome) {
   return fields;
 }
 
-std::string RenderFields(const NumberedFields& fields, Format format) {
+namespace {
+
+// One SAS value too long for one line, in statements of at most
+// SasLongestLine bytes: the first sets it, each next one adds to it.
+void AppendSasValueInParts(std::string& out, std::string_view name, std::string_view value) {
+  // A part doubles at most when quoted; the statement around it is short.
+  constexpr size_t Part = (SasLongestLine - 2 * SasLongestName - 32) / 2;
+  const std::string reference = "&" + std::string(name) + ".";
+  for (size_t at = 0; at < value.size() || at == 0; at += Part) {
+    out += "%let ";
+    out += name;
+    out += " = ";
+    if (at > 0) out += reference;
+    MacroQuote(value.substr(at, Part), out);
+    out += ";\n";
+  }
+}
+
+void AppendAssignment(std::string& out, const AssignmentFormat& spec, Format format, std::string_view name,
+                      std::string_view value) {
+  const size_t start = out.size();
+  AppendEntry(out, spec, name, value);
+  if (format == Format::Sas && out.size() - start - 1 > SasLongestLine) {
+    out.resize(start);
+    AppendSasValueInParts(out, name, value);
+  }
+}
+
+}  // namespace
+
+std::string RenderFields(NumberedFields fields, Format format) {
   const AssignmentFormat& spec = FormatOf(format);
+  // What the caller's language cannot hold is named in an entry of its own.
+  std::string truncated;
+  {
+    const std::vector<std::string> names = FinalNames(fields.Store(), format);
+    size_t index = 0;
+    for (const auto& [name, value] : fields.Store()) {
+      if (KeptValueLength(format, names[index], value) < value.size())
+        truncated += (truncated.empty() ? "" : " ") + names[index];
+      ++index;
+    }
+  }
+  if (!truncated.empty()) fields.Add(TruncatedEntry, truncated);
+
+  const std::vector<std::string> names = FinalNames(fields.Store(), format);
   std::string out;
   out.reserve(RenderedSizeGuess(fields.Store(), spec));
   out += spec.opening;
   const size_t start = out.size();
-  for (const auto& [name, value] : fields.Store()) {
-    const bool cancel = IsCancelEntry(name, value);
+  size_t index = 0;
+  for (const auto& [storedName, value] : fields.Store()) {
+    const std::string& name = names[index++];
+    const bool cancel = IsCancelEntry(storedName, value);
     if (cancel) out.resize(start);
-    AppendEntry(out, spec, name, value);
+    AppendAssignment(out, spec, format, name, value.substr(0, KeptValueLength(format, name, value)));
     if (cancel) break;
   }
   out += spec.closing;
@@ -69,7 +115,7 @@ std::string RenderFields(const NumberedFields& fields, Format format) {
 }
 
 std::string RenderResult(const Outcome& outcome, Format format) {
-  return RenderFields(ResultFields(outcome), format);
+  return RenderFields(ResultFields(outcome, format), format);
 }
 
 std::string PrintableUrl(std::string_view url) {

@@ -7,6 +7,7 @@
 
 #include "capture/numbered_fields.h"
 #include "capture/outcome.h"
+#include "output/caller_names.h"
 #include "output/formats.h"
 
 // Identification entries added to every result.
@@ -26,15 +27,19 @@ inline constexpr std::string_view ErrorDetail = "The page could not be loaded.";
 inline constexpr std::string_view TimeoutCode = "_TIMEOUT_";
 inline constexpr std::string_view TimeoutDetail = "No form was submitted within the time allowed.";
 
-// The entries of the outcome as the caller gets them: the submitted pairs
-// (or the error or warning entries), then the identification entries, with
-// repeated names numbered.
-NumberedFields ResultFields(const Outcome& outcome);
+// The entries of the outcome as the caller gets them in the format: the
+// submitted pairs (or the error or warning entries), then the identification
+// entries, under names the caller's language takes (see caller_names.h),
+// with repeated names numbered: names that the caller's language reads as
+// one (after its name filter, or in another case) are repeated names too.
+NumberedFields ResultFields(const Outcome& outcome, Format format);
 
 // The fields written in the format, between its opening and closing texts.
 // An _ACTION_ entry whose value is CANCEL (ASCII letters in any case) leaves
-// that entry alone in the text.
-std::string RenderFields(const NumberedFields& fields, Format format);
+// that entry alone in the text. A value longer than the caller's language
+// takes is cut to what it takes, and the entry _TRUNCATED_ names it; a SAS
+// value too long for one line is built up over several %let statements.
+std::string RenderFields(NumberedFields fields, Format format);
 
 // RenderFields of ResultFields.
 std::string RenderResult(const Outcome& outcome, Format format);

@@ -34,7 +34,9 @@ inline std::optional<std::string> DecodeNrstr(std::string_view quoted) {
 #include <vector>
 
 // The entries of a result in format 2 (one "%let NAME = %nrstr(...);" line
-// each), with every value decoded; nullopt when a statement is malformed.
+// each), with every value decoded; nullopt when a statement is malformed. A
+// value built up over several lines ("%let NAME = &NAME.%nrstr(...);" right
+// after NAME's first line) is one entry.
 inline std::optional<std::vector<std::pair<std::string, std::string>>> ReadMacroStatements(
     std::string_view text) {
   std::vector<std::pair<std::string, std::string>> entries;
@@ -44,9 +46,20 @@ inline std::optional<std::vector<std::pair<std::string, std::string>>> ReadMacro
     std::string_view statement = text.substr(0, end);
     size_t eq = statement.find(" = ");
     if (eq == std::string_view::npos) return std::nullopt;
-    auto value = DecodeNrstr(statement.substr(eq + 3));
+    const std::string name(statement.substr(5, eq - 5));
+    std::string_view quoted = statement.substr(eq + 3);
+    const std::string continued = "&" + name + ".";
+    const bool continuation = quoted.substr(0, continued.size()) == continued;
+    if (continuation) {
+      if (entries.empty() || entries.back().first != name) return std::nullopt;
+      quoted.remove_prefix(continued.size());
+    }
+    auto value = DecodeNrstr(quoted);
     if (!value) return std::nullopt;
-    entries.emplace_back(std::string(statement.substr(5, eq - 5)), *value);
+    if (continuation)
+      entries.back().second += *value;
+    else
+      entries.emplace_back(name, *value);
     text.remove_prefix(end + 2);
   }
   return entries;

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "common/nrstr.h"
 #include "common/xml_check.h"
@@ -184,5 +186,47 @@ INSTANTIATE_TEST_SUITE_P(
                      "  \"program\": \"Formsnare\"\n}\n",
                      "formsnare: cannot open the display\n"}),
     [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
+
+// Names that the page keeps apart stay apart in SAS and cmd, every SAS name
+// is valid, and long values are read whole or named as cut.
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST_F(EndToEnd, CallerLanguageNamesKeepEveryValue) {
+  std::string medium;  // as the form sends it
+  for (int i = 0; i < 3333; ++i) medium += "ab%27%28c%29d%22e";
+  medium += "ab%27";
+  const std::string url = server_->Url("/caller-names.html");
+
+  RunResult sas = Run(DefaultGeometry(url, {"2"}));
+  auto entries = ReadMacroStatements(sas.output);
+  ASSERT_TRUE(entries) << sas.output.substr(0, 2000);
+  std::set<std::string> names;
+  std::map<std::string, std::string> variables;
+  for (const auto& [name, value] : *entries) {
+    EXPECT_TRUE(names.insert(Upper(name)).second) << name << " twice";
+    EXPECT_LE(name.size(), 32u) << name;
+    EXPECT_NE(Upper(name).rfind("SYS", 0), 0u) << name;
+    variables[name] = value;
+  }
+  std::multiset<std::string> values;
+  for (const auto& [name, value] : variables) values.insert(value);
+  for (int value = 1; value <= 11; ++value) EXPECT_TRUE(values.count(std::to_string(value))) << value;
+  EXPECT_EQ(variables["medium"], medium);  // over several statements
+  EXPECT_EQ(variables["long"], std::string(65534, 'x'));
+  EXPECT_EQ(variables["_TRUNCATED_"], "long");
+
+  RunResult batch = Run(DefaultGeometry(url, {"1"}));
+  std::set<std::string> batchNames;
+  for (const auto& [name, value] : ReadPlainLines(batch.output)) {
+    ASSERT_EQ(name.rfind("SET ", 0), 0u) << name;
+    EXPECT_TRUE(batchNames.insert(Upper(name)).second) << name << " twice";
+  }
+  for (const char* line : {"SET Name=9\n", "SET Name0=3\n", "SET Name1=9\n", "SET Name2=10\n", "SET Name3=11\n",
+                           "SET _TRUNCATED_=medium long\n"})
+    EXPECT_NE(batch.output.find(line), std::string::npos) << line;
+}
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(ComposeResultTest, BatchFormatIsThePlainOneWithSet) {
 // Names that come later in the body, or in the query, already keep the
 // numbering of a repeated name clear of them: every value stays.
 TEST(ResultFieldsTest, NumberingKeepsClearOfNamesLaterInTheSubmission) {
-  EXPECT_EQ(StoreContents(ResultFields(Submission("a=x&a=y&a0=q&b=1", "http://h/p?a1=w&c=2")).Store()),
+  EXPECT_EQ(StoreContents(ResultFields(Submission("a=x&a=y&a0=q&b=1", "http://h/p?a1=w&c=2"), Format::Plain).Store()),
             (Pairs{{"a", "x"}, {"a_0", "2"}, {"a_1", "x"}, {"a_2", "y"}, {"a0", "q"}, {"b", "1"}, {"a1", "w"},
                    {"c", "2"}, {"_PROGRAM_", "Formsnare"}, {"_AUTHOR_", "Vandrel"},
                    {"_WEBSITE_", "formsnare.example"}}));
