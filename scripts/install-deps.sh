@@ -22,6 +22,7 @@ packages=(
   openssl                                 # a certificate for the HTTPS test page
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)
   groff-base                              # to check the manual page
+  gettext locales                         # the message catalogues, a German locale to test them
   lintian binutils                        # to check the Debian package
 )
 
@@ -41,4 +42,9 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+# The tests read the help in German.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8 >&2
 fi

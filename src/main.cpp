@@ -20,6 +20,7 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
+#include "cli/translation.h"
 #include "output/json_result.h"
 #include "output/result.h"
 #include "system/end_signals.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr std::string_view UsageLine =
     "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
-[[noreturn]] void ExitWithMessage(const std::string& message, ExitStatus status) {
+[[noreturn]] void ExitWithMessage(const std::string& message, int status) {
   std::fprintf(stderr, "formsnare: %s\n", message.c_str());
   std::exit(status);
 }
@@ -51,7 +52,7 @@ Options ReadCommandLine(int argc, char** argv) {
 // at all ends it at once.
 std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& page) {
   if (StandardInputIsTerminal())
-    ExitWithMessage("the page is read from standard input, which is a terminal: give it with a pipe or a heredoc",
+    ExitWithMessage(_("the page is read from standard input, which is a terminal: give it with a pipe or a heredoc"),
                     ExitUsageError);
   const auto start = std::chrono::steady_clock::now();
   std::optional<Deadline> deadline;
@@ -64,7 +65,7 @@ std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& 
   }
   if (end == InputEnd::Signalled) return UnsubmittedOutcome(Outcome::Kind::Signalled, options.url);
   if (end == InputEnd::TimedOut) return UnsubmittedOutcome(Outcome::Kind::TimedOut, options.url);
-  if (page.empty()) ExitWithMessage("standard input is empty: no page to show", ExitUsageError);
+  if (page.empty()) ExitWithMessage(_("standard input is empty: no page to show"), ExitUsageError);
   // The window has what is left of the time.
   if (deadline) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
@@ -75,21 +76,35 @@ std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& 
 
 // Writes the text the caller reads; a text that did not reach the caller
 // whole is a failed run.
-int WriteForCaller(std::string_view text) {
+bool WriteForCaller(std::string_view text) {
   try {
     WriteStandardOutput(text);
     CloseStandardOutput();
-    return ExitOk;
+    return true;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "formsnare: %s\n", error.what());
-    return ExitFailure;
+    return false;
   }
+}
+
+int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
+  if (!options.exitStatus) return written ? ExitOk : ExitFailure;
+  if (!written) return ExitProgramFailed;
+  switch (outcome.kind) {
+    case Outcome::Kind::Submitted: return ExitSubmitted;
+    case Outcome::Kind::Cancelled:
+    case Outcome::Kind::Closed:
+    case Outcome::Kind::Signalled: return ExitCancelledOrClosed;
+    case Outcome::Kind::TimedOut: return ExitTimedOut;
+    case Outcome::Kind::LoadFailed: return ExitLoadFailed;
+  }
+  return ExitProgramFailed;
 }
 
 // The program could not run (no display): a one-line description on standard
 // error, and on standard output, as a console program's default handler for
 // an error nobody caught has it; with --json, the JSON document of an error
-// there instead. Exit status 1 either way.
+// there instead. Exit status 1 (--exit-status: 4) either way.
 int ReportFailureToRun(const Options& options, const std::exception& error) {
   const std::string description = std::string("formsnare: ") + error.what() + "\n";
   std::fputs(description.c_str(), stderr);
@@ -103,7 +118,26 @@ int ReportFailureToRun(const Options& options, const std::exception& error) {
     WriteStandardOutput(text);
   } catch (const std::exception&) {
   }
-  return ExitFailure;
+  return options.exitStatus ? int{ExitProgramFailed} : int{ExitFailure};
+}
+
+// A relative path with a query or a fragment is taken as a file's name, as
+// it always was; when that file is missing but the part before the "?" or
+// "#" is there, say how to ask for what was meant.
+void HintAtQueryInAPath(const std::string& url) {
+  g_autofree char* scheme = g_uri_parse_scheme(url.c_str());
+  if (scheme || url.empty() || g_file_test(url.c_str(), G_FILE_TEST_EXISTS)) return;
+  const size_t mark = url.find_first_of("?#");
+  if (mark == std::string::npos || mark == 0) return;
+  const std::string file = url.substr(0, mark);
+  if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) return;
+  g_autofree char* absolute = g_canonicalize_filename(file.c_str(), nullptr);
+  g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  if (!uri) return;
+  std::fprintf(stderr, "formsnare: %s\n",
+               Printf(_("%s is taken as a file's name; for the file %s with a query or a fragment, give %s"),
+                      url.c_str(), file.c_str(), (std::string(uri) + url.substr(mark)).c_str())
+                   .c_str());
 }
 
 // The capture window, from the page's start to the run's one outcome; the
@@ -118,19 +152,27 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
   return session.TakeOutcome();
 }
 
+// The result, and a line on standard error when the page failed.
 int WriteResult(const Options& options, const Outcome& outcome) {
-  return WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format));
+  if (outcome.kind == Outcome::Kind::LoadFailed)
+    std::fprintf(stderr, "formsnare: %s\n",
+                 Printf(_("the page could not be loaded: %s: %s"), outcome.url.c_str(),
+                        outcome.reason.empty() ? _("no reason given") : outcome.reason.c_str())
+                     .c_str());
+  const bool written = WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format));
+  return ExitStatusOf(options, outcome, written);
 }
 
 int Run(Options options) {
-  if (options.help) return WriteForCaller(HelpText);
-  if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n");
-  if (options.positionalCount == 0) return WriteForCaller(UsageLine);
+  if (options.help) return WriteForCaller(_(HelpText)) ? ExitOk : ExitFailure;
+  if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n") ? ExitOk : ExitFailure;
+  if (options.positionalCount == 0) return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
 
   std::string page;
   if (options.pageOnStandardInput) {
     if (auto ended = ReadPageFromStandardInput(options, page)) return WriteResult(options, *ended);
   }
+  if (!options.pageOnStandardInput) HintAtQueryInAPath(options.url);
   Outcome outcome;
   try {
     outcome = RunCaptureWindow(options, std::move(page));
@@ -146,6 +188,7 @@ int main(int argc, char** argv) {
   // From the first line: a signal that comes before the window exists
   // still ends the run with a result instead of killing it.
   CatchEndSignals();
+  StartTranslation();
   const Options options = ReadCommandLine(argc, argv);
   ReserveStandardOutput();
   const int status = Run(options);

@@ -25,6 +25,9 @@ struct Outcome {
   std::string query;  // the target's query component
   std::string encoding;
   Methods methods = Methods::BodyThenQuery;
+  // LoadFailed: why the page could not be loaded, as the engine tells it
+  // (empty when it does not).
+  std::string reason;
   // LoadFailed: what went wrong, when it is more than that the page could
   // not be loaded (the program could not open its window at all).
   std::string detail;

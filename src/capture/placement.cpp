@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+Rect CentredNearTop(const Rect& monitor, int width, int height) {
+  return {monitor.left + monitor.width / 2 - width / 2, monitor.top + monitor.height / 4 - (height * 3) / 4, width,
+          height};
+}
+
 Rect DefaultWindowBounds(const Rect& monitor, double textScale) {
-  Rect bounds{0, 0, 250, 330};
+  int width = 250, height = 330;
   if (textScale > 1) {
-    bounds.width = static_cast<int>(bounds.width * textScale + 0.5);
-    bounds.height = static_cast<int>(bounds.height * textScale + 0.5);
+    width = static_cast<int>(width * textScale + 0.5);
+    height = static_cast<int>(height * textScale + 0.5);
   }
-  bounds.left = monitor.left + monitor.width / 2 - bounds.width / 2;
-  bounds.top = monitor.top + monitor.height / 4 - (bounds.height * 3) / 4;
-  return bounds;
+  return CentredNearTop(monitor, width, height);
 }
 
 Rect WithRequestedGeometry(Rect bounds, const RequestedGeometry& requested) {

@@ -9,9 +9,13 @@
 // The web view's place as designed: inset 8 pixels at the left and top.
 inline constexpr Rect DesignViewBounds{8, 8, 225, 174};
 
+// A window of this size where it is placed by default: centred on the
+// monitor, a little above its middle.
+Rect CentredNearTop(const Rect& monitor, int width, int height);
+
 // The window's design size (250 by 330 at 96 dots per inch), grown with the
-// desktop's text so that a page whose text is drawn larger still fits;
-// centred on the monitor, a little above its middle.
+// desktop's text so that a page whose text is drawn larger still fits,
+// placed by default.
 Rect DefaultWindowBounds(const Rect& monitor, double textScale);
 
 // Parameters 2 to 5: each given value replaces the window's own.

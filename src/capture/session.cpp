@@ -42,6 +42,8 @@ void CaptureSession::PlaceAndLoad() {
   Rect bounds = DefaultWindowBounds(monitor.geometry, window_->TextScale());
   window_->SetBounds(bounds);
   view_->SetBounds(DesignViewBounds);
+  if (!options_.fills.empty()) view_->PrefillFields(options_.fills);
+  if (options_.fit) view_->ReportPreferredSize();
 
   if (options_.pageOnStandardInput) {
     pageAddress_ = CurrentDirectoryUrl();
@@ -93,7 +95,7 @@ void CaptureSession::Capture(const std::string& url, std::string& body) {
   Settle(SubmissionOutcome(url, std::move(body), options_.methods, std::move(encoding)));
 }
 
-bool CaptureSession::OnLoadFailed(const std::string& url) {
+bool CaptureSession::OnLoadFailed(const std::string& url, const std::string& reason) {
   // The helpers of the engine may die of the same signal that ends us:
   // that is no failure of the page.
   if (EndSignalled()) {
@@ -104,14 +106,31 @@ bool CaptureSession::OnLoadFailed(const std::string& url) {
   outcome.kind = Outcome::Kind::LoadFailed;
   // A page from standard input that fails is named as the caller named it.
   outcome.url = options_.pageOnStandardInput && url == pageAddress_ ? options_.url : url;
+  outcome.reason = reason;
   Settle(std::move(outcome));
   return true;  // no error page of the engine's own
 }
 
-void CaptureSession::OnPageLost(const std::string& url) {
+void CaptureSession::OnPageLost(const std::string& url, const std::string& reason) {
   // A page whose engine process died can never be submitted: it ends the
   // run as a failed load of that page does.
-  OnLoadFailed(url);
+  OnLoadFailed(url, reason);
+}
+
+void CaptureSession::OnPreferredSize(int width, int height) {
+  if (!options_.fit || fitted_ || outcome_) return;
+  fitted_ = true;
+  Guarded([&] {
+    // The view keeps its inset; the window's frame stays as large as it is;
+    // a position the caller gave stays, the default one is found anew.
+    const Rect window = window_->Bounds(), client = window_->ClientArea(), view = view_->Bounds();
+    const Monitor monitor = window_->PrimaryMonitor();
+    Rect fitted = CentredNearTop(monitor.geometry, view.left + width + (window.width - client.width),
+                                 view.top + height + (window.height - client.height));
+    const RequestedGeometry requested{std::nullopt, std::nullopt, options_.left, options_.top};
+    fitted = WithRequestedGeometry(fitted, requested);
+    window_->SetBounds(KeptOnWorkArea(fitted, monitor.workArea, requested));
+  });
 }
 
 void CaptureSession::OnResized() {

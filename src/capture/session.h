@@ -29,8 +29,9 @@ class CaptureSession final : public CaptureEvents {
   bool HasOutcome() const { return outcome_.has_value(); }
 
   bool OnNavigation(const std::string& url, std::string body) override;
-  bool OnLoadFailed(const std::string& url) override;
-  void OnPageLost(const std::string& url) override;
+  bool OnLoadFailed(const std::string& url, const std::string& reason) override;
+  void OnPageLost(const std::string& url, const std::string& reason) override;
+  void OnPreferredSize(int width, int height) override;
   void OnResized() override;
   void OnCloseRequested() override;
   void OnEndSignal() override;
@@ -57,6 +58,7 @@ class CaptureSession final : public CaptureEvents {
   Window* window_ = nullptr;
   WebView* view_ = nullptr;
   bool startPageSeen_ = false;  // its navigation passes
+  bool fitted_ = false;         // --fit: the window has taken the page's size
   bool signalled_ = false;
   std::optional<Outcome> outcome_;
 };

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // A position and size in pixels.
 struct Rect {
@@ -27,11 +29,15 @@ class CaptureEvents {
   // request's body (empty without one). Returns whether to cancel it.
   virtual bool OnNavigation(const std::string& url, std::string body) = 0;
   // A load failed (the network, an HTTP status of 400 or more, a load that
-  // showed nothing). Returns whether to suppress the engine's error page.
-  virtual bool OnLoadFailed(const std::string& url) = 0;
+  // showed nothing); `reason` says why, in a few words (empty if unknown).
+  // Returns whether to suppress the engine's error page.
+  virtual bool OnLoadFailed(const std::string& url, const std::string& reason) = 0;
   // A helper process of the engine died: the page shown at `url` can no
   // longer be shown or submitted.
-  virtual void OnPageLost(const std::string& url) = 0;
+  virtual void OnPageLost(const std::string& url, const std::string& reason) = 0;
+  // The page as loaded would like this size (CSS pixels, its margins
+  // included), to be seen whole without scrolling.
+  virtual void OnPreferredSize(int width, int height) = 0;
   // The window's client area got a (new) size.
   virtual void OnResized() = 0;
   // The user or the system asked the window to close.
@@ -89,6 +95,13 @@ class WebView {
   // The character encoding of the latest navigation's submitted text: the
   // submitting form's, else the page's ("UTF-8" when unknown).
   virtual std::string SubmissionEncoding() const = 0;
+  // Before the page is shown: controls named as the first of a pair get the
+  // second as their value (text fields and text areas), their selected
+  // option (selects), or are checked where their value is it (check boxes
+  // and radio buttons). Names the page lacks are ignored.
+  virtual void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) = 0;
+  // Once the page has loaded, raise OnPreferredSize.
+  virtual void ReportPreferredSize() = 0;
   // Position inside the window's client area, and size.
   virtual Rect Bounds() const = 0;
   virtual void SetBounds(const Rect& bounds) = 0;

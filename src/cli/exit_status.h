@@ -14,3 +14,14 @@ enum ExitStatus : int {
   // a line on standard error, no window.
   ExitUsageError = 2,
 };
+
+// With --exit-status the exit status tells the outcome, as dialog tools do
+// (zenity: 1 for a cancel or a closed window, 5 for a timeout); the codes
+// above keep their meaning, and two of the program's own say what failed.
+enum OutcomeExitStatus : int {
+  ExitSubmitted = 0,
+  ExitCancelledOrClosed = 1,  // the form's cancel, the window closed (Escape too), a signal
+  ExitLoadFailed = 3,         // the page could not be loaded
+  ExitProgramFailed = 4,      // no display, or the result could not be written in full
+  ExitTimedOut = 5,
+};

@@ -1,16 +1,18 @@
 // What --help prints: the usage line, the parameters, the options and the
-// formats, short enough to read in a terminal.
+// formats, short enough to read in a terminal. (Translated: see po/.)
 #pragma once
 
-#include <string_view>
+#include <glib/gi18n.h>
 
-inline constexpr std::string_view HelpText =
+// xgettext:no-c-format
+inline constexpr const char* HelpText = N_(
     "Usage: formsnare [OPTION]... URL [width height left top assignment-mode methods-mode]\n"
     "Shows the web form at URL in a small window and prints what the user submits\n"
     "on standard output, without sending it anywhere.\n"
     "\n"
     "Parameters (a \"-\" keeps a number's default):\n"
-    "  URL              the page to show: http(s):, file: or a local file's path\n"
+    "  URL              the page to show: http(s):, file: or a local file's path;\n"
+    "                   - reads the page from standard input\n"
     "  width height     the window's outer size in pixels (250 330)\n"
     "  left top         the window's position on the screen (centred near the top)\n"
     "  assignment-mode  1 batch SET lines, 2 SAS %let statements (default),\n"
@@ -18,15 +20,23 @@ inline constexpr std::string_view HelpText =
     "  methods-mode     0 POST body then query string (default), 1 query then body,\n"
     "                   2 body only, 3 query only\n"
     "\n"
-    "Options (anywhere on the command line):\n"
+    "Options (anywhere on the command line; -- ends them):\n"
     "  --json             print one JSON document with the values decoded,\n"
     "                     instead of the assignment format\n"
     "  --timeout=SECONDS  end with a warning result when nothing is submitted in time\n"
     "  --title=TEXT       the window's caption\n"
+    "  --fill=NAME=VALUE  give the page's controls named NAME the value VALUE\n"
+    "                     (as often as needed)\n"
+    "  --fit              size the window to the page\n"
+    "  --exit-status      the exit status tells the outcome: 0 submitted, 1 cancelled\n"
+    "                     or closed, 3 the page could not be loaded, 4 the program\n"
+    "                     failed, 5 timeout\n"
     "  -h, --help         this text\n"
     "  --version          the program's version\n"
     "\n"
-    "Every result ends with _PROGRAM_, _AUTHOR_ and _WEBSITE_ entries; a failed page\n"
-    "gives _ACTION_=_ERROR_, a window closed without a submission (or a signal)\n"
+    "A submission ends with _PROGRAM_, _AUTHOR_ and _WEBSITE_ entries; a form's\n"
+    "cancel (_ACTION_=cancel) gives that entry alone. A failed page gives\n"
+    "_ACTION_=_ERROR_, a window closed without a submission (Escape, or a signal)\n"
     "_ACTION_=_WARNING_. Exit status: 0 with a result, 1 when the program could not\n"
-    "run or the result could not be written, 2 for a command line that is not valid.\n";
+    "run or the result could not be written, 2 for a command line that is not valid.\n"
+    "Escape or Ctrl+W closes the window; Ctrl+plus, Ctrl+minus and Ctrl+0 zoom.\n");

@@ -1,10 +1,11 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "cli/number_or.h"
+#include "cli/translation.h"
 
 namespace {
 
@@ -28,14 +29,22 @@ bool IsOption(const std::string& word) {
 constexpr double LongestTimeout = 2147483.0;
 
 int TimeoutMilliseconds(const std::string& text) {
-  const char* start = text.c_str();
-  char* end = nullptr;
-  double seconds = std::strtod(start, &end);
+  // Read the same whatever the locale's decimal point.
+  double seconds = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
   bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos;
-  if (!digitsOnly || end != start + text.size() || !std::isfinite(seconds) || seconds <= 0 ||
-      seconds > LongestTimeout)
-    throw UsageError("--timeout needs a number of seconds greater than 0, not '" + text + "'");
+  if (!digitsOnly || error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+      seconds <= 0 || seconds > LongestTimeout)
+    throw UsageError(Printf(_("--timeout needs a number of seconds greater than 0, not '%s'"), text.c_str()));
   return static_cast<int>(std::ceil(seconds * 1000));
+}
+
+// --fill=NAME=VALUE: the name up to the first "=", the value after it.
+std::pair<std::string, std::string> Fill(const std::string& text) {
+  size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0)
+    throw UsageError(Printf(_("--fill needs a field's name and a value: --fill=NAME=VALUE, not '%s'"), text.c_str()));
+  return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
 void ReadOption(const std::string& word, Options& options, std::vector<std::string>& seen) {
@@ -43,12 +52,15 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   std::string name = word.substr(0, equals);
   bool hasValue = equals != std::string::npos;
   std::string value = hasValue ? word.substr(equals + 1) : std::string();
-  for (const std::string& earlier : seen)
-    if (earlier == name) throw UsageError(name + " is given twice");
-  seen.push_back(name);
+  // --fill may be given once for each field.
+  if (name != "--fill") {
+    for (const std::string& earlier : seen)
+      if (earlier == name) throw UsageError(Printf(_("%s is given twice"), name.c_str()));
+    seen.push_back(name);
+  }
 
   auto noValue = [&] {
-    if (hasValue) throw UsageError(name + " takes no value");
+    if (hasValue) throw UsageError(Printf(_("%s takes no value"), name.c_str()));
   };
   if (name == "--help") {
     noValue();
@@ -62,10 +74,19 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--timeout") {
     options.timeoutMilliseconds = TimeoutMilliseconds(value);
   } else if (name == "--title") {
-    if (!hasValue) throw UsageError("--title needs a text: --title=TEXT");
+    if (!hasValue) throw UsageError(_("--title needs a text: --title=TEXT"));
     options.title = value;
+  } else if (name == "--exit-status") {
+    noValue();
+    options.exitStatus = true;
+  } else if (name == "--fill") {
+    if (!hasValue) throw UsageError(Printf(_("--fill needs a field's name and a value: --fill=NAME=VALUE, not '%s'"), ""));
+    options.fills.push_back(Fill(value));
+  } else if (name == "--fit") {
+    noValue();
+    options.fit = true;
   } else {
-    throw UsageError("unknown option " + name + " (see formsnare --help)");
+    throw UsageError(Printf(_("unknown option %s (see formsnare --help)"), name.c_str()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "capture/submission.h"
@@ -29,6 +30,11 @@ struct Options {
   bool json = false;     // --json: one JSON document instead of the format
   std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS
   std::optional<std::string> title;        // --title=TEXT
+  bool exitStatus = false;  // --exit-status: the exit status tells the outcome
+  // --fill=NAME=VALUE, as often as wanted: controls named NAME get VALUE
+  // before the user sees the page.
+  std::vector<std::pair<std::string, std::string>> fills;
+  bool fit = false;  // --fit: the window takes the page's own size
 };
 
 // A command line that cannot be run: an unknown option, one given twice, or

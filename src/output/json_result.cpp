@@ -140,11 +140,14 @@ std::string AsUtf8(std::string_view text) { return Utf8WithReplacements(std::str
 }  // namespace
 
 std::string RenderJson(const Outcome& outcome) {
-  const std::string_view detail = outcome.detail.empty() ? DetailOf(outcome.kind) : outcome.detail;
+  std::string detail(outcome.detail.empty() ? DetailOf(outcome.kind) : outcome.detail);
+  // Why a page failed, after the sentence that it did.
+  if (outcome.kind == Outcome::Kind::LoadFailed && outcome.detail.empty() && !outcome.reason.empty())
+    detail = "The page could not be loaded: " + outcome.reason + ".";
   const std::string& encoding = outcome.encoding;
   std::string json = "{\n  \"status\": " + JsonString(StatusWord(outcome.kind)) + ",\n";
   json += "  \"url\": " + JsonString(AsUtf8(outcome.url)) + ",\n";
-  if (!detail.empty()) json += "  \"detail\": " + JsonString(detail) + ",\n";
+  if (!detail.empty()) json += "  \"detail\": " + JsonString(AsUtf8(detail)) + ",\n";
   json += "  \"fields\": [";
   const char* separator = "\n";
   const std::vector<SentPair> pairs = outcome.Pairs();

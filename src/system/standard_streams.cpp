@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <glib/gi18n.h>
+
 #include "system/end_signals.h"
 
 namespace {
@@ -66,7 +68,7 @@ void WriteStandardOutput(std::string_view bytes) {
   // output is written only as fast as it is taken, and a signal that comes
   // in the meantime ends the write. A pipe takes PIPE_BUF bytes without
   // blocking once poll says it is writable; a socket is told not to block.
-  if (outputFd < 0) throw std::system_error(EBADF, std::generic_category(), "Cannot write to standard output");
+  if (outputFd < 0) throw std::system_error(EBADF, std::generic_category(), _("Cannot write to standard output"));
   struct stat status {};
   const bool known = fstat(outputFd, &status) == 0;
   const bool pipe = known && S_ISFIFO(status.st_mode), socket = known && S_ISSOCK(status.st_mode);
@@ -75,13 +77,13 @@ void WriteStandardOutput(std::string_view bytes) {
     bool timedOut;
     if (!WaitFor(outputFd, POLLOUT, std::nullopt, timedOut))
       throw std::runtime_error(
-          "Cannot write to standard output: the run was asked to end while the reader was not reading");
+          _("Cannot write to standard output: the run was asked to end while the reader was not reading"));
     ssize_t written = socket ? send(outputFd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
                              : write(outputFd, bytes.data(), pipe ? std::min<size_t>(bytes.size(), PIPE_BUF) : bytes.size());
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (written < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "Cannot write to standard output");
+      throw std::system_error(errno, std::generic_category(), _("Cannot write to standard output"));
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
@@ -109,7 +111,7 @@ InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline)
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "Cannot read standard input");
+      throw std::system_error(errno, std::generic_category(), _("Cannot read standard input"));
     }
     size += static_cast<size_t>(got);
   }

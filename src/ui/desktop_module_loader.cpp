@@ -6,18 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include <glib/gi18n.h>
+
+#include "system/program_folder.h"
 #include "ui/desktop_module.h"
 
 namespace {
-
-// The folder the running program lies in.
-std::string ProgramFolder() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  std::string program(path, static_cast<size_t>(length));
-  return program.substr(0, program.rfind('/'));
-}
 
 // Where the module is installed, relative to the program's prefix; and, in
 // a build tree, beside the program.
@@ -33,9 +27,9 @@ std::string ModulePath() {
 Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor) {
   const std::string path = ModulePath();
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) throw std::runtime_error(std::string("cannot load the window module: ") + dlerror());
+  if (!module) throw std::runtime_error(std::string(_("cannot load the window module: ")) + dlerror());
   auto open = reinterpret_cast<decltype(&formsnare_open_desktop)>(dlsym(module, "formsnare_open_desktop"));
-  if (!open) throw std::runtime_error("cannot load the window module: " + path + " has no entry point");
+  if (!open) throw std::runtime_error(std::string(_("cannot load the window module: ")) + path);
   Window* window = nullptr;
   WebView* view = nullptr;
   open(&events, endSignalDescriptor, &window, &view);

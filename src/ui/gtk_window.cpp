@@ -8,6 +8,7 @@
 #endif
 
 #include <glib-unix.h>
+#include <glib/gi18n.h>
 
 #include "ui/accessibility.h"
 
@@ -22,7 +23,7 @@ void StartGtk() {
   // from the environment, so it is set before any thread starts; a value
   // the caller set is kept.
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-  if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error("cannot open the display");
+  if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error(_("cannot open the display"));
   SkipAccessibilityWithoutABus();
 }
 
@@ -39,6 +40,9 @@ GtkCaptureWindow::GtkCaptureWindow(CaptureEvents& events, int endSignalDescripto
   g_signal_connect(window_.get(), "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(layout_, "size-allocate", G_CALLBACK(OnLayoutAllocate), this);
   g_signal_connect(window_.get(), "configure-event", G_CALLBACK(OnConfigure), this);
+  // After the window's own handling: a key reaches this only when the page
+  // did not take it (its keydown's default not prevented).
+  g_signal_connect_after(window_.get(), "key-press-event", G_CALLBACK(OnKeyThePageLeft), this);
 #ifdef FORMSNARE_BENCH_LOG
   g_signal_connect(window_.get(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) {
     static bool logged = false;
@@ -169,6 +173,16 @@ GtkCaptureWindow::Extents GtkCaptureWindow::FrameExtents() const {
 gboolean GtkCaptureWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   static_cast<GtkCaptureWindow*>(self)->events_.OnCloseRequested();
   return TRUE;  // the window stays until the run is over
+}
+
+gboolean GtkCaptureWindow::OnKeyThePageLeft(GtkWidget*, GdkEventKey* event, gpointer self) {
+  // Escape and Ctrl+W close the window, as they close a dialog.
+  const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  const bool escape = event->keyval == GDK_KEY_Escape && modifiers == 0;
+  const bool closeKey = (event->keyval == GDK_KEY_w || event->keyval == GDK_KEY_W) && modifiers == GDK_CONTROL_MASK;
+  if (!escape && !closeKey) return FALSE;
+  static_cast<GtkCaptureWindow*>(self)->events_.OnCloseRequested();
+  return TRUE;
 }
 
 void GtkCaptureWindow::OnLayoutAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {

@@ -45,6 +45,7 @@ class GtkCaptureWindow final : public Window {
 
  private:
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnKeyThePageLeft(GtkWidget*, GdkEventKey* event, gpointer self);
   static void OnLayoutAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean RaiseResize(gpointer self);

@@ -1,10 +1,15 @@
 #include "ui/webkit_view.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include <glib/gi18n.h>
+
 #include "ui/capture_body_script.h"
+#include "ui/dialog_behaviour_script.h"
 #include "ui/file_chooser.h"
 #include "ui/helper_processes.h"
 
@@ -32,7 +37,7 @@ std::string ResolveAddress(const std::string& text) {
 void EnableSandbox(WebKitWebContext* context, const std::string& address) {
   g_autofree char* bubblewrap = g_find_program_in_path("bwrap");
   if (!bubblewrap) {
-    g_printerr("formsnare: bwrap not found: the page runs without the engine's sandbox\n");
+    g_printerr("formsnare: %s\n", _("bwrap not found: the page runs without the engine's sandbox"));
     return;
   }
   webkit_web_context_set_sandbox_enabled(context, TRUE);
@@ -45,6 +50,48 @@ void EnableSandbox(WebKitWebContext* context, const std::string& address) {
 }  // namespace
 
 WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events) : container_(container), events_(events) {}
+
+void WebKitView::PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) { fills_ = fills; }
+
+void WebKitView::ReportPreferredSize() { reportSize_ = true; }
+
+namespace {
+
+// A text as a JavaScript string literal (valid UTF-8 first).
+std::string JsString(const std::string& text) {
+  g_autofree char* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+  std::string literal = "\"";
+  for (const char* c = valid; *c; ++c) {
+    unsigned char byte = static_cast<unsigned char>(*c);
+    if (*c == '"' || *c == '\\') {
+      literal += '\\';
+      literal += *c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      literal += escaped;
+    } else {
+      literal += *c;
+    }
+  }
+  return literal + "\"";
+}
+
+}  // namespace
+
+void WebKitView::AddDialogBehaviour() {
+  // The script is a function expression, called with the caller's values.
+  std::string fills = "[";
+  for (const auto& [name, value] : fills_) fills += "[" + JsString(name) + "," + JsString(value) + "],";
+  fills += "]";
+  const std::string source =
+      std::string(DialogBehaviourScript) + "(" + fills + ", " + (reportSize_ ? "true" : "false") + ");";
+  WebKitUserScript* script = webkit_user_script_new_for_world(
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      CaptureWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_.get(), script);
+  webkit_user_script_unref(script);
+}
 
 void WebKitView::CreateView() {
   context_.reset(webkit_web_context_new_ephemeral());
@@ -61,6 +108,7 @@ void WebKitView::CreateView() {
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
+  AddDialogBehaviour();
 
   GObjectRef<WebKitSettings> owned(webkit_settings_new());
   WebKitSettings* settings = owned.get();
@@ -84,6 +132,7 @@ void WebKitView::CreateView() {
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   g_signal_connect(view_.get(), "print", G_CALLBACK(OnPrint), nullptr);
   g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(RunFileChooser), nullptr);
+  g_signal_connect_after(view_.get(), "key-press-event", G_CALLBACK(OnKeyThePageLeft), nullptr);
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
 
   gtk_layout_put(container_, GTK_WIDGET(view_.get()), bounds_.left, bounds_.top);
@@ -238,7 +287,9 @@ gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
     const char* uri = webkit_uri_response_get_uri(response);
     auto held = GObjectRef<WebKitPolicyDecision>::Share(decision);
     loadReported_ = true;
-    bool cancel = events_.OnLoadFailed(uri ? uri : "");
+    g_autofree char* reason =
+        g_strdup_printf("the server answered with HTTP status %u", webkit_uri_response_get_status_code(response));
+    bool cancel = events_.OnLoadFailed(uri ? uri : "", reason);
     if (cancel) webkit_policy_decision_ignore(decision);
     else webkit_policy_decision_use(decision);
     return TRUE;
@@ -260,17 +311,24 @@ gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, G
     return FALSE;
   auto* browser = static_cast<WebKitView*>(self);
   browser->loadReported_ = true;
-  return browser->events_.OnLoadFailed(uri ? uri : "") ? TRUE : FALSE;
+  std::string reason = error ? error->message : "";
+  // A path that names no file is no URL either: the engine says only that.
+  g_autofree char* scheme = uri ? g_uri_parse_scheme(uri) : nullptr;
+  if (uri && !scheme && !g_file_test(uri, G_FILE_TEST_EXISTS)) reason = "there is no such file";
+  return browser->events_.OnLoadFailed(uri ? uri : "", reason) ? TRUE : FALSE;
 }
 
-void WebKitView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+void WebKitView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                            gpointer self) {
-  static_cast<WebKitView*>(self)->ReportDeadPage();
+  static_cast<WebKitView*>(self)->ReportDeadPage(
+      reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "the page's engine process crashed"
+      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "the page's engine process used more memory than allowed"
+                                                           : "the page's engine process was ended");
 }
 
-void WebKitView::ReportDeadPage() {
+void WebKitView::ReportDeadPage(const char* reason) {
   const char* uri = webkit_web_view_get_uri(view_.get());
-  events_.OnPageLost(uri ? uri : "");
+  events_.OnPageLost(uri ? uri : "", reason);
 }
 
 void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
@@ -291,11 +349,12 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
       if (browser->loadAddress_ != "about:blank" &&
           g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0 && !browser->loadReported_) {
         browser->loadReported_ = true;
-        browser->events_.OnLoadFailed(browser->loadAddress_);
+        browser->events_.OnLoadFailed(browser->loadAddress_, "the browser engine refuses to load this address");
         break;
       }
       // The network process runs once a load has been committed.
-      browser->networkProcess_.StartIfRunning([browser] { browser->ReportDeadPage(); });
+      browser->networkProcess_.StartIfRunning(
+          [browser] { browser->ReportDeadPage("the engine's network process ended"); });
       break;
     case WEBKIT_LOAD_FINISHED:
       // A load that ended without showing anything, and that no newer
@@ -304,7 +363,7 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
       if (!browser->loadCommitted_ && !browser->loadReported_ &&
           browser->decisions_ == browser->decisionsAtLoadStart_) {
         browser->loadReported_ = true;
-        browser->events_.OnLoadFailed(browser->loadAddress_);
+        browser->events_.OnLoadFailed(browser->loadAddress_, "the address gives nothing to show (a download?)");
       }
       break;
     default:
@@ -358,6 +417,30 @@ gboolean WebKitView::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkE
   return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu
 }
 
+gboolean WebKitView::OnKeyThePageLeft(GtkWidget* widget, GdkEventKey* event, gpointer) {
+  // Only keys the page did not take come here: zoom, as in a browser.
+  if (!(event->state & GDK_CONTROL_MASK)) return FALSE;
+  auto* view = WEBKIT_WEB_VIEW(widget);
+  const double zoom = webkit_web_view_get_zoom_level(view);
+  switch (event->keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_KP_Add:
+      webkit_web_view_set_zoom_level(view, std::min(zoom * 1.1, 5.0));
+      return TRUE;
+    case GDK_KEY_minus:
+    case GDK_KEY_KP_Subtract:
+      webkit_web_view_set_zoom_level(view, std::max(zoom / 1.1, 0.3));
+      return TRUE;
+    case GDK_KEY_0:
+    case GDK_KEY_KP_0:
+      webkit_web_view_set_zoom_level(view, 1.0);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
 gboolean WebKitView::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
   return TRUE;  // a form window does not print (its dialog would block the run)
 }
@@ -395,6 +478,9 @@ void WebKitView::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult
   std::string_view kind = line();
   if (kind == "page") {
     browser->pageEncoding_ = line();
+  } else if (kind == "size") {
+    const std::string width(line()), height(line());
+    browser->events_.OnPreferredSize(std::atoi(width.c_str()), std::atoi(height.c_str()));
   } else if (kind == "form") {
     browser->lastMethod_ = line();
     browser->lastEncoding_ = line();

@@ -28,6 +28,8 @@ class WebKitView final : public WebView {
   void Load(const std::string& url) override;
   void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) override;
   std::string SubmissionEncoding() const override;
+  void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
+  void ReportPreferredSize() override;
   Rect Bounds() const override { return bounds_; }
   void SetBounds(const Rect& bounds) override;
 
@@ -42,11 +44,14 @@ class WebKitView final : public WebView {
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                 WebKitHitTestResult*, gpointer);
   static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer);
+  static gboolean OnKeyThePageLeft(GtkWidget* view, GdkEventKey* event, gpointer);
+  // The top frame's script of a dialog's ways: focus, Tab, --fill, --fit.
+  void AddDialogBehaviour();
   // Whether the navigation only moves to a fragment of the page shown.
   bool IsFragmentJump(WebKitNavigationAction* action) const;
   static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
   // A helper process died: the page can no longer be shown or submitted.
-  void ReportDeadPage();
+  void ReportDeadPage(const char* reason);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
@@ -71,6 +76,8 @@ class WebKitView final : public WebView {
   GObjectRef<WebKitWebContext> context_;
   GObjectRef<WebKitUserContentManager> content_;
   GObjectRef<WebKitWebView> view_;  // created once the window has been drawn
+  std::vector<std::pair<std::string, std::string>> fills_;
+  bool reportSize_ = false;
   std::string pendingAddress_;  // the address to load once the view exists
   std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
   std::string pendingEncoding_;             // and the text's encoding

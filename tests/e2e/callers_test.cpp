@@ -187,6 +187,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "formsnare: cannot open the display\n"}),
     [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
 
+// The program's own messages follow the user's language; results and the
+// usage line never change.
+TEST(Language, HelpAndErrorsInGerman) {
+  Folder errors;
+  RunOptions options;
+  options.environment = {"LC_ALL=de_DE.UTF-8", "LANGUAGE="};
+  RunResult help = RunFormsnare({"--help"}, options);
+  EXPECT_EQ(help.output.rfind("Aufruf: formsnare [OPTION]... URL", 0), 0u) << help.output;
+  EXPECT_NE(help.output.find("Escape oder Strg+W"), std::string::npos);
+  options.standardErrorFile = errors.Path() + "/stderr";
+  EXPECT_EQ(RunFormsnare({"--colour"}, options).exitCode, 2);
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "formsnare: unbekannte Option --colour (siehe formsnare --help)\n");
+  EXPECT_EQ(RunFormsnare({}, options).output, "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n");
+}
+
 // Names that the page keeps apart stay apart in SAS and cmd, every SAS name
 // is valid, and long values are read whole or named as cut.
 std::string Upper(std::string text) {

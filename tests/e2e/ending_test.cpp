@@ -114,7 +114,8 @@ TEST_F(EndToEnd, CaptureWithoutASessionBusPrintsNothingOnStandardError) {
 }
 
 // With an accessibility bus, the page's form fields are in the accessible
-// tree that a screen reader reads.
+// tree that a screen reader reads, and the first of them has the focus from
+// the start (the page has no autofocus), so that it is announced.
 TEST_F(EndToEnd, WithAnAccessibilityBusTheFormFieldsAreExposed) {
   Folder bus;
   const std::string address = "unix:path=" + bus.Path() + "/socket";
@@ -132,13 +133,13 @@ TEST_F(EndToEnd, WithAnAccessibilityBusTheFormFieldsAreExposed) {
       // The page's part of the tree is bound a moment after it has loaded.
       WaitUntil([&] {
         tree = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
-        return tree.find("entry||1") != std::string::npos;
+        return tree.find("entry||1 focused") != std::string::npos;
       });
     }
     kill(pid, SIGTERM);
   }, options);
   EXPECT_NE(tree.find("document web|wait.html|"), std::string::npos) << tree;
-  EXPECT_NE(tree.find("entry||1"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("entry||1 focused"), std::string::npos) << tree;
 }
 
 }  // namespace

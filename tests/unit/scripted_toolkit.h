@@ -62,10 +62,14 @@ class ScriptedWebView : public WebView {
     if (!encodingError.empty()) throw std::runtime_error(encodingError);
     return encoding;
   }
+  void PrefillFields(const std::vector<std::pair<std::string, std::string>>& values) override { fills = values; }
+  void ReportPreferredSize() override { sizeAsked = true; }
   Rect Bounds() const override { return bounds; }
   void SetBounds(const Rect& value) override { bounds = value; }
 
   Rect bounds;
+  std::vector<std::pair<std::string, std::string>> fills;
+  bool sizeAsked = false;
   std::string encoding = "UTF-8";
   std::string encodingError;  // not empty: SubmissionEncoding fails with it
   std::string loadedPage, pageEncoding;

@@ -71,7 +71,7 @@ TEST_F(CaptureSessionTest, EventsRaisedInsideLoad) {
 
 TEST_F(CaptureSessionTest, LoadFailureInsideLoadSkipsTheGeometry) {
   Open({::Start, "800", "600", "5", "6", "4"},
-       [](CaptureSession& s) { EXPECT_TRUE(s.OnLoadFailed("http://127.0.0.1:9/x?a=1&b=2")); });
+       [](CaptureSession& s) { EXPECT_TRUE(s.OnLoadFailed("http://127.0.0.1:9/x?a=1&b=2", "refused")); });
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(window_.bounds.width, 250);
   EXPECT_EQ(window_.bounds.left, 835);
@@ -104,8 +104,8 @@ TEST_F(CaptureSessionTest, AfterAnEndSignalNothingIsCapturedOrReplaced) {
   session().OnEndSignal();
   EXPECT_EQ(window_.errorBoxesClosed, 1);
   EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));  // cancelled all the same
-  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/p"));
-  session().OnPageLost(::Start);
+  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/p", ""));
+  session().OnPageLost(::Start, "crashed");
   session().OnTimer();
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(Result(), Warning + Identification);
@@ -120,8 +120,8 @@ TEST_F(CaptureSessionTest, FirstOutcomeWins) {
   EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));
   EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/frame1", "b=2"));
   EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/frame2?c=3", ""));
-  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/gone"));
-  session().OnPageLost(::Start);
+  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/gone", ""));
+  session().OnPageLost(::Start, "crashed");
   session().OnTimer();
   session().OnCloseRequested();
   session().OnEndSignal();
@@ -175,7 +175,7 @@ TEST_F(CaptureSessionTest, TimeoutGivesItsWarningUnlessCapturedBefore) {
 TEST_F(CaptureSessionTest, LostPageGivesTheErrorResult) {
   OpenPlain();
   session().OnNavigation(::Start, "");
-  session().OnPageLost(::Start);
+  session().OnPageLost(::Start, "crashed");
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(Result(), ErrorResult(::Start));
 }
@@ -217,8 +217,54 @@ TEST_F(CaptureSessionTest, PageFromStandardInputIsShownHereAndNamedAsGiven) {
   ASSERT_EQ(view_.loaded.size(), 1u);
   EXPECT_EQ(view_.loaded[0].rfind("file:///", 0), 0u);
   EXPECT_EQ(view_.loaded[0].back(), '/');
-  session().OnLoadFailed(view_.loaded[0]);
+  session().OnLoadFailed(view_.loaded[0], "");
   EXPECT_EQ(Result(), ErrorResult("-"));
+}
+
+TEST_F(CaptureSessionTest, FailedLoadSaysWhyInJson) {
+  Open({"--json", ::Start});
+  session().OnLoadFailed("http://127.0.0.1:1/", "Could not connect: Connection refused");
+  EXPECT_EQ(Result(),
+            "{\n  \"status\": \"error\",\n  \"url\": \"http://127.0.0.1:1/\",\n"
+            "  \"detail\": \"The page could not be loaded: Could not connect: Connection refused.\",\n"
+            "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
+}
+
+TEST_F(CaptureSessionTest, FillsAreHandedToTheViewBeforeTheLoad) {
+  std::vector<std::pair<std::string, std::string>> seenAtLoad;
+  Open({"--fill=city=Paris", "--fill=topic=a=b", ::Start}, [&](CaptureSession&) { seenAtLoad = view_.fills; });
+  EXPECT_EQ(seenAtLoad, (std::vector<std::pair<std::string, std::string>>{{"city", "Paris"}, {"topic", "a=b"}}));
+  EXPECT_FALSE(view_.sizeAsked);
+}
+
+// --fit: the window takes the page's size (the view's inset and the frame
+// added), placed anew, within the work area; once.
+TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
+  Open({"--fit", ::Start});
+  EXPECT_TRUE(view_.sizeAsked);
+  session().OnNavigation(::Start, "");
+  session().OnPreferredSize(500, 400);
+  EXPECT_EQ(window_.bounds.width, 508);
+  EXPECT_EQ(window_.bounds.height, 408);
+  EXPECT_EQ(window_.bounds.left, 960 - 254);
+  EXPECT_EQ(window_.bounds.top, 0);  // 270 - 306 is above the screen: kept on it
+  EXPECT_EQ(view_.bounds.width, 500);
+  EXPECT_EQ(view_.bounds.height, 400);
+  session().OnPreferredSize(3000, 3000);  // the page changing later changes nothing
+  EXPECT_EQ(window_.bounds.width, 508);
+}
+
+TEST_F(CaptureSessionTest, FitIsWithinTheWorkAreaAndKeepsAGivenPosition) {
+  Open({"--fit", ::Start, "-", "-", "10", "20"}, nullptr, {{0, 0, 1024, 768}, {0, 0, 1024, 740}});
+  session().OnPreferredSize(3000, 3000);
+  EXPECT_EQ(window_.bounds, (Rect{10, 20, 1024, 740}));
+}
+
+TEST_F(CaptureSessionTest, WithoutFitThePagesSizeChangesNothing) {
+  OpenPlain();
+  const Rect before = window_.bounds;
+  session().OnPreferredSize(500, 400);
+  EXPECT_EQ(window_.bounds, before);
 }
 
 struct MethodsCase {

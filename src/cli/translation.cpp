@@ -1,0 +1,27 @@
+#include "cli/translation.h"
+
+#include <clocale>
+#include <cstdarg>
+
+#include "system/program_folder.h"
+
+void StartTranslation() {
+  // Only the messages and the character set follow the user: numbers on
+  // the command line are read the same in every language.
+  std::setlocale(LC_MESSAGES, "");
+  std::setlocale(LC_CTYPE, "");
+  const std::string folder = ProgramFolder();
+  std::string catalogues = folder + "/../" FORMSNARE_LOCALE_DIR;
+  if (g_file_test((folder + "/locale").c_str(), G_FILE_TEST_IS_DIR)) catalogues = folder + "/locale";  // a build tree
+  bindtextdomain("formsnare", catalogues.c_str());
+  bind_textdomain_codeset("formsnare", "UTF-8");
+  textdomain("formsnare");
+}
+
+std::string Printf(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  g_autofree char* text = g_strdup_vprintf(format, arguments);
+  va_end(arguments);
+  return text;
+}

@@ -1,0 +1,102 @@
+// Runs in the top frame of the capture window, in the capture script's own
+// world: what a dialog does that a web page alone does not. Called with the
+// fields to fill in (--fill) and whether to report the page's own size.
+(function (fills, reportSize) {
+  'use strict';
+  const channel = window.webkit && window.webkit.messageHandlers &&
+      window.webkit.messageHandlers.formsnareBody;
+
+  // --fill: the page's controls get the caller's values before the page is
+  // first shown, with the events a user's typing would give.
+  function prefill() {
+    for (const [name, value] of fills) {
+      for (const control of Array.from(document.getElementsByName(name))) {
+        const tag = control.localName;
+        if (tag === 'select') {
+          const option = Array.from(control.options).find((o) => o.value === value);
+          if (!option) continue;
+          option.selected = true;
+        } else if (tag === 'textarea') {
+          control.value = value;
+        } else if (tag === 'input') {
+          const type = control.type;
+          if (type === 'checkbox' || type === 'radio') {
+            if (control.value !== value) continue;
+            control.checked = true;
+          } else if (['file', 'submit', 'reset', 'button', 'image'].includes(type)) {
+            continue;
+          } else {
+            control.value = value;
+          }
+        } else {
+          continue;
+        }
+        control.dispatchEvent(new Event('input', {bubbles: true}));
+        control.dispatchEvent(new Event('change', {bubbles: true}));
+      }
+    }
+  }
+
+  // The controls Tab moves through, in document order.
+  function tabStops() {
+    const candidates = document.querySelectorAll(
+        'a[href], input:not([type=hidden]), select, textarea, button, [tabindex], [contenteditable=""], ' +
+        '[contenteditable=true]');
+    return Array.from(candidates).filter((element) =>
+      !element.disabled && element.tabIndex >= 0 && element.getClientRects().length > 0 &&
+      getComputedStyle(element).visibility !== 'hidden');
+  }
+
+  // A page that puts the focus nowhere (no autofocus, no script) gets it in
+  // its first form control, so that typing goes into the form and a screen
+  // reader has something to announce. Two frames after load: autofocus and
+  // the page's own load handlers come first.
+  function focusFirstControl() {
+    const active = document.activeElement;
+    if (active && active !== document.body && active !== document.documentElement) return;
+    const first = tabStops().find((element) => element.matches('input, select, textarea, button'));
+    if (first) first.focus();
+  }
+
+  // Tab and Shift+Tab go round the page's controls, without a stop outside
+  // the page after the last one.
+  function wrapTab(event) {
+    // (Shift+Tab may come as another key name, but always with Tab's code.)
+    const tab = event.key === 'Tab' || event.keyCode === 9;
+    if (!tab || event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented) return;
+    const stops = tabStops();
+    if (stops.length === 0) return;
+    const at = stops.indexOf(document.activeElement);
+    if (event.shiftKey && at === 0) {
+      stops[stops.length - 1].focus();
+    } else if (!event.shiftKey && at === stops.length - 1) {
+      stops[0].focus();
+    } else {
+      return;
+    }
+    event.preventDefault();
+  }
+
+  // --fit: the size the page would like, its widest line up to what the
+  // screen holds, and its height at that width.
+  function preferredSize() {
+    const root = document.documentElement;
+    const saved = root.getAttribute('style');
+    root.style.width = 'max-content';
+    const width = Math.min(Math.ceil(root.getBoundingClientRect().width), screen.availWidth);
+    root.style.width = width + 'px';
+    const height = Math.ceil(Math.max(root.scrollHeight, root.getBoundingClientRect().height));
+    if (saved === null) root.removeAttribute('style'); else root.setAttribute('style', saved);
+    return [width, height];
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', prefill);
+  else prefill();
+  window.addEventListener('keydown', wrapTab, true);
+  window.addEventListener('load', () => {
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      focusFirstControl();
+      if (reportSize && channel) channel.postMessage('size\n' + preferredSize().join('\n'));
+    }));
+  });
+})
