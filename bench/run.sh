@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One command for every benchmark on a fresh machine: installs what is
-# missing (zenity included), builds, and prints the figures.
+# missing (zenity and yad included), builds, and prints the figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench

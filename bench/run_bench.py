@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-run benchmarks of Formsnare against the engine floor (a minimal
 WebKitGTK program doing only the same job) and, for the time to a visible
-window, against zenity --forms: the capture cycle, the time to a visible
+window, against zenity --forms and yad --form: the capture cycle, the time to a visible
 window, to the page painted and to the first keystroke accepted (on X11,
 and on a headless weston), the end of a run, and memory. Runs on its own
 Xvfb display against pages served from 127.0.0.1. Prints figures; asserts
@@ -325,11 +325,14 @@ def main():
         print("   two animation frames after load; keystroke: the page's first input event, while the")
         print("   benchmark types from the moment the window is mapped")
         commands = {"formsnare": [formsnare], "engine floor": [floor],
-                    "zenity --forms": ["zenity", "--forms", "--add-entry=First", "--add-entry=Second"]}
+                    "zenity --forms": ["zenity", "--forms", "--add-entry=First", "--add-entry=Second"],
+                    "yad --form": ["yad", "--form", "--field=First", "--field=Second"]}
         figures = {name: collections.defaultdict(list) for name in commands}
         for _ in range(args.pairs):
             for name, command in commands.items():
-                if name == "zenity --forms":
+                if name in ("zenity --forms", "yad --form"):
+                    # A native dialog takes keys in its focused entry as soon
+                    # as it is mapped: its mapping is its first keystroke.
                     figures[name]["mapped"].append(time_to_map(map_timer, command))
                 else:
                     for key, value in time_to_page(map_timer, command, base, server).items():
@@ -341,6 +344,7 @@ def main():
         print_ratio("painted formsnare/zenity mapped", program["painted"], zenity_mapped)
         print_ratio("mapped formsnare/zenity", program["mapped"], zenity_mapped)
         print_ratio("keystroke formsnare/floor", program["keystroke"], floor_page["keystroke"])
+        print_ratio("keystroke formsnare/yad mapped", program["keystroke"], figures["yad --form"]["mapped"])
         print(describe("formsnare keystroke - painted",
                        [k - p for k, p in zip(program["keystroke"], program["painted"])], "ms"))
 

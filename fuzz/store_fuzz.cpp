@@ -115,20 +115,29 @@ Raised ModelAddField(StoreModel& model, const std::string& name, const std::stri
 }
 
 void DriveAddField(FuzzedDataProvider& input) {
-  NumberedFields fields;
+  // Either case: the caller's language may read names without regard to it.
+  NumberedFields fields(input.ConsumeBool());
   StoreModel model;
   // Names only of letters: a numbered key can then never be another name,
-  // and the numbering is exactly the model's. Any names: no call but one
-  // with an empty name fails, and no value is ever overwritten.
+  // and the numbering is exactly the model's. Any names, each told to the
+  // numbering before the first is added (as a submission's are): no call
+  // but one with an empty name fails, and no value is ever overwritten.
   std::map<std::string, std::vector<std::string>> received;
   std::map<std::string, size_t> valuesSent;
   bool lettersOnly = input.ConsumeBool();
+  if (lettersOnly) fields = NumberedFields();
+  std::vector<std::pair<std::string, std::string>> calls;
   while (input.remaining_bytes() > 0) {
     std::string name = input.ConsumeRandomLengthString(3);
     if (lettersOnly) {
       for (char& c : name) c = static_cast<char>('a' + static_cast<unsigned char>(c) % 3);
     }
-    std::string value = input.ConsumeRandomLengthString(8);
+    calls.emplace_back(name, input.ConsumeRandomLengthString(8));
+  }
+  for (const auto& [name, value] : calls) fields.Reserve(name);
+  for (const auto& call : calls) {
+    const std::string& name = call.first;
+    const std::string& value = call.second;
     Raised expected = lettersOnly ? ModelAddField(model, name, value)
                                   : (name.empty() ? Raised::InvalidKey : Raised::None);
     Raised raised = Try([&] { fields.Add(name, value); });

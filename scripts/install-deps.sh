@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever this project needs to build, run and test
 # that the machine does not have yet. Debian 12, run as root.
-# With --bench, also what the benchmarks need: zenity to compare against, and
-# XTest to type into the page.
+# With --bench, also what the benchmarks need: zenity and yad to compare
+# against, and XTest to type into the page.
 set -euo pipefail
 
 packages=(
@@ -27,7 +27,7 @@ packages=(
 )
 
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(zenity libxtst-dev)
+  packages+=(zenity yad libxtst-dev)
 fi
 
 missing=()

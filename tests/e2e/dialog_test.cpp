@@ -232,4 +232,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ReasonCase{"not_found", "/no-such-page.html", "the server answered with HTTP status 404"}),
     [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
 
+// A relative path with a query is a file's name, as it always was; when that
+// file is missing but the page is there, standard error says what to give.
+TEST_F(Dialog, PathWithAQueryGetsAHint) {
+  Folder folder, errors;
+  folder.Write("page.html", "<form></form>");
+  RunOptions options;
+  options.workingDirectory = folder.Path();
+  options.standardErrorFile = errors.Path() + "/stderr";
+  RunResult result = Run(DefaultGeometry("page.html?x=1", {"4"}), nullptr, options);
+  EXPECT_EQ(result.output, ErrorResult("page.html?x=1"));
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
+            "formsnare: page.html?x=1 is taken as a file's name; for the file page.html with a query or a fragment, "
+            "give file://" + folder.Path() + "/page.html?x=1\n"
+            "formsnare: the page could not be loaded: page.html?x=1: there is no such file\n");
+}
+
 }  // namespace
