@@ -68,22 +68,6 @@ bool ShowsAnything(const std::string& displayName, unsigned long window) {
   return shows;
 }
 
-// Whether a window manager has said it manages the display.
-bool WindowManagerRuns(const std::string& displayName) {
-  Display* display = XOpenDisplay(displayName.c_str());
-  if (!display) return false;
-  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  Atom type;
-  int format;
-  unsigned long count = 0, after;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                     &after, &data);
-  if (data) XFree(data);
-  XCloseDisplay(display);
-  return count == 1;
-}
-
 // The desktop of one set-up, for the life of the object.
 class Desktop {
  public:

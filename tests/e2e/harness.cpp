@@ -403,6 +403,22 @@ std::vector<pid_t> RunProcessesNamed(pid_t program, const std::string& name) {
   return named;
 }
 
+// Whether a window manager has said it manages the display.
+bool WindowManagerRuns(const std::string& displayName) {
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display) return false;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                     &after, &data);
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return count == 1;
+}
+
 int Xdotool(const std::string& display, const std::string& arguments) {
   std::string command = "DISPLAY=" + display + " xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str());

@@ -120,6 +120,9 @@ std::vector<pid_t> HelpersHoldingOutput(pid_t program);
 // at most), e.g. WebKit's "WebKitWebProces".
 std::vector<pid_t> RunProcessesNamed(pid_t program, const std::string& name);
 
+// Whether a window manager has said it manages the display.
+bool WindowManagerRuns(const std::string& display);
+
 // Runs xdotool on the display with these arguments; gives its exit status.
 int Xdotool(const std::string& display, const std::string& arguments);
 
