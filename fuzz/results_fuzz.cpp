@@ -153,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string result = RenderResult(outcome, static_cast<Format>(format));
   // The stored entries under the names the caller sees.
   const NumberedFields fields = ResultFields(outcome, static_cast<Format>(format));
-  const std::vector<std::string> names = FinalNames(fields.Store(), static_cast<Format>(format));
+  const auto shortened = ShortenedNames(fields.Store(), static_cast<Format>(format));
   Pairs stored = StoreContents(fields.Store());
-  for (size_t i = 0; i < stored.size(); ++i) stored[i].first = names[i];
+  for (const auto& [index, name] : shortened) stored[index].first = name;
   Pairs shown = ShownPairs(stored);
   switch (format) {
     case 1:

@@ -35,6 +35,11 @@ struct Outcome {
   // The pairs as sent, in the order the methods mode asks for (views into
   // this outcome); none without a submission.
   std::vector<SentPair> Pairs() const { return SubmittedPairs(body, query, methods); }
+  // The same, one call of `take(name, value)` each, without a list.
+  template <class Take>
+  void ForEachPair(Take take) const {
+    ForEachSubmittedPair(body, query, methods, take);
+  }
 };
 
 // An outcome without a submission; `url`: the page the caller gave.

@@ -16,23 +16,7 @@ std::string QueryText(std::string_view url) {
 
 std::vector<SentPair> SubmittedPairs(std::string_view body, std::string_view query, Methods methods) {
   std::vector<SentPair> pairs;
-  auto take = [&pairs](std::string_view name, std::string_view value) { pairs.emplace_back(name, value); };
-  const std::string_view bodyText = BodyText(body);
-  switch (methods) {
-    case Methods::BodyThenQuery:
-      ForEachPair(bodyText, take);
-      ForEachPair(query, take);
-      break;
-    case Methods::QueryThenBody:
-      ForEachPair(query, take);
-      ForEachPair(bodyText, take);
-      break;
-    case Methods::BodyOnly:
-      ForEachPair(bodyText, take);
-      break;
-    case Methods::QueryOnly:
-      ForEachPair(query, take);
-      break;
-  }
+  ForEachSubmittedPair(body, query, methods,
+                       [&pairs](std::string_view name, std::string_view value) { pairs.emplace_back(name, value); });
   return pairs;
 }

@@ -43,6 +43,28 @@ void ForEachPair(std::string_view text, Take take) {
   }
 }
 
-// The pairs of the parts of a submission that `methods` selects, as sent
-// and in its order: views into `body` and `query`.
+// Calls `take(name, value)` for each pair of the parts of a submission that
+// `methods` selects, as sent and in its order.
+template <class Take>
+void ForEachSubmittedPair(std::string_view body, std::string_view query, Methods methods, Take take) {
+  body = BodyText(body);
+  switch (methods) {
+    case Methods::BodyThenQuery:
+      ForEachPair(body, take);
+      ForEachPair(query, take);
+      break;
+    case Methods::QueryThenBody:
+      ForEachPair(query, take);
+      ForEachPair(body, take);
+      break;
+    case Methods::BodyOnly:
+      ForEachPair(body, take);
+      break;
+    case Methods::QueryOnly:
+      ForEachPair(query, take);
+      break;
+  }
+}
+
+// The same pairs in a list: views into `body` and `query`.
 std::vector<SentPair> SubmittedPairs(std::string_view body, std::string_view query, Methods methods);

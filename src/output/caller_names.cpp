@@ -24,27 +24,28 @@ std::string CallerName(Format format, std::string_view name) {
   return filtered;
 }
 
-std::vector<std::string> FinalNames(const FieldStore& store, Format format) {
-  std::vector<std::string> names;
-  names.reserve(store.Size());
-  for (const auto& [name, value] : store) names.emplace_back(name);
-  if (format != Format::Sas) return names;
+std::unordered_map<size_t, std::string> ShortenedNames(const FieldStore& store, Format format) {
+  std::unordered_map<size_t, std::string> shortened;
+  if (format != Format::Sas) return shortened;
   std::unordered_set<std::string> taken;
-  for (const std::string& name : names)
+  for (const auto& [name, value] : store)
     if (name.size() <= SasLongestName) taken.insert(Folded(name));
-  for (std::string& name : names) {
-    if (name.size() <= SasLongestName) continue;
-    // Cut short, with a number that no other name has.
-    for (unsigned number = 1;; ++number) {
-      const std::string suffix = "_" + std::to_string(number);
-      std::string shortened = name.substr(0, SasLongestName - suffix.size()) + suffix;
-      if (taken.insert(Folded(shortened)).second) {
-        name = std::move(shortened);
-        break;
+  size_t index = 0;
+  for (const auto& [name, value] : store) {
+    if (name.size() > SasLongestName) {
+      // Cut short, with a number that no other name has.
+      for (unsigned number = 1;; ++number) {
+        const std::string suffix = "_" + std::to_string(number);
+        std::string cut = std::string(name.substr(0, SasLongestName - suffix.size())) + suffix;
+        if (taken.insert(Folded(cut)).second) {
+          shortened.emplace(index, std::move(cut));
+          break;
+        }
       }
     }
+    ++index;
   }
-  return names;
+  return shortened;
 }
 
 size_t KeptValueLength(Format format, std::string_view finalName, std::string_view value) {

@@ -11,7 +11,7 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "capture/field_store.h"
 #include "output/formats.h"
@@ -24,10 +24,10 @@ bool CallerIgnoresCase(Format format);
 // of a name that begins with SYS (in any case).
 std::string CallerName(Format format, std::string_view name);
 
-// The names the caller sees, in the store's order: for SAS, names over 32
-// characters cut short with a "_" and a number that keeps them apart from
-// every other name; else the store's own names.
-std::vector<std::string> FinalNames(const FieldStore& store, Format format);
+// The names the caller sees that are not the store's own, by their place in
+// the store's order: for SAS, names over 32 characters cut short with a "_"
+// and a number that keeps them apart from every other name. (Usually none.)
+std::unordered_map<size_t, std::string> ShortenedNames(const FieldStore& store, Format format);
 
 // How many bytes of the value (before the format's filter) the caller's
 // language takes for this name: all of them, unless the value is longer

@@ -26,11 +26,17 @@ NumberedFields ResultFields(const Outcome& outcome, Format format) {
     case Outcome::Kind::Submitted:
     case Outcome::Kind::Cancelled: {
       // Every name is known before the first is stored, so that numbering
-      // keeps clear of names that come later.
-      std::vector<std::pair<std::string, std::string_view>> pairs;
-      for (const auto& [name, value] : outcome.Pairs()) pairs.emplace_back(CallerName(format, name), value);
-      for (const auto& [name, value] : pairs) fields.Reserve(name);
-      for (const auto& [name, value] : pairs) fields.Add(name, value);
+      // keeps clear of names that come later. (No list of the pairs: a
+      // submission may have hundreds of thousands.)
+      const bool renamed = format == Format::Batch || format == Format::Sas;
+      std::string buffer;
+      auto callerName = [&](std::string_view name) -> std::string_view {
+        if (!renamed) return name;
+        buffer = CallerName(format, name);
+        return buffer;
+      };
+      outcome.ForEachPair([&](std::string_view name, std::string_view) { fields.Reserve(callerName(name)); });
+      outcome.ForEachPair([&](std::string_view name, std::string_view value) { fields.Add(callerName(name), value); });
       break;
     }
     case Outcome::Kind::LoadFailed:
@@ -84,27 +90,33 @@ void AppendAssignment(std::string& out, const AssignmentFormat& spec, Format for
 
 std::string RenderFields(NumberedFields fields, Format format) {
   const AssignmentFormat& spec = FormatOf(format);
+  std::unordered_map<size_t, std::string> shortened = ShortenedNames(fields.Store(), format);
+  auto finalName = [&shortened](size_t index, std::string_view stored) -> std::string_view {
+    auto found = shortened.find(index);
+    return found == shortened.end() ? stored : std::string_view(found->second);
+  };
   // What the caller's language cannot hold is named in an entry of its own.
   std::string truncated;
-  {
-    const std::vector<std::string> names = FinalNames(fields.Store(), format);
-    size_t index = 0;
-    for (const auto& [name, value] : fields.Store()) {
-      if (KeptValueLength(format, names[index], value) < value.size())
-        truncated += (truncated.empty() ? "" : " ") + names[index];
-      ++index;
+  size_t index = 0;
+  for (const auto& [name, value] : fields.Store()) {
+    const std::string_view shown = finalName(index++, name);
+    if (KeptValueLength(format, shown, value) < value.size()) {
+      if (!truncated.empty()) truncated += ' ';
+      truncated += shown;
     }
   }
-  if (!truncated.empty()) fields.Add(TruncatedEntry, truncated);
+  if (!truncated.empty()) {
+    fields.Add(TruncatedEntry, truncated);
+    shortened = ShortenedNames(fields.Store(), format);
+  }
 
-  const std::vector<std::string> names = FinalNames(fields.Store(), format);
   std::string out;
   out.reserve(RenderedSizeGuess(fields.Store(), spec));
   out += spec.opening;
   const size_t start = out.size();
-  size_t index = 0;
+  index = 0;
   for (const auto& [storedName, value] : fields.Store()) {
-    const std::string& name = names[index++];
+    const std::string_view name = finalName(index++, storedName);
     const bool cancel = IsCancelEntry(storedName, value);
     if (cancel) out.resize(start);
     AppendAssignment(out, spec, format, name, value.substr(0, KeptValueLength(format, name, value)));
