@@ -27,10 +27,15 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// The entries the result must show: all, or the first cancel entry alone.
-Pairs ShownPairs(const Pairs& stored) {
-  for (const auto& pair : stored)
-    if (Upper(pair.first) == "_ACTION_" && Upper(pair.second) == "CANCEL") return {pair};
+// The entries the result must show: all, or the cancel entry alone (the
+// first name _ACTION_, in any case, whose first value is CANCEL).
+Pairs ShownPairs(const Pairs& stored, const std::vector<SentPair>& sent) {
+  std::set<std::string> seen;
+  for (const auto& [name, value] : sent) {
+    if (!seen.insert(std::string(name)).second) continue;
+    if (Upper(std::string(name)) == "_ACTION_" && Upper(std::string(value)) == "CANCEL")
+      return {{std::string(name), std::string(value)}};
+  }
   return stored;
 }
 
@@ -156,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto shortened = ShortenedNames(fields.Store(), static_cast<Format>(format));
   Pairs stored = StoreContents(fields.Store());
   for (const auto& [index, name] : shortened) stored[index].first = name;
-  Pairs shown = ShownPairs(stored);
+  Pairs shown = ShownPairs(stored, outcome.Pairs());
   switch (format) {
     case 1:
       CheckPlainOrBatch(result, shown, "SET ");

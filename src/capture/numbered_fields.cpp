@@ -31,16 +31,20 @@ bool NumberedFields::NameNumberedFrom(const std::string& base) const {
 
 std::string NumberedFields::ChooseNumberingBase(std::string_view name) const {
   std::string base(name);
-  // A base with "_" added must not be a field of its own either: its
-  // numbered entries would read as that field's.
-  while (basesInUse_.count(Key(base)) || (base.size() > name.size() && store_.Contains(base)) ||
+  // A base with "_" added must not be a field of its own either, now or
+  // later in the submission: its numbered entries would read as that
+  // field's.
+  while (basesInUse_.count(Key(base)) ||
+         (base.size() > name.size() && (store_.Contains(base) || namesEndingInUnderscore_.count(Key(base)))) ||
          NameNumberedFrom(Key(base)))
     base += '_';
   return base;
 }
 
 void NumberedFields::Reserve(std::string_view name) {
-  if (!name.empty() && IsDigit(name.back())) namesEndingInDigits_.emplace(Key(name));
+  if (name.empty()) return;
+  if (IsDigit(name.back())) namesEndingInDigits_.emplace(Key(name));
+  if (name.back() == '_') namesEndingInUnderscore_.insert(Key(name));
 }
 
 void NumberedFields::Add(std::string_view name, std::string_view value) {

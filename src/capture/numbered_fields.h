@@ -52,6 +52,8 @@ class NumberedFields {
   // compared: each could be read as a count or numbered entry of a shorter
   // name.
   std::set<std::string, std::less<>> namesEndingInDigits_;
+  // ... and those that end in "_", which a numbering's base could become.
+  std::unordered_set<std::string> namesEndingInUnderscore_;
   std::unordered_map<std::string, Numbering> numberings_;  // by repeated name, as compared
   std::unordered_set<std::string> basesInUse_;              // as compared
   bool ignoreCase_;

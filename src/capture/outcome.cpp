@@ -18,6 +18,19 @@ bool IsCancelEntry(std::string_view name, std::string_view value) {
   return EqualsAsciiUpper(name, "_ACTION_") && EqualsAsciiUpper(value, "CANCEL");
 }
 
+std::optional<SentPair> CancelEntry(const Outcome& outcome) {
+  std::optional<SentPair> cancel;
+  std::vector<std::string_view> seen;  // names like _ACTION_ met so far: a few at most
+  outcome.ForEachPair([&](std::string_view name, std::string_view value) {
+    if (cancel || !EqualsAsciiUpper(name, "_ACTION_")) return;
+    for (std::string_view earlier : seen)
+      if (earlier == name) return;
+    seen.push_back(name);
+    if (EqualsAsciiUpper(value, "CANCEL")) cancel = SentPair(name, value);
+  });
+  return cancel;
+}
+
 Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, std::string encoding) {
   Outcome outcome;
   outcome.kind = Outcome::Kind::Submitted;
@@ -27,8 +40,7 @@ Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, st
   outcome.url = std::move(url);
   outcome.encoding = std::move(encoding);
   outcome.methods = methods;
-  for (const auto& [name, value] : outcome.Pairs())
-    if (IsCancelEntry(name, value)) outcome.kind = Outcome::Kind::Cancelled;
+  if (CancelEntry(outcome)) outcome.kind = Outcome::Kind::Cancelled;
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 // How a run ended: the one fact that its result is rendered from.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,8 @@ Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, st
 // Whether an entry is the cancel entry: _ACTION_ with the value CANCEL, the
 // ASCII letters of both in any case.
 bool IsCancelEntry(std::string_view name, std::string_view value);
+
+// The submission's cancel entry, if it has one: the first name _ACTION_ (in
+// any case) whose first value is CANCEL. A later value of a name does not
+// count: it is a repeated value, as the formats number it.
+std::optional<SentPair> CancelEntry(const Outcome& outcome);

@@ -1,5 +1,6 @@
 #include "capture/session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -120,6 +121,10 @@ void CaptureSession::OnPageLost(const std::string& url, const std::string& reaso
 void CaptureSession::OnPreferredSize(int width, int height) {
   if (!options_.fit || fitted_ || outcome_) return;
   fitted_ = true;
+  // Never smaller than the design's view: a page that measures next to
+  // nothing (its content placed by position) keeps a usable window.
+  width = std::max(width, DesignViewBounds.width);
+  height = std::max(height, DesignViewBounds.height);
   Guarded([&] {
     // The view keeps its inset; the window's frame stays as large as it is;
     // a position the caller gave stays, the default one is found anew.

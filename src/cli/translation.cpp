@@ -11,6 +11,7 @@ void StartTranslation() {
   std::setlocale(LC_MESSAGES, "");
   std::setlocale(LC_CTYPE, "");
   const std::string folder = ProgramFolder();
+  if (folder.empty()) return;  // the messages stay as they are written
   std::string catalogues = folder + "/../" FORMSNARE_LOCALE_DIR;
   if (g_file_test((folder + "/locale").c_str(), G_FILE_TEST_IS_DIR)) catalogues = folder + "/locale";  // a build tree
   bindtextdomain("formsnare", catalogues.c_str());

@@ -1,5 +1,7 @@
 #include "output/result.h"
 
+#include <algorithm>
+
 namespace {
 
 // What the entries take when no filter lengthens anything: reserved up
@@ -66,14 +68,20 @@ void AppendSasValueInParts(std::string& out, std::string_view name, std::string_
   // A part doubles at most when quoted; the statement around it is short.
   constexpr size_t Part = (SasLongestLine - 2 * SasLongestName - 32) / 2;
   const std::string reference = "&" + std::string(name) + ".";
-  for (size_t at = 0; at < value.size() || at == 0; at += Part) {
+  size_t at = 0;
+  do {
+    size_t part = std::min(Part, value.size() - at);
+    // A "/" and the "*" after it stay in one part, so that the "*" is
+    // written as every "/*" is.
+    if (at + part < value.size() && part > 1 && value[at + part - 1] == '/' && value[at + part] == '*') --part;
     out += "%let ";
     out += name;
     out += " = ";
     if (at > 0) out += reference;
-    MacroQuote(value.substr(at, Part), out);
+    MacroQuote(value.substr(at, part), out);
     out += ";\n";
-  }
+    at += part;
+  } while (at < value.size());
 }
 
 void AppendAssignment(std::string& out, const AssignmentFormat& spec, Format format, std::string_view name,
@@ -113,20 +121,25 @@ std::string RenderFields(NumberedFields fields, Format format) {
   std::string out;
   out.reserve(RenderedSizeGuess(fields.Store(), spec));
   out += spec.opening;
-  const size_t start = out.size();
   index = 0;
   for (const auto& [storedName, value] : fields.Store()) {
     const std::string_view name = finalName(index++, storedName);
-    const bool cancel = IsCancelEntry(storedName, value);
-    if (cancel) out.resize(start);
     AppendAssignment(out, spec, format, name, value.substr(0, KeptValueLength(format, name, value)));
-    if (cancel) break;
   }
   out += spec.closing;
   return out;
 }
 
 std::string RenderResult(const Outcome& outcome, Format format) {
+  if (outcome.kind == Outcome::Kind::Cancelled) {
+    // The cancel entry alone, in every format.
+    if (const auto cancel = CancelEntry(outcome)) {
+      const AssignmentFormat& spec = FormatOf(format);
+      std::string out = spec.opening;
+      AppendAssignment(out, spec, format, CallerName(format, cancel->first), cancel->second);
+      return out + spec.closing;
+    }
+  }
   return RenderFields(ResultFields(outcome, format), format);
 }
 

@@ -35,13 +35,13 @@ inline constexpr std::string_view TimeoutDetail = "No form was submitted within 
 NumberedFields ResultFields(const Outcome& outcome, Format format);
 
 // The fields written in the format, between its opening and closing texts.
-// An _ACTION_ entry whose value is CANCEL (ASCII letters in any case) leaves
-// that entry alone in the text. A value longer than the caller's language
+// A value longer than the caller's language
 // takes is cut to what it takes, and the entry _TRUNCATED_ names it; a SAS
 // value too long for one line is built up over several %let statements.
 std::string RenderFields(NumberedFields fields, Format format);
 
-// RenderFields of ResultFields.
+// RenderFields of ResultFields; for a cancel, the cancel entry alone (see
+// CancelEntry).
 std::string RenderResult(const Outcome& outcome, Format format);
 
 // The URL with every byte outside printable ASCII written %XX, like any

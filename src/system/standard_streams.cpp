@@ -20,11 +20,19 @@ namespace {
 
 int outputFd = STDOUT_FILENO;
 
-// Waits until `fd` is ready for `events`, a new end signal arrives (false),
-// or the deadline passes (false, with `timedOut` set).
-bool WaitFor(int fd, short events, std::optional<Deadline> deadline, bool& timedOut) {
+// Waits until `fd` is ready for `events` (true), an end signal is there
+// (false), or the deadline passes (false, with `timedOut` set). Reading
+// gives way to a signal; writing goes on while the reader reads, and stops
+// for a signal only when the reader does not.
+enum class Priority { Signal, Ready };
+bool WaitFor(int fd, short events, std::optional<Deadline> deadline, Priority priority, bool& timedOut) {
   timedOut = false;
   for (;;) {
+    // Checked every time: an input that is always ready never ends the wait.
+    if (deadline && std::chrono::steady_clock::now() >= *deadline) {
+      timedOut = true;
+      return false;
+    }
     pollfd watched[2] = {{fd, events, 0}, {EndSignalDescriptor(), POLLIN, 0}};
     int wait = -1;
     if (deadline) {
@@ -36,12 +44,9 @@ bool WaitFor(int fd, short events, std::optional<Deadline> deadline, bool& timed
       if (errno == EINTR) continue;
       return true;  // let the read or write itself say what is wrong
     }
+    if (priority == Priority::Ready && watched[0].revents) return true;
     if (watched[1].revents) return false;
     if (watched[0].revents) return true;
-    if (deadline && std::chrono::steady_clock::now() >= *deadline) {
-      timedOut = true;
-      return false;
-    }
   }
 }
 
@@ -65,17 +70,16 @@ void ReserveStandardOutput() {
 
 void WriteStandardOutput(std::string_view bytes) {
   // A reader that stops reading must not hold the run past a signal: the
-  // output is written only as fast as it is taken, and a signal that comes
-  // in the meantime ends the write. A pipe takes PIPE_BUF bytes without
+  // output is written only as fast as it is taken, and a signal that is
+  // there while the reader takes nothing ends the write. A pipe takes PIPE_BUF bytes without
   // blocking once poll says it is writable; a socket is told not to block.
   if (outputFd < 0) throw std::system_error(EBADF, std::generic_category(), _("Cannot write to standard output"));
   struct stat status {};
   const bool known = fstat(outputFd, &status) == 0;
   const bool pipe = known && S_ISFIFO(status.st_mode), socket = known && S_ISSOCK(status.st_mode);
-  DrainEndSignals();  // those that came before were handled by the run
   while (!bytes.empty()) {
     bool timedOut;
-    if (!WaitFor(outputFd, POLLOUT, std::nullopt, timedOut))
+    if (!WaitFor(outputFd, POLLOUT, std::nullopt, Priority::Ready, timedOut))
       throw std::runtime_error(
           _("Cannot write to standard output: the run was asked to end while the reader was not reading"));
     ssize_t written = socket ? send(outputFd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
@@ -103,7 +107,7 @@ InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline)
   for (;;) {
     if (bytes.size() - size < 65536) bytes.resize(std::max<size_t>(bytes.size() * 2, 1 << 20));
     bool timedOut;
-    if (!WaitFor(STDIN_FILENO, POLLIN, deadline, timedOut)) {
+    if (!WaitFor(STDIN_FILENO, POLLIN, deadline, Priority::Signal, timedOut)) {
       bytes.clear();
       return timedOut ? InputEnd::TimedOut : InputEnd::Signalled;
     }

@@ -17,8 +17,9 @@
 void ReserveStandardOutput();
 
 // Writes every byte, unchanged; raises std::system_error when the write fails
-// (a closed pipe, a full device, a closed descriptor) or when an end signal
-// comes while the reader is not taking the bytes.
+// (a closed pipe, a full device, a closed descriptor), and std::runtime_error
+// when an end signal comes while a pipe's or socket's reader is not taking
+// the bytes. (A terminal or a file is written as it takes the bytes.)
 void WriteStandardOutput(std::string_view bytes);
 
 // Closes the caller's standard output; later writes fail.

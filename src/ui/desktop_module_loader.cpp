@@ -25,6 +25,7 @@ std::string ModulePath() {
 }  // namespace
 
 Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor) {
+  if (ProgramFolder().empty()) throw std::runtime_error(_("cannot load the window module: the program's folder is unknown"));
   const std::string path = ModulePath();
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) throw std::runtime_error(std::string(_("cannot load the window module: ")) + dlerror());

@@ -37,14 +37,30 @@
     }
   }
 
-  // The controls Tab moves through, in document order.
+  // A radio button is a stop when it is its group's checked one, or the
+  // group's first when none is checked.
+  function radioIsStop(radio) {
+    if (!radio.name) return true;
+    const group = Array.from(document.getElementsByName(radio.name)).filter(
+        (other) => other.type === 'radio' && other.form === radio.form);
+    const checked = group.find((other) => other.checked);
+    return checked ? checked === radio : group[0] === radio;
+  }
+
+  // The controls Tab moves through, in tab order: positive tabindex values
+  // first, in their order, then the rest in document order.
   function tabStops() {
     const candidates = document.querySelectorAll(
         'a[href], input:not([type=hidden]), select, textarea, button, [tabindex], [contenteditable=""], ' +
         '[contenteditable=true]');
-    return Array.from(candidates).filter((element) =>
+    const stops = Array.from(candidates).filter((element) =>
       !element.disabled && element.tabIndex >= 0 && element.getClientRects().length > 0 &&
-      getComputedStyle(element).visibility !== 'hidden');
+      getComputedStyle(element).visibility !== 'hidden' &&
+      !(element.localName === 'input' && element.type === 'radio' && !radioIsStop(element)));
+    const rank = (element) => (element.tabIndex > 0 ? element.tabIndex : Infinity);
+    return stops.map((element, at) => [element, at])
+        .sort((a, b) => rank(a[0]) - rank(b[0]) || a[1] - b[1])
+        .map(([element]) => element);
   }
 
   // A page that puts the focus nowhere (no autofocus, no script) gets it in
@@ -59,7 +75,7 @@
   }
 
   // Tab and Shift+Tab go round the page's controls, without a stop outside
-  // the page after the last one.
+  // the page after the last one (a radio group is one stop).
   function wrapTab(event) {
     // (Shift+Tab may come as another key name, but always with Tab's code.)
     const tab = event.key === 'Tab' || event.keyCode === 9;
@@ -83,16 +99,20 @@
     const root = document.documentElement;
     const saved = root.getAttribute('style');
     root.style.width = 'max-content';
-    const width = Math.min(Math.ceil(root.getBoundingClientRect().width), screen.availWidth);
+    // Content placed by position has no max-content width: take what it spans.
+    const natural = Math.max(Math.ceil(root.getBoundingClientRect().width), root.scrollWidth);
+    const width = Math.min(natural, screen.availWidth);
     root.style.width = width + 'px';
-    const height = Math.ceil(Math.max(root.scrollHeight, root.getBoundingClientRect().height));
+    // (Not scrollHeight: it is never less than the window's height.)
+    const height = Math.ceil(root.getBoundingClientRect().height);
     if (saved === null) root.removeAttribute('style'); else root.setAttribute('style', saved);
     return [width, height];
   }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', prefill);
   else prefill();
-  window.addEventListener('keydown', wrapTab, true);
+  // Bubbling: the page's own listeners come first and may take the key.
+  window.addEventListener('keydown', wrapTab);
   window.addEventListener('load', () => {
     requestAnimationFrame(() => requestAnimationFrame(() => {
       focusFirstControl();

@@ -25,7 +25,6 @@ void RemoveFolderOfFiles(const std::string& folder) {
 
 RunTraces::RunTraces() : runtimeFolder_(g_get_user_runtime_dir()) {
   flatpakFolderExisted_ = IsFolder(runtimeFolder_ + "/.flatpak");
-  settingsFolderExisted_ = IsFolder(runtimeFolder_ + "/dconf");
 }
 
 RunTraces::~RunTraces() {
@@ -38,12 +37,4 @@ RunTraces::~RunTraces() {
     g_dir_close(entries);
   }
   if (!flatpakFolderExisted_) g_rmdir(flatpak.c_str());  // only if it is empty
-  if (!settingsFolderExisted_) {
-    // The settings' shared file is there for every program of the session;
-    // one this run made is removed again, and only that one.
-    const std::string settings = runtimeFolder_ + "/dconf";
-    g_autofree char* shared = g_build_filename(settings.c_str(), "user", nullptr);
-    g_remove(shared);
-    g_rmdir(settings.c_str());
-  }
 }

@@ -5,9 +5,10 @@
 // What the platform writes for a run that would outlive it, removed again
 // when the run is over: the engine's sandbox records of this process
 // (`.flatpak/webkit-PID-N/bwrapinfo.json` in the user's runtime folder),
-// and the folders `.flatpak` and `dconf` there (the desktop settings' shared
-// file) when this run was the one that made them. Made before GTK starts;
-// cleans up when it goes, once the engine's helpers have ended.
+// and the folder `.flatpak` when this run was the one that made it. Made
+// before GTK starts; cleans up when it goes, once the engine's helpers have
+// ended. (The desktop settings' shared file, `dconf/user` there, is left
+// alone: any program of the session may have it open.)
 class RunTraces {
  public:
   RunTraces();
@@ -18,5 +19,4 @@ class RunTraces {
  private:
   std::string runtimeFolder_;
   bool flatpakFolderExisted_ = false;
-  bool settingsFolderExisted_ = false;
 };

@@ -88,7 +88,9 @@ TEST_P(EarlySignal, GivesTheWarningResult) {
 
 INSTANTIATE_TEST_SUITE_P(MillisecondsAfterExec, EarlySignal, testing::Values(5, 20, 60));
 
-// A run in a fresh home and runtime folder leaves both as empty as they were.
+// A run in a fresh home and runtime folder leaves both as empty as they were,
+// but for the desktop settings' shared file, which the first program of a
+// session that reads the settings makes, for all of them.
 TEST_F(EndToEnd, RunLeavesNothingInHomeOrRuntimeFolder) {
   Folder home, runtime;
   RunOptions options;
@@ -98,7 +100,9 @@ TEST_F(EndToEnd, RunLeavesNothingInHomeOrRuntimeFolder) {
   RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"}), nullptr, options);
   EXPECT_EQ(result.output, "a=1\nb=2\n" + Identification);
   EXPECT_EQ(home.Contents(), std::vector<std::string>{});
-  EXPECT_EQ(runtime.Contents(), std::vector<std::string>{});
+  std::vector<std::string> left = runtime.Contents();
+  std::erase_if(left, [](const std::string& path) { return path == "dconf" || path == "dconf/user"; });
+  EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 // Without an accessibility bus (no session bus at all), standard error

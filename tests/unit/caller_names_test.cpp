@@ -118,6 +118,18 @@ TEST(LongValuesTest, SasReadsAValueOfSeventyFiveThousandCharactersWhole) {
   EXPECT_EQ(text.find("_TRUNCATED_"), std::string::npos);
 }
 
+// A part ends before a "/" whose "*" would begin the next part: the "*" is
+// written %2A there too, as in every "/*".
+TEST(LongValuesTest, SasPartsKeepASlashWithItsStar) {
+  constexpr size_t Part = (SasLongestLine - 2 * SasLongestName - 32) / 2;
+  const std::string value = std::string(Part - 1, 'x') + "/*" + std::string(20000, 'y');
+  const std::string text = Rendered("t=" + value, Format::Sas);
+  EXPECT_EQ(text.find("/*"), std::string::npos);
+  auto entries = ReadMacroStatements(text);
+  ASSERT_TRUE(entries);
+  EXPECT_EQ((*entries)[0].second, std::string(Part - 1, 'x') + "/%2A" + std::string(20000, 'y'));
+}
+
 TEST(LongValuesTest, SasValueBeyondWhatAMacroVariableHoldsIsCutAndNamed) {
   const std::string value(70000, 'v');
   auto entries = ReadMacroStatements(Rendered("big=" + value + "&small=1", Format::Sas));

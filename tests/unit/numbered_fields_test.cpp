@@ -69,6 +69,21 @@ TEST(AddFieldErrorTest, EmptyNameIsRejectedAndStoresNothing) {
   EXPECT_TRUE(StoreContents(fields.Store()).empty());
 }
 
+// A field that a numbering's base with "_" would be, arriving later in the
+// submission, is kept clear of too: its name is reserved beforehand.
+TEST(AddFieldTest, ReservedNameEndingInUnderscoreIsKeptClearOf) {
+  NumberedFields fields;
+  for (const char* name : {"b", "b1", "b", "b_", "b_"}) fields.Reserve(name);
+  fields.Add("b", "1");
+  fields.Add("b1", "x");
+  fields.Add("b", "2");
+  fields.Add("b_", "3");
+  fields.Add("b_", "4");
+  EXPECT_EQ(StoreContents(fields.Store()),
+            (Pairs{{"b", "1"}, {"b1", "x"}, {"b__0", "2"}, {"b__1", "1"}, {"b__2", "2"}, {"b_", "3"}, {"b_0", "2"},
+                   {"b_1", "3"}, {"b_2", "4"}}));
+}
+
 // A name reserved before it arrives already keeps an earlier repeated name's
 // numbering clear of it.
 TEST(AddFieldTest, ReservedNamesAreKeptClearOf) {

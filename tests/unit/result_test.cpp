@@ -67,6 +67,11 @@ const std::vector<Scenario>& Scenarios() {
        "_ACTION_=go\n_ACTION_0=2\n_ACTION_1=go\n_ACTION_2=cancel\n" + Identification},
       {"cancel: first of repeated values", Capture("a=1&_ACTION_=cancel&_ACTION_=go"),
        "_ACTION_=cancel\n"},
+      // The same in every format, also where the format reads the two
+      // names as one.
+      {"cancel: another spelling's first value", Capture("_action_=x&_ACTION_=CANCEL"), "_ACTION_=CANCEL\n"},
+      {"not cancel: a name the SAS filter makes _ACTION_", Capture("_ACTION:=cancel"),
+       "_ACTION:=cancel\n" + Identification},
       {"error result", Unsubmitted(Outcome::Kind::LoadFailed, "http://127.0.0.1:9/f?a=1&b=<2>"),
        "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/f?a=1&b=<2>\n" +
            Identification},
