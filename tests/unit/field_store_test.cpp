@@ -64,6 +64,24 @@ TEST(FieldStoreTest, IterationVisitsEveryNameOnceInOrderOfArrival) {
   EXPECT_EQ(StoreContents(store), (Pairs{{"z", "again"}, {"a", "again"}, {"m", "again"}, {"b", "again"}}));
 }
 
+// As a caller's language may: names that differ only in the case of ASCII
+// letters are one name, spelled as it first came, whatever value it gets.
+TEST(FieldStoreTest, IgnoringCase) {
+  FieldStore store(true);
+  store.Set("Region", "N");
+  EXPECT_TRUE(store.Contains("REGION"));
+  EXPECT_FALSE(store.Contains("Regio"));
+  store.Set("region", "a longer value");
+  store.Set("r\xc9gion", "not a letter of ASCII");  // bytes above 127 keep their case
+  EXPECT_EQ(store.StoredName("rEgIoN"), "Region");
+  EXPECT_EQ(store.Value("REGION"), "a longer value");
+  EXPECT_EQ(StoreContents(store), (Pairs{{"Region", "a longer value"}, {"r\xc9gion", "not a letter of ASCII"}}));
+  EXPECT_FALSE(store.Contains("R\xe9GION"));
+  for (int i = 0; i < 100; ++i) store.Set("Key" + std::to_string(i), "v");  // the index grows
+  EXPECT_EQ(store.Value("KEY99"), "v");
+  EXPECT_EQ(store.StoredName("key0"), "Key0");
+}
+
 TEST(FieldStoreTest, IterationOfAnEmptyStore) {
   FieldStore store;
   EXPECT_TRUE(store.begin() == store.end());
