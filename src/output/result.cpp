@@ -84,10 +84,10 @@ void AppendSasValueInParts(std::string& out, std::string_view name, std::string_
   } while (at < value.size());
 }
 
-void AppendAssignment(std::string& out, const AssignmentFormat& spec, Format format, std::string_view name,
+void AppendAssignment(std::string& out, const AssignmentFormat& layout, Format format, std::string_view name,
                       std::string_view value) {
   const size_t start = out.size();
-  AppendEntry(out, spec, name, value);
+  AppendEntry(out, layout, name, value);
   if (format == Format::Sas && out.size() - start - 1 > SasLongestLine) {
     out.resize(start);
     AppendSasValueInParts(out, name, value);
@@ -97,7 +97,7 @@ void AppendAssignment(std::string& out, const AssignmentFormat& spec, Format for
 }  // namespace
 
 std::string RenderFields(NumberedFields fields, Format format) {
-  const AssignmentFormat& spec = FormatOf(format);
+  const AssignmentFormat& layout = FormatOf(format);
   std::unordered_map<size_t, std::string> shortened = ShortenedNames(fields.Store(), format);
   auto finalName = [&shortened](size_t index, std::string_view stored) -> std::string_view {
     auto found = shortened.find(index);
@@ -119,14 +119,14 @@ std::string RenderFields(NumberedFields fields, Format format) {
   }
 
   std::string out;
-  out.reserve(RenderedSizeGuess(fields.Store(), spec));
-  out += spec.opening;
+  out.reserve(RenderedSizeGuess(fields.Store(), layout));
+  out += layout.opening;
   index = 0;
   for (const auto& [storedName, value] : fields.Store()) {
     const std::string_view name = finalName(index++, storedName);
-    AppendAssignment(out, spec, format, name, value.substr(0, KeptValueLength(format, name, value)));
+    AppendAssignment(out, layout, format, name, value.substr(0, KeptValueLength(format, name, value)));
   }
-  out += spec.closing;
+  out += layout.closing;
   return out;
 }
 
@@ -134,10 +134,10 @@ std::string RenderResult(const Outcome& outcome, Format format) {
   if (outcome.kind == Outcome::Kind::Cancelled) {
     // The cancel entry alone, in every format.
     if (const auto cancel = CancelEntry(outcome)) {
-      const AssignmentFormat& spec = FormatOf(format);
-      std::string out = spec.opening;
-      AppendAssignment(out, spec, format, CallerName(format, cancel->first), cancel->second);
-      return out + spec.closing;
+      const AssignmentFormat& layout = FormatOf(format);
+      std::string out = layout.opening;
+      AppendAssignment(out, layout, format, CallerName(format, cancel->first), cancel->second);
+      return out + layout.closing;
     }
   }
   return RenderFields(ResultFields(outcome, format), format);
