@@ -197,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 // --fit: the window takes the page's size, so that nothing needs scrolling.
-TEST_F(Dialog, FitGivesThePageItsSize) {
+// (On the display alone: the size is the program's, whatever the window
+// manager then makes of a window that grows while it is being framed.)
+TEST_F(EndToEnd, FitGivesThePageItsSize) {
   bool fits = false;
   Run({"--fit", server_->Url("/fit.html")}, [&](pid_t pid) {
     fits = WaitUntil([] {
