@@ -15,8 +15,7 @@ namespace {
 
 // Where the module is installed, relative to the program's prefix; and, in
 // a build tree, beside the program.
-std::string ModulePath() {
-  const std::string folder = ProgramFolder();
+std::string ModulePath(const std::string& folder) {
   const std::string installed = folder + "/../" FORMSNARE_MODULE_INSTALL_PATH;
   if (access(installed.c_str(), R_OK) == 0) return installed;
   return folder + "/" FORMSNARE_MODULE_FILE;
@@ -25,8 +24,9 @@ std::string ModulePath() {
 }  // namespace
 
 Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor) {
-  if (ProgramFolder().empty()) throw std::runtime_error(_("cannot load the window module: the program's folder is unknown"));
-  const std::string path = ModulePath();
+  const std::string folder = ProgramFolder();
+  if (folder.empty()) throw std::runtime_error(_("cannot load the window module: the program's folder is unknown"));
+  const std::string path = ModulePath(folder);
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) throw std::runtime_error(std::string(_("cannot load the window module: ")) + dlerror());
   auto open = reinterpret_cast<decltype(&formsnare_open_desktop)>(dlsym(module, "formsnare_open_desktop"));

@@ -142,21 +142,20 @@ TEST_P(ExitStatusOption, TellsTheOutcome) {
   arguments.insert(arguments.end(), test.extra.begin(), test.extra.end());
   RunOptions options;
   options.expectedExitCode = test.status;
-  int ready = ReadyPages();
-  Run(arguments, [&](pid_t) {
+  int ready = 0;
+  // Closes the window once the page is there, for the cases that ask for it.
+  auto closeWhenReady = [&](pid_t) {
     if (!test.close) return;
     ASSERT_TRUE(WaitForReadyPage(ready));
     RequestWindowClose(display_->Name(), WaitForWindow(display_->Name(), Title, 10s));
-  }, options);
+  };
+  ready = ReadyPages();
+  Run(arguments, closeWhenReady, options);
   // Without the option, every outcome exits 0.
   arguments.erase(std::find(arguments.begin(), arguments.end(), "--exit-status"));
   options.expectedExitCode = 0;
   ready = ReadyPages();
-  Run(arguments, [&](pid_t) {
-    if (!test.close) return;
-    ASSERT_TRUE(WaitForReadyPage(ready));
-    RequestWindowClose(display_->Name(), WaitForWindow(display_->Name(), Title, 10s));
-  }, options);
+  Run(arguments, closeWhenReady, options);
 }
 
 INSTANTIATE_TEST_SUITE_P(
