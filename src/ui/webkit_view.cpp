@@ -11,6 +11,7 @@
 #include "ui/capture_body_script.h"
 #include "ui/dialog_behaviour_script.h"
 #include "ui/file_chooser.h"
+#include "capture/request_body.h"
 #include "ui/helper_processes.h"
 
 namespace {
@@ -45,6 +46,15 @@ void EnableSandbox(WebKitWebContext* context, const std::string& address) {
   if (!file) return;
   g_autofree char* folder = g_path_get_dirname(file);
   webkit_web_context_add_path_to_sandbox(context, folder, TRUE);
+}
+
+void DisableFeature(WebKitSettings* settings, const char* identifier) {
+  g_autoptr(WebKitFeatureList) features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+  }
 }
 
 }  // namespace
@@ -98,6 +108,12 @@ void WebKitView::CreateView() {
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   EnableSandbox(context_.get(), pendingAddress_);
 
+  submissions_ = std::make_unique<SubmissionReader>(
+      context_.get(), [this](const std::string& target, const std::string& contentType, std::string body) {
+        lastNavigationWasForm_ = true;
+        events_.OnNavigation(target, UrlEncodedBody(contentType, std::move(body)));
+      });
+
   content_.reset(webkit_user_content_manager_new());
   g_signal_connect(content_.get(), (std::string("script-message-received::") + BodyChannel).c_str(),
                    G_CALLBACK(OnBodyMessage), this);
@@ -116,6 +132,10 @@ void WebKitView::CreateView() {
   // navigation decision at all; no window is ever opened all the same.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Nothing goes out on a link's account before its navigation is decided
+  // (and cancelled): no name lookup, no early connection.
+  DisableFeature(settings, "LinkPreconnect");
+  DisableFeature(settings, "LinkDNSPrefetch");
   // A form needs no GPU compositing; setting it up cost about 300 ms before
   // the first frame of the page (bench/run.sh).
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -149,9 +169,12 @@ WebKitView::~WebKitView() {
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_.get(), this);
   g_signal_handlers_disconnect_by_data(content_.get(), this);
+  for (auto& hidden : hiddenViews_) gtk_widget_destroy(GTK_WIDGET(hidden.get()));
+  hiddenViews_.clear();
   gtk_widget_destroy(GTK_WIDGET(view_.get()));
   view_.reset();
   content_.reset();
+  submissions_.reset();
   context_.reset();
   // The engine is done for good: its helper processes need not linger.
   EndHelperProcesses();
@@ -259,8 +282,14 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
   lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                            navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
-  // The body goes with the one navigation it belongs to.
-  bool cancel = events_.OnNavigation(uri, CarriesBody(action) ? std::move(lastBody_) : std::string());
+  // A submission's body is the engine's to build: it comes once built. One
+  // that asks for a new window is built in a view that is never shown.
+  if (CarriesBody(action)) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) ++submissionsForNewViews_;
+    submissions_->Capture(view_.get(), decision, uri);
+    return TRUE;
+  }
+  bool cancel = events_.OnNavigation(uri, std::string());
   // A navigation into a new window is never carried out: no second window.
   if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     webkit_policy_decision_ignore(decision);
@@ -311,6 +340,8 @@ gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, G
     return FALSE;
   auto* browser = static_cast<WebKitView*>(self);
   browser->loadReported_ = true;
+  // The submission's request ended where it was read: nothing failed.
+  if (SubmissionReader::IsCaptureEnd(error)) return TRUE;
   std::string reason = error ? error->message : "";
   // A path that names no file is no URL either: the engine says only that.
   g_autofree char* scheme = uri ? g_uri_parse_scheme(uri) : nullptr;
@@ -454,11 +485,36 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   // A script's window.open asks for a window without a navigation decision
   // of its own: it is one all the same, and no window is ever opened.
   auto* browser = static_cast<WebKitView*>(self);
+  if (browser->submissionsForNewViews_ > 0) {
+    --browser->submissionsForNewViews_;
+    auto* hidden = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_related_view(browser->view_.get())));
+    browser->hiddenViews_.emplace_back(hidden);
+    g_signal_connect(hidden, "decide-policy", G_CALLBACK(OnHiddenViewDecision), nullptr);
+    return GTK_WIDGET(hidden);
+  }
   const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   ++browser->decisions_;
   browser->lastNavigationWasForm_ = false;
   browser->events_.OnNavigation(requested ? requested : "", std::string());
   return nullptr;
+}
+
+gboolean WebKitView::OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                          WebKitPolicyDecisionType type, gpointer) {
+  // The submission it was made for goes on (to be read, not sent); nothing
+  // else is loaded there.
+  const bool first = !g_object_get_data(G_OBJECT(view), "formsnare-submission-started");
+  const char* method = nullptr;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
+    method = webkit_uri_request_get_http_method(webkit_navigation_action_get_request(
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision))));
+  if (first && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (!method || std::strcmp(method, "POST") == 0)) {
+    g_object_set_data(G_OBJECT(view), "formsnare-submission-started", view);
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
 }
 
 void WebKitView::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -484,7 +540,6 @@ void WebKitView::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult
   } else if (kind == "form") {
     browser->lastMethod_ = line();
     browser->lastEncoding_ = line();
-    browser->lastBody_ = message;
   }
 }
 

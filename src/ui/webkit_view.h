@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <webkit2/webkit2.h>
 
 #include "capture/toolkit.h"
 #include "ui/gobject_ref.h"
 #include "ui/helper_processes.h"
+#include "ui/submission_reader.h"
 
 // The web view on WebKitGTK.
 //
@@ -53,6 +56,8 @@ class WebKitView final : public WebView {
   // A helper process died: the page can no longer be shown or submitted.
   void ReportDeadPage(const char* reason);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+  static gboolean OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer);
   static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 
@@ -76,6 +81,11 @@ class WebKitView final : public WebView {
   GObjectRef<WebKitWebContext> context_;
   GObjectRef<WebKitUserContentManager> content_;
   GObjectRef<WebKitWebView> view_;  // created once the window has been drawn
+  std::unique_ptr<SubmissionReader> submissions_;
+  // Submissions into a new window: their requests are built in views that
+  // are never shown, made when the engine asks for the window.
+  unsigned submissionsForNewViews_ = 0;
+  std::vector<GObjectRef<WebKitWebView>> hiddenViews_;
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
   std::string pendingAddress_;  // the address to load once the view exists
@@ -83,12 +93,10 @@ class WebKitView final : public WebView {
   std::string pendingEncoding_;             // and the text's encoding
   guint startSource_ = 0;
   gulong drawHandler_ = 0;  // waiting for the window's first drawing
-  // The latest form submission's method, character encoding and serialized
-  // body; the page's own encoding; whether the latest navigation raised was
-  // a form's.
+  // The latest form submission's method and character encoding; the page's
+  // own encoding; whether the latest navigation raised was a form's.
   std::string lastMethod_;
   std::string lastEncoding_;
-  std::string lastBody_;
   std::string pageEncoding_ = "UTF-8";
   bool lastNavigationWasForm_ = false;
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         // In-page links move within the page: no navigation that counts.
         EndCase{"links_within_the_page_do_not_count", "/links.html", "rows=2\n" + Identification},
         // The followed link is captured, and its ping never sent.
-        EndCase{"link_with_a_ping", "/ping.html", "k=v\n" + Identification}),
+        EndCase{"link_with_a_ping", "/ping.html", "k=v\n" + Identification},
+        EndCase{"middle_click_on_a_link_with_a_ping", "/ping-middle-click.html", "k=v\n" + Identification},
+        EndCase{"ping_put_back_by_the_page", "/ping-readded.html", "k=v\n" + Identification}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 std::string StatusField(pid_t pid, const std::string& field) {
