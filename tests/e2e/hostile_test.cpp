@@ -16,12 +16,18 @@ namespace {
 using namespace std::chrono_literals;
 
 
-// "a=1&b=2" as format 4 prints it, with the identification entries.
-std::string BodyAsPlainResult(const std::string& body) {
-  std::string lines = body;
-  for (char& c : lines)
-    if (c == '&') c = '\n';
-  return lines + "\n" + Identification;
+// What format 4 prints for a submission: the body's pairs, then the
+// query's ("a=1&b=2" as lines), with the identification entries.
+std::string AsPlainResult(const std::string& body, const std::string& query = "") {
+  std::string lines;
+  for (const std::string& part : {body, query}) {
+    if (part.empty()) continue;
+    std::string piece = part;
+    for (char& c : piece)
+      if (c == '&') c = '\n';
+    lines += piece + "\n";
+  }
+  return lines + Identification;
 }
 
 TEST_F(EndToEnd, ForgedFormDataAndPageScriptsCannotReachTheCapture) {
@@ -30,12 +36,19 @@ TEST_F(EndToEnd, ForgedFormDataAndPageScriptsCannotReachTheCapture) {
   EXPECT_FALSE(server_->Received("/real-post"));
 }
 
-// The body Formsnare captures is the body the browser engine sends: the
-// same page is let through once by a plain WebKit browser, and the server
-// keeps what it received.
+// What Formsnare captures is what the browser engine sends: the same page
+// is let through once by a plain WebKit browser, and the server keeps what
+// it received. The pages cover the engine's encodings (pages in legacy
+// encodings, a form's accept-charset) and the ways a form's entries are
+// made (formdata listeners, submitters, image buttons, form association).
 struct SentCase {
   const char* name;
   const char* page;
+  // What Formsnare prints, where it is more than the sent pairs as lines:
+  // multipart and text/plain forms (the server has the raw body), and
+  // repeated names (the format numbers them). The test checks `sent` too.
+  const char* printed = nullptr;
+  const char* sent = nullptr;
 };
 
 class AsTheBrowserSendsIt : public EndToEnd, public testing::WithParamInterface<SentCase> {};
@@ -45,33 +58,70 @@ TEST_P(AsTheBrowserSendsIt, SubmissionIsCapturedExactly) {
   RunOptions clientOptions;
   clientOptions.display = display_->Name();
   clientOptions.timeout = 60s;
-  int postsBefore = server_->PostCount();
+  const int postsBefore = server_->PostCount();
   RunResult client = RunCommand({FORMSNARE_POST_CLIENT, server_->Url(page)}, clientOptions);
   ASSERT_EQ(client.exitCode, 0);
-  ASSERT_EQ(server_->PostCount(), postsBefore + 1);
-  std::string sent = server_->PostBody(server_->PostCount());
+  // The submission is the browser's last request: "METHOD /path?query length".
+  const std::string request = server_->Requests().back();
+  const bool posted = request.rfind("POST ", 0) == 0;
+  ASSERT_EQ(server_->PostCount(), postsBefore + (posted ? 1 : 0));
+  const std::string target = request.substr(request.find(' ') + 1, request.rfind(' ') - request.find(' ') - 1);
+  const std::string query = target.find('?') == std::string::npos ? "" : target.substr(target.find('?') + 1);
+  const std::string sent = posted ? server_->PostBody(server_->PostCount()) : "";
 
   RunOptions options;
   options.timeout = 60s;
-  RunResult result = Run(DefaultGeometry(server_->Url(page), {"4", "2"}), nullptr, options);
-  EXPECT_TRUE(result.output == BodyAsPlainResult(sent))
-      << "captured " << result.output.substr(0, 200) << "\nthe browser sent " << sent.substr(0, 200);
-  EXPECT_EQ(server_->PostCount(), postsBefore + 1) << "the capture reached the server";
-  std::printf("[ figures  ] %s: body %zu bytes, run %.2f s, peak memory of the program %ld KiB\n",
-              page.c_str(), sent.size(), result.seconds, result.peakMemoryKb);
+  const int postsBeforeCapture = server_->PostCount();
+  const size_t requestsBeforeCapture = server_->Requests().size();
+  RunResult result = Run(DefaultGeometry(server_->Url(page), {"4"}), nullptr, options);
+  if (GetParam().sent) {
+    EXPECT_EQ(sent, GetParam().sent);
+  }
+  const std::string expected = GetParam().printed ? std::string(GetParam().printed) + Identification
+                                                  : AsPlainResult(sent, query);
+  EXPECT_TRUE(result.output == expected) << "captured " << result.output.substr(0, 300) << "\nthe browser sent "
+                                         << sent.substr(0, 300) << "\nto " << target;
+  EXPECT_EQ(server_->PostCount(), postsBeforeCapture) << "the capture reached the server";
+  EXPECT_EQ(server_->Requests().size(), requestsBeforeCapture + 1) << "only the page itself is loaded";
+  if (sent.size() > 100000)
+    std::printf("[ figures  ] %s: body %zu bytes, run %.2f s, peak memory of the program %ld KiB\n", page.c_str(),
+                sent.size(), result.seconds, result.peakMemoryKb);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, AsTheBrowserSendsIt,
-                         testing::Values(SentCase{"ten_MiB_textarea", "/big-textarea.html"},
-                                         SentCase{"hundred_thousand_fields", "/many-fields.html"},
-                                         // The second submission replaces the first, as in any browser.
-                                         SentCase{"submitted_twice_in_one_event", "/twice.html"},
-                                         SentCase{"accept_charset_legacy_on_a_utf8_page", "/accept-charset-legacy.html"},
-                                         SentCase{"accept_charset_multibyte_on_a_utf8_page",
-                                                  "/accept-charset-multibyte.html"},
-                                         SentCase{"page_listener_adds_and_stops_propagation", "/formdata-listeners.html"},
-                                         SentCase{"page_listener_further_up_adds", "/formdata-bubbling.html"}),
-                         [](const testing::TestParamInfo<SentCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, AsTheBrowserSendsIt,
+    testing::Values(SentCase{"ten_MiB_textarea", "/big-textarea.html"},
+                    SentCase{"hundred_thousand_fields", "/many-fields.html"},
+                    // The second submission replaces the first, as in any browser.
+                    SentCase{"submitted_twice_in_one_event", "/twice.html"},
+                    SentCase{"accept_charset_legacy_on_a_utf8_page", "/accept-charset-legacy.html"},
+                    SentCase{"accept_charset_multibyte_on_a_utf8_page", "/accept-charset-multibyte.html"},
+                    SentCase{"page_listener_adds_and_stops_propagation", "/formdata-listeners.html"},
+                    SentCase{"page_listener_further_up_adds", "/formdata-bubbling.html"},
+                    SentCase{"iso_2022_jp_page", "/sent-iso-2022-jp.html"},
+                    SentCase{"gb18030_accept_charset", "/sent-gb18030-accept-charset.html"},
+                    SentCase{"big5_page", "/sent-big5.html"},
+                    SentCase{"shift_jis_page", "/sent-shift-jis.html"},
+                    SentCase{"euc_jp_page", "/sent-euc-jp.html"},
+                    SentCase{"euc_kr_page", "/sent-euc-kr.html"},
+                    SentCase{"iso_8859_2_page", "/sent-iso-8859-2.html"},
+                    SentCase{"windows_1252_page_high_bytes", "/sent-windows-1252-high.html"},
+                    SentCase{"utf_16_page", "/sent-utf-16.html"},
+                    SentCase{"accept_charset_naming_the_replacement_encoding_first",
+                             "/sent-replacement-accept-charset.html"},
+                    SentCase{"formdata_listeners_edit_and_stop", "/sent-formdata-edited-and-stopped.html"},
+                    SentCase{"submitter_with_value_and_formaction", "/sent-submitter-with-formaction.html"},
+                    SentCase{"image_button", "/sent-image-button.html"},
+                    SentCase{"select_multiple_checkboxes_radios", "/sent-choices.html",
+                             "s=one\ns0=2\ns1=one\ns2=3\nc=on\nd=dv\nr=b\n", "s=one&s=3&c=on&d=dv&r=b"},
+                    SentCase{"dirname", "/sent-dirname.html"},
+                    SentCase{"form_attribute", "/sent-form-attribute.html"},
+                    SentCase{"get_replaces_the_action_query", "/sent-get-replaces-query.html"},
+                    SentCase{"form_in_a_shadow_root", "/sent-shadow-root-form.html"},
+                    SentCase{"multipart_with_a_file_input", "/sent-multipart.html",
+                             "a=x+y\nf=\nt=l1%0D%0Al2\nq%22=%C3%A9\n"},
+                    SentCase{"text_plain", "/sent-text-plain.html", "a=x+y\nb=%C3%A9%3D1\n"}),
+    [](const testing::TestParamInfo<SentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
   int focused = Reports("/focused");
