@@ -31,13 +31,15 @@ std::optional<SentPair> CancelEntry(const Outcome& outcome) {
   return cancel;
 }
 
-Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, std::string encoding) {
+Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, std::string encoding,
+                          std::string queryEncoding) {
   Outcome outcome;
   outcome.kind = Outcome::Kind::Submitted;
   body.resize(BodyText(body).size());
   outcome.body = std::move(body);
   outcome.query = QueryText(url);
   outcome.url = std::move(url);
+  outcome.queryEncoding = queryEncoding.empty() ? encoding : std::move(queryEncoding);
   outcome.encoding = std::move(encoding);
   outcome.methods = methods;
   if (CancelEntry(outcome)) outcome.kind = Outcome::Kind::Cancelled;

@@ -25,6 +25,7 @@ struct Outcome {
   std::string body;   // up to its first zero byte
   std::string query;  // the target's query component
   std::string encoding;
+  std::string queryEncoding;  // the query's: the page's, unless a form wrote it
   Methods methods = Methods::BodyThenQuery;
   // LoadFailed: why the page could not be loaded, as the engine tells it
   // (empty when it does not).
@@ -48,7 +49,8 @@ Outcome UnsubmittedOutcome(Outcome::Kind kind, std::string url);
 
 // The outcome of a navigation to `url` that carried `body`: a submission, or
 // a cancel when its pairs hold the cancel entry.
-Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, std::string encoding);
+Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, std::string encoding,
+                          std::string queryEncoding = {});
 
 // Whether an entry is the cancel entry: _ACTION_ with the value CANCEL, the
 // ASCII letters of both in any case.

@@ -43,6 +43,22 @@ void ForEachPair(std::string_view text, Take take) {
   }
 }
 
+// Calls `take(name, value)` for each entry of an "&"-separated text as the
+// web's URL-encoded parser reads it: every non-empty piece is one entry, its
+// name up to the first "=" (the whole piece without one), its value the rest,
+// blanks and all.
+template <class Take>
+void ForEachEntry(std::string_view text, Take take) {
+  while (!text.empty()) {
+    size_t amp = text.find('&');
+    std::string_view piece = text.substr(0, amp);
+    text.remove_prefix(amp == std::string_view::npos ? text.size() : amp + 1);
+    if (piece.empty()) continue;
+    size_t eq = piece.find('=');
+    take(piece.substr(0, eq), eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1));
+  }
+}
+
 // Calls `take(name, value)` for each pair of the parts of a submission that
 // `methods` selects, as sent and in its order.
 template <class Take>

@@ -95,6 +95,9 @@ class WebView {
   // The character encoding of the latest navigation's submitted text: the
   // submitting form's, else the page's ("UTF-8" when unknown).
   virtual std::string SubmissionEncoding() const = 0;
+  // The page's own character encoding, in which its URLs' queries are
+  // written ("UTF-8" when unknown).
+  virtual std::string PageEncoding() const = 0;
   // Before the page is shown: controls named as the first of a pair get the
   // second as their value (text fields and text areas), their selected
   // option (selects), or are checked where their value is it (check boxes

@@ -28,20 +28,49 @@ std::string UrlDecodedBytes(std::string_view sent) {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
 
+// How many bytes one U+FFFD stands for where UTF-8 is invalid: the longest
+// start of a well-formed sequence there, or the one byte (the Encoding
+// Standard's UTF-8 decoder).
+size_t InvalidSequenceLength(const unsigned char* bytes, size_t size) {
+  const unsigned char lead = bytes[0];
+  size_t needed = 0;
+  unsigned char lower = 0x80, upper = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) needed = 1;
+  else if (lead >= 0xE0 && lead <= 0xEF) needed = 2;
+  else if (lead >= 0xF0 && lead <= 0xF4) needed = 3;
+  if (lead == 0xE0) lower = 0xA0;
+  if (lead == 0xED) upper = 0x9F;
+  if (lead == 0xF0) lower = 0x90;
+  if (lead == 0xF4) upper = 0x8F;
+  size_t length = 1;
+  while (length <= needed && length < size && bytes[length] >= lower && bytes[length] <= upper) {
+    lower = 0x80;
+    upper = 0xBF;
+    ++length;
+  }
+  return length;
+}
+
 DecodedText Utf8WithReplacements(const std::string& bytes) {
   DecodedText decoded;
   const char* start = bytes.data();
   const char* end = start + bytes.size();
   while (start < end) {
     const char* valid_end = nullptr;
-    if (g_utf8_validate(start, end - start, &valid_end)) {
+    if (g_utf8_validate_len(start, end - start, &valid_end)) {
       decoded.text.append(start, end);
       break;
     }
     decoded.text.append(start, valid_end);
+    // GLib stops at a zero byte; it is a character like any other (U+0000).
+    if (*valid_end == '\0') {
+      decoded.text += '\0';
+      start = valid_end + 1;
+      continue;
+    }
     decoded.text += Replacement;
     decoded.exact = false;
-    start = valid_end + 1;
+    start = valid_end + InvalidSequenceLength(reinterpret_cast<const unsigned char*>(valid_end), end - valid_end);
   }
   return decoded;
 }
@@ -150,18 +179,29 @@ std::string RenderJson(const Outcome& outcome) {
   if (!detail.empty()) json += "  \"detail\": " + JsonString(AsUtf8(detail)) + ",\n";
   json += "  \"fields\": [";
   const char* separator = "\n";
-  const std::vector<SentPair> pairs = outcome.Pairs();
-  for (const auto& [name, value] : pairs) {
-    DecodedText decodedName = DecodeFormText(name, encoding);
-    DecodedText decodedValue = DecodeFormText(value, encoding);
-    json += separator;
-    json += "    {\"name\": " + JsonString(decodedName.text) + ", \"value\": " + JsonString(decodedValue.text);
-    if (!decodedName.exact) json += ", \"name_sent\": " + JsonString(PrintableUrl(name));
-    if (!decodedValue.exact) json += ", \"value_sent\": " + JsonString(PrintableUrl(value));
-    json += "}";
-    separator = ",\n";
-  }
-  json += pairs.empty() ? "],\n" : "\n  ],\n";
+  bool any = false;
+  // Every entry as the web's parser reads it: empty names and trailing
+  // blanks included, the body in its encoding, the query in its own.
+  auto addEntries = [&](std::string_view text, std::string_view encoding) {
+    ForEachEntry(text, [&](std::string_view name, std::string_view value) {
+      DecodedText decodedName = DecodeFormText(name, encoding);
+      DecodedText decodedValue = DecodeFormText(value, encoding);
+      json += separator;
+      json += "    {\"name\": " + JsonString(decodedName.text) + ", \"value\": " + JsonString(decodedValue.text);
+      if (!decodedName.exact) json += ", \"name_sent\": " + JsonString(PrintableUrl(name));
+      if (!decodedValue.exact) json += ", \"value_sent\": " + JsonString(PrintableUrl(value));
+      json += "}";
+      separator = ",\n";
+      any = true;
+    });
+  };
+  const std::string_view body = BodyText(outcome.body);
+  const std::string_view queryEncoding = outcome.queryEncoding.empty() ? encoding : outcome.queryEncoding;
+  const bool bodyFirst = outcome.methods != Methods::QueryThenBody;
+  if (bodyFirst && outcome.methods != Methods::QueryOnly) addEntries(body, encoding);
+  if (outcome.methods != Methods::BodyOnly) addEntries(outcome.query, queryEncoding);
+  if (!bodyFirst) addEntries(body, encoding);
+  json += any ? "\n  ],\n" : "],\n";
   json += "  \"program\": \"Formsnare\"\n}\n";
   return json;
 }

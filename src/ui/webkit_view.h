@@ -31,6 +31,7 @@ class WebKitView final : public WebView {
   void Load(const std::string& url) override;
   void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) override;
   std::string SubmissionEncoding() const override;
+  std::string PageEncoding() const override { return pageEncoding_; }
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
   void ReportPreferredSize() override;
   Rect Bounds() const override { return bounds_; }

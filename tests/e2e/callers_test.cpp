@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"textarea_lines_and_symbols", "/textarea.html", {"--json"}, "submitted",
                  "[\n    {\"name\": \"notes\", \"value\": \"line 1\\r\\nline 2\\r\\nline 3\"},\n"
                  "    {\"name\": \"symbols\", \"value\": \"a=b&c 50% 1+1 caf\xC3\xA9 \xE2\x82\xAC\"}\n  ]"},
+        // Empty names and every blank kept; the query decoded in the page's encoding.
+        JsonCase{"every_entry_as_sent", "/json-entries.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"two\", \"value\": \"a  \"},\n"
+                 "    {\"name\": \"one\", \"value\": \" \"},\n    {\"name\": \"z\", \"value\": \"\xC3\xA9\"},\n"
+                 "    {\"name\": \"\", \"value\": \"empty name\"},\n"
+                 "    {\"name\": \"city\", \"value\": \"M\xC3\xBCnchen\"}\n  ]"},
         JsonCase{"cancelled", "/cancel.html", {"--json"}, "cancelled",
                  "[\n    {\"name\": \"name\", \"value\": \"Ada\"},\n"
                  "    {\"name\": \"_ACTION_\", \"value\": \"cancel\"}\n  ]"},

@@ -31,7 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // Bytes the encoding does not have read as U+FFFD.
                     DecodeCase{"caf%E9", "UTF-8", "caf\xEF\xBF\xBD", false},
                     DecodeCase{"a%81b", "windows-1252", "a\xEF\xBF\xBD" "b", false},
-                    DecodeCase{"x", "no-such-encoding", "x", false}));
+                    DecodeCase{"x", "no-such-encoding", "x", false},
+                    // Every blank is kept; a zero byte is a character.
+                    DecodeCase{"two++", "UTF-8", "two  ", true},
+                    DecodeCase{"a%00b", "UTF-8", std::string("a\0b", 3), true},
+                    // One U+FFFD for each cut-short sequence, as the web decodes UTF-8.
+                    DecodeCase{"%E2%82A%F0%9F%98", "UTF-8", "\xEF\xBF\xBD" "A\xEF\xBF\xBD", false},
+                    DecodeCase{"%ED%A0%80", "UTF-8", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false}));
 
 TEST(JsonStringTest, EscapesWhatJsonMust) {
   EXPECT_EQ(JsonString("a\"b\\c\nd\re\tf\x01g/\xC3\xA9"), "\"a\\\"b\\\\c\\nd\\re\\tf\\u0001g/\xC3\xA9\"");
@@ -50,6 +56,24 @@ TEST(JsonResultTest, FieldsInOrderRepeatedNamesKept) {
             "    {\"name\": \"a\", \"value\": \"caf\xC3\xA9\"},\n"
             "    {\"name\": \"q\", \"value\": \"1\"}\n"
             "  ],\n  \"program\": \"Formsnare\"\n}\n");
+}
+
+TEST(JsonResultTest, EveryEntryAsTheWebReadsIt) {
+  // Empty names and trailing blanks are kept, a zero byte is escaped; the
+  // body is decoded in the form's encoding, the target's query in the page's.
+  Outcome outcome = SubmissionOutcome("http://h/p?city=M%FCnchen&flag", "=empty+name&two=a++&z=%00&&",
+                                      Methods::BodyThenQuery, "UTF-8", "windows-1252");
+  EXPECT_EQ(RenderJson(outcome),
+            "{\n  \"status\": \"submitted\",\n  \"url\": \"http://h/p?city=M%FCnchen&flag\",\n  \"fields\": [\n"
+            "    {\"name\": \"\", \"value\": \"empty name\"},\n"
+            "    {\"name\": \"two\", \"value\": \"a  \"},\n"
+            "    {\"name\": \"z\", \"value\": \"\\u0000\"},\n"
+            "    {\"name\": \"city\", \"value\": \"M\xC3\xBCnchen\"},\n"
+            "    {\"name\": \"flag\", \"value\": \"\"}\n"
+            "  ],\n  \"program\": \"Formsnare\"\n}\n");
+  outcome.methods = Methods::QueryThenBody;
+  const std::string json = RenderJson(outcome);
+  EXPECT_LT(json.find("\"city\""), json.find("\"two\"")) << json;
 }
 
 TEST(JsonResultTest, UndecodableValueKeepsWhatWasSent) {

@@ -62,6 +62,7 @@ class ScriptedWebView : public WebView {
     if (!encodingError.empty()) throw std::runtime_error(encodingError);
     return encoding;
   }
+  std::string PageEncoding() const override { return pageEncodingOfPage; }
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& values) override { fills = values; }
   void ReportPreferredSize() override { sizeAsked = true; }
   Rect Bounds() const override { return bounds; }
@@ -71,6 +72,7 @@ class ScriptedWebView : public WebView {
   std::vector<std::pair<std::string, std::string>> fills;
   bool sizeAsked = false;
   std::string encoding = "UTF-8";
+  std::string pageEncodingOfPage = "UTF-8";
   std::string encodingError;  // not empty: SubmissionEncoding fails with it
   std::string loadedPage, pageEncoding;
   std::vector<std::string> loaded;
