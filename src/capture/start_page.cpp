@@ -1,5 +1,8 @@
 #include "capture/start_page.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <glib.h>
 
 std::string CurrentDirectoryUrl() {
@@ -18,19 +21,149 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// The value after "charset" and "=" at `at`, without quotes; empty if none.
-std::string CharsetValue(std::string_view text, size_t at) {
-  at += 7;  // "charset"
-  while (at < text.size() && g_ascii_isspace(text[at])) ++at;
-  if (at >= text.size() || text[at] != '=') return {};
-  ++at;
-  while (at < text.size() && g_ascii_isspace(text[at])) ++at;
-  if (at < text.size() && (text[at] == '"' || text[at] == '\'')) ++at;
-  size_t end = at;
-  while (end < text.size() && (g_ascii_isalnum(text[end]) || text[end] == '-' || text[end] == '_' ||
-                               text[end] == ':' || text[end] == '.'))
-    ++end;
-  return std::string(text.substr(at, end - at));
+bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+
+// The HTML standard's prescan of a byte stream, over the page's first 1024
+// bytes: tags, comments and attribute values are stepped over as the
+// parser would, so that a <meta> inside a comment, or "charset=" in another
+// attribute, does not count.
+class Prescan {
+ public:
+  explicit Prescan(std::string_view bytes) : bytes_(bytes.substr(0, 1024)) {}
+
+  std::string Encoding() {
+    while (at_ < bytes_.size()) {
+      if (Ahead("<!--")) {
+        const size_t end = bytes_.find("-->", at_ + 2);
+        if (end == std::string_view::npos) return {};
+        at_ = end + 3;
+      } else if (AheadLower("<meta") && at_ + 5 < bytes_.size() && (IsSpace(bytes_[at_ + 5]) || bytes_[at_ + 5] == '/')) {
+        at_ += 5;
+        std::string found = Meta();
+        if (!found.empty()) return found;
+      } else if (bytes_[at_] == '<' && at_ + 1 < bytes_.size() &&
+                 (g_ascii_isalpha(bytes_[at_ + 1]) ||
+                  (bytes_[at_ + 1] == '/' && at_ + 2 < bytes_.size() && g_ascii_isalpha(bytes_[at_ + 2])))) {
+        while (at_ < bytes_.size() && !IsSpace(bytes_[at_]) && bytes_[at_] != '>') ++at_;
+        std::string name, value;
+        while (Attribute(name, value)) {
+        }
+      } else if (Ahead("<!") || Ahead("</") || Ahead("<?")) {
+        const size_t end = bytes_.find('>', at_);
+        if (end == std::string_view::npos) return {};
+        at_ = end + 1;
+      } else {
+        ++at_;
+      }
+    }
+    return {};
+  }
+
+ private:
+  bool Ahead(std::string_view text) const { return bytes_.substr(at_, text.size()) == text; }
+  bool AheadLower(std::string_view text) const { return Lower(bytes_.substr(at_, text.size())) == text; }
+
+  // One attribute of a tag; false at the tag's end.
+  bool Attribute(std::string& name, std::string& value) {
+    name.clear();
+    value.clear();
+    while (at_ < bytes_.size() && (IsSpace(bytes_[at_]) || bytes_[at_] == '/')) ++at_;
+    if (at_ >= bytes_.size()) return false;
+    if (bytes_[at_] == '>') {
+      ++at_;
+      return false;
+    }
+    for (;; ++at_) {
+      if (at_ >= bytes_.size()) return false;
+      const char c = bytes_[at_];
+      if (c == '=' && !name.empty()) break;
+      if (IsSpace(c)) {
+        while (at_ < bytes_.size() && IsSpace(bytes_[at_])) ++at_;
+        if (at_ >= bytes_.size()) return false;
+        if (bytes_[at_] != '=') return true;
+        break;
+      }
+      if (c == '/' || c == '>') return true;
+      name += g_ascii_tolower(c);
+    }
+    ++at_;  // the "="
+    while (at_ < bytes_.size() && IsSpace(bytes_[at_])) ++at_;
+    if (at_ >= bytes_.size()) return false;
+    if (bytes_[at_] == '"' || bytes_[at_] == '\'') {
+      const char quote = bytes_[at_++];
+      const size_t end = bytes_.find(quote, at_);
+      if (end == std::string_view::npos) return false;
+      value = Lower(bytes_.substr(at_, end - at_));
+      at_ = end + 1;
+      return true;
+    }
+    if (bytes_[at_] == '>') return true;
+    while (at_ < bytes_.size() && !IsSpace(bytes_[at_]) && bytes_[at_] != '>') value += g_ascii_tolower(bytes_[at_++]);
+    return at_ < bytes_.size();
+  }
+
+  // A <meta>'s attributes: its charset, or its Content-Type pragma's.
+  std::string Meta() {
+    bool gotPragma = false, needPragma = false, decided = false;
+    std::string charset, name, value;
+    std::vector<std::string> seen;
+    while (Attribute(name, value)) {
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      seen.push_back(name);
+      if (name == "http-equiv" && value == "content-type") {
+        gotPragma = true;
+      } else if (name == "content" && !decided) {
+        std::string fromContent = CharsetInContent(value);
+        if (!fromContent.empty()) {
+          charset = fromContent;
+          needPragma = decided = true;
+        }
+      } else if (name == "charset") {
+        charset = value;
+        needPragma = false;
+        decided = true;
+      }
+    }
+    if (!decided || (needPragma && !gotPragma) || charset.empty()) return {};
+    return charset;
+  }
+
+  // The standard's "extracting a character encoding from a meta element".
+  static std::string CharsetInContent(std::string_view content) {
+    for (size_t at = content.find("charset"); at != std::string_view::npos; at = content.find("charset", at)) {
+      at += 7;
+      size_t next = at;
+      while (next < content.size() && IsSpace(content[next])) ++next;
+      if (next >= content.size() || content[next] != '=') continue;
+      ++next;
+      while (next < content.size() && IsSpace(content[next])) ++next;
+      if (next >= content.size()) return {};
+      if (content[next] == '"' || content[next] == '\'') {
+        const size_t end = content.find(content[next], next + 1);
+        if (end == std::string_view::npos) return {};
+        return std::string(content.substr(next + 1, end - next - 1));
+      }
+      size_t end = next;
+      while (end < content.size() && !IsSpace(content[end]) && content[end] != ';') ++end;
+      return std::string(content.substr(next, end - next));
+    }
+    return {};
+  }
+
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+// What the prescan's label stands for: a page that says it is UTF-16 but
+// reached the prescan is not (its bytes are ASCII-compatible).
+std::string PrescanResult(std::string label) {
+  while (!label.empty() && IsSpace(label.back())) label.pop_back();
+  while (!label.empty() && IsSpace(label.front())) label.erase(0, 1);
+  for (const char* utf16 : {"utf-16", "utf-16le", "utf-16be", "unicodefffe", "unicode", "ucs-2", "csunicode",
+                            "iso-10646-ucs-2", "unicodefeff"})
+    if (label == utf16) return "UTF-8";
+  if (label == "x-user-defined") return "windows-1252";
+  return label;
 }
 
 }  // namespace
@@ -39,14 +172,6 @@ std::string DeclaredEncoding(std::string_view html) {
   if (html.substr(0, 3) == "\xEF\xBB\xBF") return "UTF-8";
   if (html.substr(0, 2) == "\xFE\xFF") return "UTF-16BE";
   if (html.substr(0, 2) == "\xFF\xFE") return "UTF-16LE";
-  const std::string head = Lower(html.substr(0, 1024));
-  for (size_t meta = head.find("<meta"); meta != std::string::npos; meta = head.find("<meta", meta + 5)) {
-    size_t end = head.find('>', meta);
-    std::string_view tag = std::string_view(head).substr(meta, end == std::string::npos ? std::string::npos : end - meta);
-    size_t charset = tag.find("charset");
-    if (charset == std::string_view::npos) continue;
-    std::string value = CharsetValue(tag, charset);
-    if (!value.empty()) return value;
-  }
-  return "UTF-8";
+  std::string found = Prescan(html).Encoding();
+  return found.empty() ? "UTF-8" : PrescanResult(std::move(found));
 }

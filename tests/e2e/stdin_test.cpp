@@ -66,6 +66,20 @@ TEST_F(PageOnStandardInput, PageInWindows1252ByItsMetaCharset) {
             "  \"program\": \"Formsnare\"\n}\n");
 }
 
+// The encoding is the one a browser's prescan finds: not a <meta> inside a
+// comment, nor "charset=" in another meta's content.
+TEST_F(PageOnStandardInput, CommentedMetaDoesNotCount) {
+  Folder folder;
+  std::string page = "<!doctype html><!-- <meta charset=\"koi8-r\"> -->\n"
+                     "<meta name=\"description\" content=\"charset=koi8-r\"><meta charset=\"windows-1252\">\n"
+                     "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9\"></form>\n" +
+                     SubmitOnLoad;
+  // Read in the wrong encoding, the byte would come back as the same byte,
+  // but the JSON result would decode it as a Cyrillic letter.
+  const std::string json = RunPage(page, {"-", "--json"}, folder).output;
+  EXPECT_NE(json.find("{\"name\": \"w\", \"value\": \"caf\xC3\xA9\"}"), std::string::npos) << json;
+}
+
 TEST_F(PageOnStandardInput, LargePageIsShown) {
   Folder folder;
   std::string page = "<!doctype html><meta charset=\"utf-8\"><!--" + std::string(24 << 20, 'x') + "-->\n"

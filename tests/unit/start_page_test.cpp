@@ -24,6 +24,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  "iso-8859-2"},
                     EncodingCase{"\xEF\xBB\xBF<meta charset=\"windows-1252\">", "UTF-8"},
                     EncodingCase{"<meta name=\"x\"><meta charset='koi8-r'>", "koi8-r"},
-                    EncodingCase{std::string(1100, ' ') + "<meta charset=\"windows-1252\">", "UTF-8"}));
+                    EncodingCase{std::string(1100, ' ') + "<meta charset=\"windows-1252\">", "UTF-8"},
+                    // As the HTML standard's prescan reads a page: comments,
+                    // other tags' attribute values and metas without the
+                    // pragma do not count.
+                    EncodingCase{"<!-- <meta charset=\"koi8-r\"> --><meta charset=\"iso-8859-2\">", "iso-8859-2"},
+                    EncodingCase{"<!--><meta charset=\"koi8-r\">", "koi8-r"},
+                    EncodingCase{"<meta name=\"description\" content=\"text/html; charset=koi8-r\">", "UTF-8"},
+                    EncodingCase{"<div title=\"<meta charset=koi8-r>\"></div>", "UTF-8"},
+                    EncodingCase{"<meta content=\"text/html;charset= 'koi8-r'\" http-equiv=\"CONTENT-TYPE\">", "koi8-r"},
+                    EncodingCase{"<meta charset=\"utf-16le\">", "UTF-8"},
+                    EncodingCase{"<meta charset=\"x-user-defined\">", "windows-1252"},
+                    EncodingCase{"<metadata charset=\"koi8-r\"><meta/charset=big5>", "big5"}));
 
 }  // namespace
