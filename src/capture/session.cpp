@@ -50,6 +50,8 @@ void CaptureSession::PlaceAndLoad() {
     pageAddress_ = CurrentDirectoryUrl();
     const std::string encoding = DeclaredEncoding(page_);
     view_->LoadHtml(std::move(page_), encoding, pageAddress_);
+  } else if (auto problem = UnloadableAddress(options_.url)) {
+    OnLoadFailed(options_.url, *problem);
   } else {
     view_->Load(options_.url);
   }

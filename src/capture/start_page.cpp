@@ -175,3 +175,10 @@ std::string DeclaredEncoding(std::string_view html) {
   std::string found = Prescan(html).Encoding();
   return found.empty() ? "UTF-8" : PrescanResult(std::move(found));
 }
+
+std::optional<std::string> UnloadableAddress(std::string_view address) {
+  if (g_utf8_validate_len(address.data(), address.size(), nullptr)) return std::nullopt;
+  const std::string path(address);
+  if (path.find('\0') == std::string::npos && g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
+  return "the address is not valid UTF-8 and names no file";
+}

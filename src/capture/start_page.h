@@ -1,6 +1,7 @@
 // A page that the caller hands over on standard input (`formsnare -`).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,8 @@ std::string CurrentDirectoryUrl();
 // a <meta charset> (or http-equiv Content-Type) within its first 1024
 // bytes, as a browser's prescan finds it; "UTF-8" when it declares none.
 std::string DeclaredEncoding(std::string_view html);
+
+// Why the caller's address cannot be loaded at all, if it cannot: an
+// address that is not valid UTF-8 can only be a local file's path (the bytes
+// of a file name), and names none.
+std::optional<std::string> UnloadableAddress(std::string_view address);

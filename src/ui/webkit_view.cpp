@@ -183,11 +183,33 @@ WebKitView::~WebKitView() {
 void WebKitView::Load(const std::string& url) {
   pendingAddress_ = ResolveAddress(url);
   pendingPage_.reset();
+  pendingType_ = "text/html";
+  pendingEncoding_.clear();
+  // The engine can neither open nor stand at a file whose name is not
+  // UTF-8: the file is read here and shown as if it lay in its folder (its
+  // relative links resolve the same), with the encoding the page declares.
+  g_autofree char* file = g_filename_from_uri(pendingAddress_.c_str(), nullptr, nullptr);
+  g_autofree char* folder = file ? g_path_get_dirname(file) : nullptr;
+  g_autofree char* folderUri = folder && g_utf8_validate(folder, -1, nullptr)
+                                   ? g_filename_to_uri(folder, nullptr, nullptr) : nullptr;
+  gchar* contents = nullptr;
+  gsize length = 0;
+  if (file && !g_utf8_validate(file, -1, nullptr) && folderUri &&
+      g_file_get_contents(file, &contents, &length, nullptr)) {
+    pendingAddress_ = std::string(folderUri) + (g_str_has_suffix(folderUri, "/") ? "" : "/");
+    pendingPage_ = std::string(contents, length);
+    g_free(contents);
+    g_autofree char* type = g_content_type_guess(file, reinterpret_cast<const guchar*>(pendingPage_->data()),
+                                                 pendingPage_->size(), nullptr);
+    g_autofree char* mime = g_content_type_get_mime_type(type);
+    if (mime) pendingType_ = mime;
+  }
   LoadWhenReady();
 }
 
 void WebKitView::LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) {
   pendingAddress_ = baseAddress;
+  pendingType_ = "text/html";
   pendingEncoding_ = encoding;
   pendingPage_ = std::move(html);
   LoadWhenReady();
@@ -233,7 +255,8 @@ void WebKitView::StartLoad() {
   pendingPage_.reset();
   g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
       text->data(), text->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, text);
-  webkit_web_view_load_bytes(view_.get(), bytes, "text/html", pendingEncoding_.c_str(), pendingAddress_.c_str());
+  webkit_web_view_load_bytes(view_.get(), bytes, pendingType_.c_str(),
+                             pendingEncoding_.empty() ? nullptr : pendingEncoding_.c_str(), pendingAddress_.c_str());
 }
 
 gboolean WebKitView::OnStart(gpointer self) {

@@ -91,7 +91,8 @@ class WebKitView final : public WebView {
   bool reportSize_ = false;
   std::string pendingAddress_;  // the address to load once the view exists
   std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
-  std::string pendingEncoding_;             // and the text's encoding
+  std::string pendingType_;                 // and the text's media type
+  std::string pendingEncoding_;             // and encoding (empty: as the page declares)
   guint startSource_ = 0;
   gulong drawHandler_ = 0;  // waiting for the window's first drawing
   // The latest form submission's method and character encoding; the page's

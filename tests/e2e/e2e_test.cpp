@@ -305,6 +305,23 @@ TEST_P(FramesSubmittingTogether, GiveOneOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, FramesSubmittingTogether, testing::Values("1", "2", "3", "4", "json"));
 
+// An address that is not valid UTF-8 is the bytes of a local file's name:
+// the file is shown (its relative links resolve beside it), or the run ends
+// at once with the error result.
+TEST_F(EndToEnd, AddressInOtherBytesThanUtf8) {
+  Folder folder;
+  const std::string name = folder.Path() + "/caf\xE9.html";
+  folder.Write("caf\xE9.html",
+               "<!doctype html><form method=\"post\" action=\"next.html?step=2\"><input name=\"a\" value=\"1\"></form>\n"
+               "<script>addEventListener('load', () => document.forms[0].requestSubmit());</script>\n");
+  EXPECT_EQ(Run(DefaultGeometry(name, {"4"})).output, "a=1\nstep=2\n" + Identification);
+
+  for (const std::string& address : {server_->Url("/\xFF"), folder.Path() + "/missing\xE9.html"}) {
+    RunResult result = Run(DefaultGeometry(address, {"4"}));
+    EXPECT_EQ(result.output.rfind("_ACTION_=_ERROR_\n", 0), 0u) << result.output;
+  }
+}
+
 TEST(CommandLine, UsageLineWithoutParameters) {
   RunResult result = RunFormsnare({}, RunOptions{});
   EXPECT_EQ(result.output, "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n");

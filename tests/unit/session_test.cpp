@@ -69,6 +69,15 @@ TEST_F(CaptureSessionTest, EventsRaisedInsideLoad) {
   EXPECT_EQ(Result(), "k=v\n" + Identification);
 }
 
+TEST_F(CaptureSessionTest, AddressNotUtf8AndNoFileIsNotLoaded) {
+  Open({"http://127.0.0.1/caf\xE9", "--json"});
+  EXPECT_TRUE(view_.loaded.empty());
+  EXPECT_EQ(window_.endRequests, 1);
+  const std::string json = Result();
+  EXPECT_NE(json.find("\"status\": \"error\""), std::string::npos) << json;
+  EXPECT_NE(json.find("the address is not valid UTF-8 and names no file"), std::string::npos) << json;
+}
+
 TEST_F(CaptureSessionTest, LoadFailureInsideLoadSkipsTheGeometry) {
   Open({::Start, "800", "600", "5", "6", "4"},
        [](CaptureSession& s) { EXPECT_TRUE(s.OnLoadFailed("http://127.0.0.1:9/x?a=1&b=2", "refused")); });
