@@ -101,6 +101,40 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"ping_put_back_by_the_page", "/ping-readded.html", "k=v\n" + Identification}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
+// A page from a local file reads its own folder and the folders below it,
+// nothing else: no script from elsewhere runs, and whether a file exists
+// cannot be told. A page on standard input stands in the current directory.
+TEST_F(EndToEnd, LocalPageReadsOnlyItsOwnFolder) {
+  Folder folder;
+  std::filesystem::create_directories(folder.Path() + "/page/below");
+  std::filesystem::create_directories(folder.Path() + "/outside");
+  folder.Write("page/below/in.js", "window.inside = 'ran';\n");
+  folder.Write("outside/out.js", "window.outside = 'ran';\n");
+  const std::string page =
+      "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\">"
+      "<input name=\"inside\" value=\"no\"><input name=\"outside\" value=\"no\"><input name=\"existing\"></form>\n"
+      "<script src=\"below/in.js\"></script><script src=\"../outside/out.js\"></script>\n"
+      "<script>\n"
+      "const form = document.forms[0];\n"
+      "addEventListener('load', () => {\n"
+      "  form.inside.value = window.inside || 'no';\n"
+      "  form.outside.value = window.outside || 'no';\n"
+      "  const probe = document.createElement('script');\n"
+      "  probe.src = 'file:///etc/hostname';\n"
+      "  probe.onload = () => { form.existing.value = 'told'; form.requestSubmit(); };\n"
+      "  probe.onerror = () => { form.existing.value = 'not told'; form.requestSubmit(); };\n"
+      "  document.body.append(probe);\n"
+      "});\n"
+      "</script>\n";
+  folder.Write("page/form.html", page);
+  const std::string expected = "inside=ran\noutside=no\nexisting=not+told\n" + Identification;
+  EXPECT_EQ(Run(DefaultGeometry(folder.Path() + "/page/form.html", {"4"})).output, expected);
+  RunOptions fromInput;
+  fromInput.input = page;
+  fromInput.workingDirectory = folder.Path() + "/page";
+  EXPECT_EQ(Run(DefaultGeometry("-", {"4"}), nullptr, fromInput).output, expected);
+}
+
 std::string StatusField(pid_t pid, const std::string& field) {
   std::istringstream status(ReadWholeFile("/proc/" + std::to_string(pid) + "/status"));
   for (std::string line; std::getline(status, line);)
