@@ -52,3 +52,36 @@ Outcome UnsubmittedOutcome(Outcome::Kind kind, std::string url) {
   outcome.url = std::move(url);
   return outcome;
 }
+
+std::string EngineDecodedKey(std::string_view encoding, std::string_view text) {
+  std::string key(encoding);
+  key += '\n';
+  key += text;
+  return key;
+}
+
+namespace {
+
+bool IsUtf8Label(const std::string& encoding) {
+  std::string lower;
+  for (char c : encoding) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower.empty() || lower == "utf-8" || lower == "utf8" || lower == "unicode-1-1-utf-8";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> LegacyEncodedTexts(const Outcome& outcome) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  std::map<std::string, bool> seen;
+  auto add = [&](std::string_view part, const std::string& encoding) {
+    if (IsUtf8Label(encoding)) return;
+    ForEachEntry(part, [&](std::string_view name, std::string_view value) {
+      for (std::string_view text : {name, value})
+        if (seen.emplace(EngineDecodedKey(encoding, text), true).second) texts.emplace_back(text, encoding);
+    });
+  };
+  if (outcome.methods != Methods::QueryOnly) add(BodyText(outcome.body), outcome.encoding);
+  if (outcome.methods != Methods::BodyOnly)
+    add(outcome.query, outcome.queryEncoding.empty() ? outcome.encoding : outcome.queryEncoding);
+  return texts;
+}

@@ -1,11 +1,19 @@
 // How a run ended: the one fact that its result is rendered from.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "capture/submission.h"
+
+// A sent text read by the engine's own decoder (the web's Encoding
+// Standard): UTF-8, and whether it read without substituting anything.
+struct EngineText {
+  std::string text;
+  bool exact = true;
+};
 
 struct Outcome {
   enum class Kind {
@@ -27,6 +35,9 @@ struct Outcome {
   std::string encoding;
   std::string queryEncoding;  // the query's: the page's, unless a form wrote it
   Methods methods = Methods::BodyThenQuery;
+  // Texts of the pairs (as sent) that the engine has decoded, by their
+  // encoding and the text: "encoding\ntext".
+  std::map<std::string, EngineText> engineDecoded;
   // LoadFailed: why the page could not be loaded, as the engine tells it
   // (empty when it does not).
   std::string reason;
@@ -43,6 +54,12 @@ struct Outcome {
     ForEachSubmittedPair(body, query, methods, take);
   }
 };
+
+// The texts of a submission's entries (names and values, as sent) that are
+// in an encoding other than UTF-8, each with that encoding, once each.
+std::vector<std::pair<std::string, std::string>> LegacyEncodedTexts(const Outcome& outcome);
+// The key of a text in Outcome::engineDecoded.
+std::string EngineDecodedKey(std::string_view encoding, std::string_view text);
 
 // An outcome without a submission; `url`: the page the caller gave.
 Outcome UnsubmittedOutcome(Outcome::Kind kind, std::string url);

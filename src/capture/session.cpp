@@ -71,7 +71,14 @@ Outcome CaptureSession::Unsubmitted(Outcome::Kind kind) const { return Unsubmitt
 bool CaptureSession::EndSignalled() const { return signalled_ || EndSignalArrived(); }
 
 void CaptureSession::Settle(Outcome outcome) {
-  if (outcome_) return;
+  if (outcome_) {
+    // A submission still being decoded ends now, read as well as can be.
+    if (decoding_) {
+      decoding_ = false;
+      window_->Quit();
+    }
+    return;
+  }
   outcome_ = std::move(outcome);
   window_->Quit();
 }
@@ -98,7 +105,26 @@ void CaptureSession::Capture(const std::string& url, std::string& body) {
   // page's. A form without one (GET) wrote the query.
   std::string queryEncoding = body.empty() ? encoding : view_->PageEncoding();
   // The body is kept as it came, not copied: it may be many megabytes.
-  Settle(SubmissionOutcome(url, std::move(body), options_.methods, std::move(encoding), std::move(queryEncoding)));
+  Outcome outcome =
+      SubmissionOutcome(url, std::move(body), options_.methods, std::move(encoding), std::move(queryEncoding));
+  // The JSON result gives the text, decoded: in any encoding but UTF-8,
+  // as the engine's own decoder reads it. The run ends once it has.
+  std::vector<std::pair<std::string, std::string>> texts;
+  if (options_.json) texts = LegacyEncodedTexts(outcome);
+  if (texts.empty()) {
+    Settle(std::move(outcome));
+    return;
+  }
+  outcome_ = std::move(outcome);
+  decoding_ = true;
+  view_->DecodeTexts(texts, [this, texts](std::vector<EngineText> decoded) {
+    if (!decoding_) return;  // the run has ended meanwhile
+    decoding_ = false;
+    if (decoded.size() == texts.size())
+      for (size_t i = 0; i < texts.size(); ++i)
+        outcome_->engineDecoded[EngineDecodedKey(texts[i].second, texts[i].first)] = std::move(decoded[i]);
+    window_->Quit();
+  });
 }
 
 bool CaptureSession::OnLoadFailed(const std::string& url, const std::string& reason) {

@@ -60,6 +60,7 @@ class CaptureSession final : public CaptureEvents {
   bool startPageSeen_ = false;  // its navigation passes
   bool fitted_ = false;         // --fit: the window has taken the page's size
   bool signalled_ = false;
+  bool decoding_ = false;  // the outcome waits for the engine's decoding
   std::optional<Outcome> outcome_;
 };
 

@@ -4,9 +4,12 @@
 // tests) only raises events; what they mean is the session's business.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "capture/outcome.h"
 
 // A position and size in pixels.
 struct Rect {
@@ -98,6 +101,13 @@ class WebView {
   // The page's own character encoding, in which its URLs' queries are
   // written ("UTF-8" when unknown).
   virtual std::string PageEncoding() const = 0;
+  // Decodes URL-encoded texts, each in its encoding, with the engine's own
+  // decoder; `done` gets them in the same order, or nothing when the engine
+  // cannot (then in reasonable time). `done` is called from the event loop,
+  // never inside this call.
+  using DecodedTexts = std::function<void(std::vector<EngineText>)>;
+  virtual void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding,
+                           DecodedTexts done) = 0;
   // Before the page is shown: controls named as the first of a pair get the
   // second as their value (text fields and text areas), their selected
   // option (selects), or are checked where their value is it (check boxes

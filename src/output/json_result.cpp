@@ -166,6 +166,13 @@ std::string_view DetailOf(Outcome::Kind kind) {
 // Any text as valid UTF-8 for a JSON string: the URL as given may hold any bytes.
 std::string AsUtf8(std::string_view text) { return Utf8WithReplacements(std::string(text)).text; }
 
+// A text as the engine decoded it, when it did; else as we can.
+DecodedText Decoded(const Outcome& outcome, std::string_view sent, std::string_view encoding) {
+  const auto found = outcome.engineDecoded.find(EngineDecodedKey(encoding, sent));
+  if (found == outcome.engineDecoded.end()) return DecodeFormText(sent, encoding);
+  return {found->second.text, found->second.exact};
+}
+
 }  // namespace
 
 std::string RenderJson(const Outcome& outcome) {
@@ -184,8 +191,8 @@ std::string RenderJson(const Outcome& outcome) {
   // blanks included, the body in its encoding, the query in its own.
   auto addEntries = [&](std::string_view text, std::string_view encoding) {
     ForEachEntry(text, [&](std::string_view name, std::string_view value) {
-      DecodedText decodedName = DecodeFormText(name, encoding);
-      DecodedText decodedValue = DecodeFormText(value, encoding);
+      DecodedText decodedName = Decoded(outcome, name, encoding);
+      DecodedText decodedValue = Decoded(outcome, value, encoding);
       json += separator;
       json += "    {\"name\": " + JsonString(decodedName.text) + ", \"value\": " + JsonString(decodedValue.text);
       if (!decodedName.exact) json += ", \"name_sent\": " + JsonString(PrintableUrl(name));

@@ -32,6 +32,8 @@ class WebKitView final : public WebView {
   void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) override;
   std::string SubmissionEncoding() const override;
   std::string PageEncoding() const override { return pageEncoding_; }
+  void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding,
+                   DecodedTexts done) override;
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
   void ReportPreferredSize() override;
   Rect Bounds() const override { return bounds_; }
@@ -62,6 +64,10 @@ class WebKitView final : public WebView {
   static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 
+  struct Decoding;
+  static void OnDecoded(GObject* view, GAsyncResult* result, gpointer decoding);
+  static gboolean OnDecodingLate(gpointer decoding);
+
   // Creates the engine's context and view, inside the window.
   void CreateView();
   // Starts what Load or LoadHtml asked for: now, or once the view exists.
@@ -87,6 +93,7 @@ class WebKitView final : public WebView {
   // are never shown, made when the engine asks for the window.
   unsigned submissionsForNewViews_ = 0;
   std::vector<GObjectRef<WebKitWebView>> hiddenViews_;
+  GObjectRef<GCancellable> decodings_{g_cancellable_new()};  // cancelled when the view goes
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
   std::string pendingAddress_;  // the address to load once the view exists

@@ -109,6 +109,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "    {\"name\": \"one\", \"value\": \" \"},\n    {\"name\": \"z\", \"value\": \"\xC3\xA9\"},\n"
                  "    {\"name\": \"\", \"value\": \"empty name\"},\n"
                  "    {\"name\": \"city\", \"value\": \"M\xC3\xBCnchen\"}\n  ]"},
+        // Decoded as the web decodes what the engine sent, in the encoding it sent in.
+        JsonCase{"iso_2022_jp", "/sent-iso-2022-jp.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"n\", \"value\": \"日本\"},\n    {\"name\": \"yen\", \"value\": \"¥‾ a\"},\n    {\"name\": \"ascii\", \"value\": \"x+y&z\"}\n  ]"},
+        JsonCase{"gb18030_accept_charset", "/sent-gb18030-accept-charset.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"t\", \"value\": \"ก א 한 カ 😀 € 中\"}\n  ]"},
+        JsonCase{"big5_with_a_character_it_lacks", "/sent-big5.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"w\", \"value\": \"caf&#233; 中文\"}\n  ]"},
+        JsonCase{"shift_jis_backslash_and_tilde", "/sent-shift-jis.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"y\", \"value\": \"\\\\~\"},\n    {\"name\": \"k\", \"value\": \"髙\"},\n    {\"name\": \"p\", \"value\": \"C:\\\\temp\\\\a~b\"}\n  ]"},
+        JsonCase{"euc_jp", "/sent-euc-jp.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"y\", \"value\": \"\\\\~ 髙 日本\"}\n  ]"},
+        JsonCase{"euc_kr", "/sent-euc-kr.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"k\", \"value\": \"ㅤㄸㅗㅁ 한국\"}\n  ]"},
+        JsonCase{"iso_8859_2", "/sent-iso-8859-2.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"l\", \"value\": \"\xC2\x8E łódź\"}\n  ]"},
+        JsonCase{"windows_1252_c1_bytes", "/sent-windows-1252-high.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"h\", \"value\": \"€‚ƒ„…ŸÿŽ\"},\n    {\"name\": \"c1\", \"value\": \"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\"}\n  ]"},
+        JsonCase{"utf_16_page_sends_utf_8", "/sent-utf-16.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"u\", \"value\": \"ü € 日本\"}\n  ]"},
+        JsonCase{"accept_charset_naming_the_replacement_encoding", "/sent-replacement-accept-charset.html", {"--json"}, "submitted",
+                 "[\n    {\"name\": \"r\", \"value\": \"é €\"}\n  ]"},
         JsonCase{"cancelled", "/cancel.html", {"--json"}, "cancelled",
                  "[\n    {\"name\": \"name\", \"value\": \"Ada\"},\n"
                  "    {\"name\": \"_ACTION_\", \"value\": \"cancel\"}\n  ]"},

@@ -63,6 +63,10 @@ class ScriptedWebView : public WebView {
     return encoding;
   }
   std::string PageEncoding() const override { return pageEncodingOfPage; }
+  void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& texts, DecodedTexts done) override {
+    toDecode = texts;
+    decoded = std::move(done);
+  }
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& values) override { fills = values; }
   void ReportPreferredSize() override { sizeAsked = true; }
   Rect Bounds() const override { return bounds; }
@@ -73,6 +77,8 @@ class ScriptedWebView : public WebView {
   bool sizeAsked = false;
   std::string encoding = "UTF-8";
   std::string pageEncodingOfPage = "UTF-8";
+  std::vector<std::pair<std::string, std::string>> toDecode;  // the latest DecodeTexts
+  DecodedTexts decoded;                                       // and its answer, for the test to give
   std::string encodingError;  // not empty: SubmissionEncoding fails with it
   std::string loadedPage, pageEncoding;
   std::vector<std::string> loaded;

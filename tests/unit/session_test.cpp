@@ -69,6 +69,58 @@ TEST_F(CaptureSessionTest, EventsRaisedInsideLoad) {
   EXPECT_EQ(Result(), "k=v\n" + Identification);
 }
 
+// The JSON result reads a legacy encoding as the engine's decoder does: the
+// run ends once the engine has decoded, or at once when the run is ended.
+TEST_F(CaptureSessionTest, JsonWaitsForTheEngineToDecode) {
+  Open({::Start, "--json"});
+  session().OnNavigation(::Start, "");
+  view_.encoding = "Shift_JIS";
+  session().OnNavigation("http://127.0.0.1/p?q=%5C", "y=%5C%7E&y=%5C%7E");
+  using Texts = std::vector<std::pair<std::string, std::string>>;
+  // Each text once; the query of a form that sent a body is the page's (UTF-8 here).
+  EXPECT_EQ(view_.toDecode, (Texts{{"y", "Shift_JIS"}, {"%5C%7E", "Shift_JIS"}}));
+  EXPECT_EQ(window_.endRequests, 0);
+  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/later", "b=2"));  // one outcome all the same
+  view_.decoded({{"y", true}, {"\\~ read by the engine", false}});
+  EXPECT_EQ(window_.endRequests, 1);
+  const std::string json = Result();
+  EXPECT_NE(json.find("{\"name\": \"y\", \"value\": \"\\\\~ read by the engine\", \"value_sent\": \"%5C%7E\"},\n"
+                      "    {\"name\": \"y\", \"value\": \"\\\\~ read by the engine\", \"value_sent\": \"%5C%7E\"},\n"
+                      "    {\"name\": \"q\", \"value\": \"\\\\\"}"),
+            std::string::npos)
+      << json;
+}
+
+TEST_F(CaptureSessionTest, EndSignalWhileTheEngineDecodesEndsAtOnce) {
+  Open({::Start, "--json"});
+  session().OnNavigation(::Start, "");
+  view_.encoding = "windows-1252";
+  session().OnNavigation("http://127.0.0.1/p", "w=caf%E9");
+  EXPECT_EQ(window_.endRequests, 0);
+  session().OnEndSignal();
+  EXPECT_EQ(window_.endRequests, 1);
+  view_.decoded({{"w", true}, {"too late", true}});  // the run has ended: nothing changes
+  EXPECT_EQ(window_.endRequests, 1);
+  const std::string json = Result();
+  EXPECT_NE(json.find("\"status\": \"submitted\""), std::string::npos) << json;
+  EXPECT_NE(json.find("{\"name\": \"w\", \"value\": \"caf\xC3\xA9\"}"), std::string::npos) << json;
+}
+
+TEST_F(CaptureSessionTest, OtherFormatsAndUtf8NeedNoDecoding) {
+  OpenPlain();
+  session().OnNavigation(::Start, "");
+  view_.encoding = "windows-1252";
+  session().OnNavigation("http://127.0.0.1/p", "w=caf%E9");
+  EXPECT_TRUE(view_.toDecode.empty());
+  EXPECT_EQ(window_.endRequests, 1);
+
+  Open({::Start, "--json"});
+  session().OnNavigation(::Start, "");
+  session().OnNavigation("http://127.0.0.1/p", "w=caf%C3%A9");
+  EXPECT_TRUE(view_.toDecode.empty());
+  EXPECT_EQ(window_.endRequests, 1);
+}
+
 TEST_F(CaptureSessionTest, AddressNotUtf8AndNoFileIsNotLoaded) {
   Open({"http://127.0.0.1/caf\xE9", "--json"});
   EXPECT_TRUE(view_.loaded.empty());
