@@ -1,6 +1,12 @@
 // What a caller relies on whatever the page's names or the moment it is
 // told to end: nothing is sent, no value is lost, every run ends with a
 // result, and the page runs in the engine's sandbox.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +139,51 @@ TEST_F(EndToEnd, LocalPageReadsOnlyItsOwnFolder) {
   fromInput.input = page;
   fromInput.workingDirectory = folder.Path() + "/page";
   EXPECT_EQ(Run(DefaultGeometry("-", {"4"}), nullptr, fromInput).output, expected);
+}
+
+// What the README says a page's own scripts can still send does reach the
+// server, each way of it; the ways the program closes do not.
+TEST_F(EndToEnd, PageScriptsSendOnlyWhatTheReadmeSays) {
+  const std::vector<std::string> sent = {"fetch",     "xhr",         "beacon",    "image",        "preload",
+                                         "modulepreload.js", "stylesheet.css", "websocket", "eventsource",
+                                         "serviceworker.js"};
+  auto received = [&](const std::string& name) {
+    for (const auto& request : server_->Requests()) {
+      const std::string path = request.substr(request.find(' ') + 1);
+      if (path.rfind("/own/" + name, 0) == 0 && (path.size() == 5 + name.size() || path[5 + name.size()] == '?' ||
+                                                 path[5 + name.size()] == ' '))
+        return true;
+    }
+    return false;
+  };
+  Run(DefaultGeometry(server_->Url("/own-requests.html"), {"4"}), [&](pid_t pid) {
+    WaitUntil([&] { return std::all_of(sent.begin(), sent.end(), received); }, 15s);
+    kill(pid, SIGTERM);
+  });
+  for (const std::string& name : sent) EXPECT_TRUE(received(name)) << name;
+  EXPECT_FALSE(received("prefetch"));
+  EXPECT_FALSE(server_->Received("/submitted"));
+}
+
+// A followed link is captured before any connection to its server opens
+// (the engine's early connection and name lookup are off).
+TEST_F(EndToEnd, FollowedLinkOpensNoConnection) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  RunResult result = Run(DefaultGeometry(server_->Url("/link-elsewhere.html?port=" + port), {"4"}));
+  EXPECT_EQ(result.output, "k=v\n" + Identification);
+  // A connection the engine opened waits in the listener's queue.
+  EXPECT_LT(accept(listener, nullptr, nullptr), 0);
+  EXPECT_EQ(errno, EAGAIN);
+  close(listener);
 }
 
 std::string StatusField(pid_t pid, const std::string& field) {
