@@ -27,6 +27,10 @@ for file in usr/bin/formsnare usr/share/man/man1/formsnare.1.gz usr/share/doc/fo
             usr/share/bash-completion/completions/formsnare usr/share/locale/de/LC_MESSAGES/formsnare.mo; do
   [[ -f "$work/root/$file" ]] || { echo "missing in the package: $file"; exit 1; }
 done
+for module in formsnare-desktop.so web-extensions/formsnare-submission.so; do
+  compgen -G "$work/root/usr/lib/formsnare/$module" >/dev/null || compgen -G "$work/root/usr/lib/*/formsnare/$module" >/dev/null \
+    || { echo "missing in the package: $module"; exit 1; }
+done
 [[ -x "$work/root/usr/share/doc/formsnare/examples/read_form.py" ]] || { echo "examples lost their run bits"; exit 1; }
 
 binary=$work/root/usr/bin/formsnare

@@ -12,5 +12,9 @@ for file in bin/formsnare share/man/man1/formsnare.1.gz share/formsnare/sample-f
             share/bash-completion/completions/formsnare share/locale/de/LC_MESSAGES/formsnare.mo; do
   [[ -f "$prefix/$file" ]] || { echo "missing after install: $file"; exit 1; }
 done
+for module in formsnare-desktop.so web-extensions/formsnare-submission.so; do
+  compgen -G "$prefix/lib/formsnare/$module" >/dev/null || compgen -G "$prefix/lib/*/formsnare/$module" >/dev/null \
+    || { echo "missing after install: $module"; exit 1; }
+done
 [[ "$("$prefix/bin/formsnare" | od -An -c | tr -s ' ')" == *"m o d e \r \n"* ]] || { echo "installed program gives no usage line"; exit 1; }
 echo "install ok"
