@@ -9,11 +9,11 @@
 #include <glib/gi18n.h>
 
 #include "ui/capture_body_script.h"
-#include "ui/decode_texts_script.h"
 #include "ui/dialog_behaviour_script.h"
 #include "ui/file_chooser.h"
 #include "capture/request_body.h"
 #include "ui/helper_processes.h"
+#include "ui/js_string.h"
 
 namespace {
 
@@ -21,10 +21,6 @@ constexpr const char* CaptureWorld = "formsnare";
 constexpr const char* BodyChannel = "formsnareBody";
 // How long the engine waits for the window's first drawing, in milliseconds.
 constexpr guint UndrawnWindowWait = 1000;
-// How long the page's process may take to decode a submission's texts
-// before they are decoded without it (a page that keeps it busy), in
-// milliseconds.
-constexpr guint DecodingWait = 2000;
 
 // The view accepts a local file's path where a URL is expected, as
 // desktop browser controls do: a text without a scheme that names an
@@ -69,30 +65,6 @@ WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events) : container_
 void WebKitView::PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) { fills_ = fills; }
 
 void WebKitView::ReportPreferredSize() { reportSize_ = true; }
-
-namespace {
-
-// A text as a JavaScript string literal (valid UTF-8 first).
-std::string JsString(const std::string& text) {
-  g_autofree char* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
-  std::string literal = "\"";
-  for (const char* c = valid; *c; ++c) {
-    unsigned char byte = static_cast<unsigned char>(*c);
-    if (*c == '"' || *c == '\\') {
-      literal += '\\';
-      literal += *c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      literal += escaped;
-    } else {
-      literal += *c;
-    }
-  }
-  return literal + "\"";
-}
-
-}  // namespace
 
 void WebKitView::AddDialogBehaviour() {
   // The script is a function expression, called with the caller's values.
@@ -168,7 +140,6 @@ void WebKitView::CreateView() {
 }
 
 WebKitView::~WebKitView() {
-  g_cancellable_cancel(decodings_.get());
   if (startSource_) g_source_remove(startSource_);
   StopWaitingForDraw();
   networkProcess_.Stop();  // it ends with the view, as it should
@@ -546,55 +517,9 @@ gboolean WebKitView::OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecis
   return TRUE;
 }
 
-// A decoding under way: the answer is given once, by the page's process or
-// by the clock, whichever comes first.
-struct WebKitView::Decoding {
-  DecodedTexts done;
-  guint late = 0;
-  bool answered = false;
-};
-
 void WebKitView::DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding,
                              DecodedTexts done) {
-  std::string list = "[";
-  for (const auto& [sent, encoding] : sentAndEncoding) list += "[" + JsString(sent) + "," + JsString(encoding) + "],";
-  list += "]";
-  const std::string script = std::string(DecodeTextsScript) + "(" + list + ")";
-  auto* decoding = new Decoding{std::move(done)};
-  decoding->late = g_timeout_add(DecodingWait, OnDecodingLate, decoding);
-  webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), static_cast<gssize>(script.size()), CaptureWorld,
-                                      nullptr, decodings_.get(), OnDecoded, decoding);
-}
-
-gboolean WebKitView::OnDecodingLate(gpointer data) {
-  auto* decoding = static_cast<Decoding*>(data);
-  decoding->late = 0;
-  decoding->answered = true;
-  decoding->done({});  // the script's own answer, when it comes, frees the decoding
-  return G_SOURCE_REMOVE;
-}
-
-void WebKitView::OnDecoded(GObject* view, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<Decoding> decoding(static_cast<Decoding*>(data));
-  g_autoptr(GError) error = nullptr;
-  GObjectRef<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error));
-  if (decoding->late) g_source_remove(decoding->late);
-  // The view is gone, or the clock has answered already.
-  if (decoding->answered || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-  std::vector<EngineText> texts;
-  if (value && jsc_value_is_array(value.get())) {
-    GObjectRef<JSCValue> length(jsc_value_object_get_property(value.get(), "length"));
-    const gint32 count = jsc_value_to_int32(length.get());
-    for (gint32 i = 0; i < count; ++i) {
-      GObjectRef<JSCValue> item(jsc_value_object_get_property_at_index(value.get(), static_cast<guint>(i)));
-      g_autoptr(GBytes) bytes = jsc_value_to_string_as_bytes(item.get());
-      gsize size = 0;
-      const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-      if (size == 0) break;  // not an answer of the script's
-      texts.push_back({std::string(text + 1, size - 1), text[0] == '1'});
-    }
-  }
-  decoding->done(std::move(texts));
+  decoder_.Decode(view_.get(), CaptureWorld, sentAndEncoding, std::move(done));
 }
 
 void WebKitView::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,

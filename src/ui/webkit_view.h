@@ -10,6 +10,7 @@
 #include "capture/toolkit.h"
 #include "ui/gobject_ref.h"
 #include "ui/helper_processes.h"
+#include "ui/page_text_decoder.h"
 #include "ui/submission_reader.h"
 
 // The web view on WebKitGTK.
@@ -64,10 +65,6 @@ class WebKitView final : public WebView {
   static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 
-  struct Decoding;
-  static void OnDecoded(GObject* view, GAsyncResult* result, gpointer decoding);
-  static gboolean OnDecodingLate(gpointer decoding);
-
   // Creates the engine's context and view, inside the window.
   void CreateView();
   // Starts what Load or LoadHtml asked for: now, or once the view exists.
@@ -93,7 +90,7 @@ class WebKitView final : public WebView {
   // are never shown, made when the engine asks for the window.
   unsigned submissionsForNewViews_ = 0;
   std::vector<GObjectRef<WebKitWebView>> hiddenViews_;
-  GObjectRef<GCancellable> decodings_{g_cancellable_new()};  // cancelled when the view goes
+  PageTextDecoder decoder_;
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
   std::string pendingAddress_;  // the address to load once the view exists
