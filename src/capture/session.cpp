@@ -101,9 +101,7 @@ bool CaptureSession::OnNavigation(const std::string& url, std::string body) {
 
 void CaptureSession::Capture(const std::string& url, std::string& body) {
   std::string encoding = view_->SubmissionEncoding();
-  // A form that sends a body wrote only the body; its target's query is the
-  // page's. A form without one (GET) wrote the query.
-  std::string queryEncoding = body.empty() ? encoding : view_->PageEncoding();
+  std::string queryEncoding = view_->QueryEncoding();
   // The body is kept as it came, not copied: it may be many megabytes.
   Outcome outcome =
       SubmissionOutcome(url, std::move(body), options_.methods, std::move(encoding), std::move(queryEncoding));

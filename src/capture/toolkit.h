@@ -29,7 +29,10 @@ class CaptureEvents {
  public:
   // The page is about to navigate anywhere (a form submission, a link, a
   // script, a frame's load, a new window): `url` is the target, `body` the
-  // request's body (empty without one). Returns whether to cancel it.
+  // request's body (empty without one). Returns whether to cancel it. A
+  // submission with a body is raised once the engine has built its request
+  // and the toolkit has read and stopped it: it is never sent, whatever the
+  // answer.
   virtual bool OnNavigation(const std::string& url, std::string body) = 0;
   // A load failed (the network, an HTTP status of 400 or more, a load that
   // showed nothing); `reason` says why, in a few words (empty if unknown).
@@ -98,9 +101,10 @@ class WebView {
   // The character encoding of the latest navigation's submitted text: the
   // submitting form's, else the page's ("UTF-8" when unknown).
   virtual std::string SubmissionEncoding() const = 0;
-  // The page's own character encoding, in which its URLs' queries are
+  // The character encoding of the latest navigation's query: the form's,
+  // for a form that wrote it (GET), else the page's, in which its URLs are
   // written ("UTF-8" when unknown).
-  virtual std::string PageEncoding() const = 0;
+  virtual std::string QueryEncoding() const = 0;
   // Decodes URL-encoded texts, each in its encoding, with the engine's own
   // decoder; `done` gets them in the same order, or nothing when the engine
   // cannot (then in reasonable time). `done` is called from the event loop,

@@ -4,7 +4,7 @@
 (function (fills, reportSize) {
   'use strict';
   const channel = window.webkit && window.webkit.messageHandlers &&
-      window.webkit.messageHandlers.formsnareBody;
+      window.webkit.messageHandlers.formsnareForm;
 
   // --fill: the page's controls get the caller's values before the page is
   // first shown, with the events a user's typing would give.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,4 +31,5 @@ class PageTextDecoder {
   static gboolean OnLate(gpointer decoding);
 
   GObjectRef<GCancellable> cancellable_{g_cancellable_new()};
+  std::set<Decoding*> pending_;  // until the page's process answers
 };

@@ -8,5 +8,6 @@
 inline constexpr const char* SubmissionCaptureScheme = "formsnare-capture";
 // The message's parameters, "(ss)": the submission's target, and the address
 // of the scheme to send it to instead. That address holds a token the page
-// cannot know, so that no request of the page's own passes for the submission.
+// cannot know, so that a page cannot make up a submission by requesting the
+// scheme itself.
 inline constexpr const char* SubmissionMarkMessage = "formsnare-capture-next";

@@ -74,7 +74,12 @@ void SubmissionReader::OnMarked(GObject* view, GAsyncResult* result, gpointer da
   g_autoptr(GError) error = nullptr;
   g_autoptr(WebKitUserMessage) reply =
       webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;  // the reader is gone
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    // The reader is gone: the submission is not let through (a decision
+    // let go undecided would be taken as a "use").
+    webkit_policy_decision_ignore(marking->decision.get());
+    return;
+  }
   if (reply) {
     webkit_policy_decision_use(marking->decision.get());
     return;

@@ -8,17 +8,18 @@
 
 #include <glib/gi18n.h>
 
-#include "ui/capture_body_script.h"
+#include "ui/form_encoding_script.h"
 #include "ui/dialog_behaviour_script.h"
 #include "ui/file_chooser.h"
 #include "capture/request_body.h"
+#include "capture/start_page.h"
 #include "ui/helper_processes.h"
 #include "ui/js_string.h"
 
 namespace {
 
 constexpr const char* CaptureWorld = "formsnare";
-constexpr const char* BodyChannel = "formsnareBody";
+constexpr const char* FormChannel = "formsnareForm";
 // How long the engine waits for the window's first drawing, in milliseconds.
 constexpr guint UndrawnWindowWait = 1000;
 
@@ -31,6 +32,24 @@ std::string ResolveAddress(const std::string& text) {
   g_autofree char* absolute = g_canonicalize_filename(text.c_str(), nullptr);
   g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
   return uri ? std::string(uri) : text;
+}
+
+// The address without its fragment, which no request carries.
+std::string WithoutFragment(const std::string& uri) { return uri.substr(0, uri.find('#')); }
+
+// Whether the request is a POST; a request of a scheme other than HTTP (a
+// local file) has no method, and may be one.
+bool IsPost(WebKitURIRequest* request) {
+  const char* method = webkit_uri_request_get_http_method(request);
+  return !method || std::strcmp(method, "POST") == 0;
+}
+
+// Whether the engine makes a request for a navigation to the address (and
+// so a body that can be read): not for about:, data: or javascript:.
+bool SendsRequests(const std::string& uri) {
+  g_autofree char* scheme = g_uri_parse_scheme(uri.c_str());
+  return scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0 ||
+                    g_ascii_strcasecmp(scheme, "file") == 0);
 }
 
 // The page runs in the engine's sandbox (bubblewrap and seccomp) where the
@@ -88,16 +107,17 @@ void WebKitView::CreateView() {
   submissions_ = std::make_unique<SubmissionReader>(
       context_.get(), [this](const std::string& target, const std::string& contentType, std::string body) {
         lastNavigationWasForm_ = true;
+        lastNavigationPosted_ = true;
         events_.OnNavigation(target, UrlEncodedBody(contentType, std::move(body)));
       });
 
   content_.reset(webkit_user_content_manager_new());
-  g_signal_connect(content_.get(), (std::string("script-message-received::") + BodyChannel).c_str(),
-                   G_CALLBACK(OnBodyMessage), this);
-  webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), BodyChannel,
+  g_signal_connect(content_.get(), (std::string("script-message-received::") + FormChannel).c_str(),
+                   G_CALLBACK(OnFormMessage), this);
+  webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), FormChannel,
                                                                         CaptureWorld);
   WebKitUserScript* script = webkit_user_script_new_for_world(
-      CaptureBodyScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      FormEncodingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   webkit_user_script_unref(script);
@@ -180,6 +200,7 @@ void WebKitView::Load(const std::string& url) {
                                                  pendingPage_->size(), nullptr);
     g_autofree char* mime = g_content_type_get_mime_type(type);
     if (mime) pendingType_ = mime;
+    if (pendingType_ == "text/html") pendingEncoding_ = DeclaredEncoding(*pendingPage_);
   }
   LoadWhenReady();
 }
@@ -282,10 +303,12 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
   lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                            navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
-  // A submission's body is the engine's to build: it comes once built. One
-  // that asks for a new window is built in a view that is never shown.
-  if (CarriesBody(action)) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) ++submissionsForNewViews_;
+  lastNavigationPosted_ = false;
+  // A submission's body is the engine's to build: it comes once built (to
+  // a target the engine sends requests to). One that asks for a new window
+  // is built in a view that is never shown.
+  if (CarriesBody(action) && SendsRequests(uri)) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) newWindowSubmissions_.push_back(WithoutFragment(uri));
     submissions_->Capture(view_.get(), decision, uri);
     return TRUE;
   }
@@ -485,35 +508,41 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   // A script's window.open asks for a window without a navigation decision
   // of its own: it is one all the same, and no window is ever opened.
   auto* browser = static_cast<WebKitView*>(self);
-  if (browser->submissionsForNewViews_ > 0) {
-    --browser->submissionsForNewViews_;
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* requested = webkit_uri_request_get_uri(request);
+  // The window for a submission let through to be read: a view never shown.
+  auto& expected = browser->newWindowSubmissions_;
+  const auto submission = std::find(expected.begin(), expected.end(), WithoutFragment(requested ? requested : ""));
+  if (IsPost(request) && submission != expected.end()) {
     auto* hidden = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_related_view(browser->view_.get())));
     browser->hiddenViews_.emplace_back(hidden);
+    g_object_set_data_full(G_OBJECT(hidden), "formsnare-submission", g_strdup(submission->c_str()), g_free);
+    expected.erase(submission);
     g_signal_connect(hidden, "decide-policy", G_CALLBACK(OnHiddenViewDecision), nullptr);
     return GTK_WIDGET(hidden);
   }
-  const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   ++browser->decisions_;
   browser->lastNavigationWasForm_ = false;
+  browser->lastNavigationPosted_ = false;
   browser->events_.OnNavigation(requested ? requested : "", std::string());
   return nullptr;
 }
 
 gboolean WebKitView::OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecision* decision,
                                           WebKitPolicyDecisionType type, gpointer) {
-  // The submission it was made for goes on (to be read, not sent); nothing
-  // else is loaded there.
-  const bool first = !g_object_get_data(G_OBJECT(view), "formsnare-submission-started");
-  const char* method = nullptr;
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION)
-    method = webkit_uri_request_get_http_method(webkit_navigation_action_get_request(
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision))));
-  if (first && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && (!method || std::strcmp(method, "POST") == 0)) {
-    g_object_set_data(G_OBJECT(view), "formsnare-submission-started", view);
+  // The submission it was made for goes on (the page's process sends it to
+  // be read, not out); nothing else is loaded there.
+  g_autofree char* target = static_cast<char*>(g_object_steal_data(G_OBJECT(view), "formsnare-submission"));
+  WebKitURIRequest* request =
+      type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
+          ? webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(
+                WEBKIT_NAVIGATION_POLICY_DECISION(decision)))
+          : nullptr;
+  const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  if (target && request && IsPost(request) && uri && WithoutFragment(uri) == target)
     webkit_policy_decision_use(decision);
-  } else {
+  else
     webkit_policy_decision_ignore(decision);
-  }
   return TRUE;
 }
 
@@ -522,13 +551,14 @@ void WebKitView::DecodeTexts(const std::vector<std::pair<std::string, std::strin
   decoder_.Decode(view_.get(), CaptureWorld, sentAndEncoding, std::move(done));
 }
 
-void WebKitView::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                   gpointer self) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
   std::string_view message(text);
-  // "page" LF encoding, or "form" LF method LF encoding LF body.
+  // "page" LF encoding, "size" LF width LF height, or "form" LF method LF
+  // encoding.
   auto line = [&message]() {
     size_t end = message.find('\n');
     std::string_view first = message.substr(0, end);
@@ -546,6 +576,10 @@ void WebKitView::OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult
     browser->lastMethod_ = line();
     browser->lastEncoding_ = line();
   }
+}
+
+std::string WebKitView::QueryEncoding() const {
+  return lastNavigationWasForm_ && !lastNavigationPosted_ ? SubmissionEncoding() : pageEncoding_;
 }
 
 std::string WebKitView::SubmissionEncoding() const {

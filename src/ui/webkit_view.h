@@ -17,11 +17,14 @@
 //
 // Every navigation decision WebKit asks for (start load, links, scripts,
 // form submissions, frames, new-window requests) is raised as OnNavigation,
-// except server-side redirects and jumps within the page. A failed load, an
+// except server-side redirects and jumps within the page; a form submission
+// that sends a body (to an http, https or file address) only once its
+// request has been read where it is stopped (SubmissionReader), and one into
+// a new window is built in a view that is never shown. A failed load, an
 // HTTP status of 400 or more for a frame's document, and a load that ends
 // without showing anything are raised as OnLoadFailed; a crashed web process
 // or a dead network process as OnPageLost. Nothing is kept on disk, no
-// second window is ever opened and nothing is downloaded.
+// second window is ever shown and nothing is downloaded.
 class WebKitView final : public WebView {
  public:
   WebKitView(GtkLayout* container, CaptureEvents& events);
@@ -32,7 +35,7 @@ class WebKitView final : public WebView {
   void Load(const std::string& url) override;
   void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) override;
   std::string SubmissionEncoding() const override;
-  std::string PageEncoding() const override { return pageEncoding_; }
+  std::string QueryEncoding() const override;
   void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding,
                    DecodedTexts done) override;
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
@@ -62,7 +65,7 @@ class WebKitView final : public WebView {
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static gboolean OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecision* decision,
                                        WebKitPolicyDecisionType type, gpointer);
-  static void OnBodyMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
+  static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 
   // Creates the engine's context and view, inside the window.
@@ -86,9 +89,9 @@ class WebKitView final : public WebView {
   GObjectRef<WebKitUserContentManager> content_;
   GObjectRef<WebKitWebView> view_;  // created once the window has been drawn
   std::unique_ptr<SubmissionReader> submissions_;
-  // Submissions into a new window: their requests are built in views that
-  // are never shown, made when the engine asks for the window.
-  unsigned submissionsForNewViews_ = 0;
+  // Submissions into a new window (their targets): their requests are built
+  // in views that are never shown, made when the engine asks for the window.
+  std::vector<std::string> newWindowSubmissions_;
   std::vector<GObjectRef<WebKitWebView>> hiddenViews_;
   PageTextDecoder decoder_;
   std::vector<std::pair<std::string, std::string>> fills_;
@@ -96,7 +99,7 @@ class WebKitView final : public WebView {
   std::string pendingAddress_;  // the address to load once the view exists
   std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
   std::string pendingType_;                 // and the text's media type
-  std::string pendingEncoding_;             // and encoding (empty: as the page declares)
+  std::string pendingEncoding_;             // and encoding (empty: the engine's default)
   guint startSource_ = 0;
   gulong drawHandler_ = 0;  // waiting for the window's first drawing
   // The latest form submission's method and character encoding; the page's
@@ -105,6 +108,7 @@ class WebKitView final : public WebView {
   std::string lastEncoding_;
   std::string pageEncoding_ = "UTF-8";
   bool lastNavigationWasForm_ = false;
+  bool lastNavigationPosted_ = false;  // ... and sent a body
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
   // Navigation decisions raised so far, and at the start of the latest load.
   unsigned decisions_ = 0, decisionsAtLoadStart_ = 0;

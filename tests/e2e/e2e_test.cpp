@@ -312,9 +312,10 @@ TEST_F(EndToEnd, AddressInOtherBytesThanUtf8) {
   Folder folder;
   const std::string name = folder.Path() + "/caf\xE9.html";
   folder.Write("caf\xE9.html",
-               "<!doctype html><form method=\"post\" action=\"next.html?step=2\"><input name=\"a\" value=\"1\"></form>\n"
+               "<!doctype html><meta charset=\"windows-1252\"><form method=\"post\" action=\"next.html?step=2\">"
+               "<input name=\"a\" value=\"caf\xE9\"></form>\n"
                "<script>addEventListener('load', () => document.forms[0].requestSubmit());</script>\n");
-  EXPECT_EQ(Run(DefaultGeometry(name, {"4"})).output, "a=1\nstep=2\n" + Identification);
+  EXPECT_EQ(Run(DefaultGeometry(name, {"4"})).output, "a=caf%E9\nstep=2\n" + Identification);
 
   for (const std::string& address : {server_->Url("/\xFF"), folder.Path() + "/missing\xE9.html"}) {
     RunResult result = Run(DefaultGeometry(address, {"4"}));

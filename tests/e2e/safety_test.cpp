@@ -165,6 +165,16 @@ TEST_F(EndToEnd, PageScriptsSendOnlyWhatTheReadmeSays) {
   EXPECT_FALSE(server_->Received("/submitted"));
 }
 
+// The page's own requests to the submission's target, while the submission
+// is on its way, never carry the submission out.
+TEST_F(EndToEnd, PageRequestsToTheSameTargetDoNotLetTheSubmissionOut) {
+  const int before = server_->PostCount();
+  RunResult result = Run(DefaultGeometry(server_->Url("/submit-and-fetch.html"), {"4"}));
+  EXPECT_EQ(Occurrences(result.output, "_PROGRAM_"), 1u) << result.output;
+  for (int n = before + 1; n <= server_->PostCount(); ++n)
+    EXPECT_EQ(server_->PostBody(n).find("secret"), std::string::npos) << server_->PostBody(n);
+}
+
 // A followed link is captured before any connection to its server opens
 // (the engine's early connection and name lookup are off).
 TEST_F(EndToEnd, FollowedLinkOpensNoConnection) {

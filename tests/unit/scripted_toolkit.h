@@ -62,7 +62,7 @@ class ScriptedWebView : public WebView {
     if (!encodingError.empty()) throw std::runtime_error(encodingError);
     return encoding;
   }
-  std::string PageEncoding() const override { return pageEncodingOfPage; }
+  std::string QueryEncoding() const override { return queryEncoding; }
   void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& texts, DecodedTexts done) override {
     toDecode = texts;
     decoded = std::move(done);
@@ -76,7 +76,7 @@ class ScriptedWebView : public WebView {
   std::vector<std::pair<std::string, std::string>> fills;
   bool sizeAsked = false;
   std::string encoding = "UTF-8";
-  std::string pageEncodingOfPage = "UTF-8";
+  std::string queryEncoding = "UTF-8";
   std::vector<std::pair<std::string, std::string>> toDecode;  // the latest DecodeTexts
   DecodedTexts decoded;                                       // and its answer, for the test to give
   std::string encodingError;  // not empty: SubmissionEncoding fails with it

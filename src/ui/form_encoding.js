@@ -11,7 +11,7 @@
 (function () {
   'use strict';
   const channel = window.webkit && window.webkit.messageHandlers &&
-      window.webkit.messageHandlers.formsnareBody;
+      window.webkit.messageHandlers.formsnareForm;
   if (!channel) return;
 
   // Labels of the replacement encoding: a form that names one first is sent
