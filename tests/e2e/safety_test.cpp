@@ -166,11 +166,12 @@ TEST_F(EndToEnd, PageScriptsSendOnlyWhatTheReadmeSays) {
 }
 
 // The page's own requests to the submission's target, while the submission
-// is on its way, never carry the submission out.
-TEST_F(EndToEnd, PageRequestsToTheSameTargetDoNotLetTheSubmissionOut) {
+// is on its way, are the page's: the submission is what is captured, and it
+// never goes out.
+TEST_F(EndToEnd, PageRequestsToTheSameTargetAreNotTheSubmission) {
   const int before = server_->PostCount();
   RunResult result = Run(DefaultGeometry(server_->Url("/submit-and-fetch.html"), {"4"}));
-  EXPECT_EQ(Occurrences(result.output, "_PROGRAM_"), 1u) << result.output;
+  EXPECT_EQ(result.output, "secret=form\n" + Identification);
   for (int n = before + 1; n <= server_->PostCount(); ++n)
     EXPECT_EQ(server_->PostBody(n).find("secret"), std::string::npos) << server_->PostBody(n);
 }
