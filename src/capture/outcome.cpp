@@ -1,5 +1,7 @@
 #include "capture/outcome.h"
 
+#include <set>
+
 namespace {
 
 bool EqualsAsciiUpper(std::string_view text, std::string_view upper) {
@@ -60,24 +62,15 @@ std::string EngineDecodedKey(std::string_view encoding, std::string_view text) {
   return key;
 }
 
-namespace {
-
-bool IsUtf8Label(const std::string& encoding) {
-  std::string lower;
-  for (char c : encoding) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return lower.empty() || lower == "utf-8" || lower == "utf8" || lower == "unicode-1-1-utf-8";
-}
-
-}  // namespace
 
 std::vector<std::pair<std::string, std::string>> LegacyEncodedTexts(const Outcome& outcome) {
   std::vector<std::pair<std::string, std::string>> texts;
-  std::map<std::string, bool> seen;
+  std::set<std::string> seen;
   auto add = [&](std::string_view part, const std::string& encoding) {
     if (IsUtf8Label(encoding)) return;
     ForEachEntry(part, [&](std::string_view name, std::string_view value) {
       for (std::string_view text : {name, value})
-        if (seen.emplace(EngineDecodedKey(encoding, text), true).second) texts.emplace_back(text, encoding);
+        if (seen.insert(EngineDecodedKey(encoding, text)).second) texts.emplace_back(text, encoding);
     });
   };
   if (outcome.methods != Methods::QueryOnly) add(BodyText(outcome.body), outcome.encoding);

@@ -20,3 +20,9 @@ std::vector<SentPair> SubmittedPairs(std::string_view body, std::string_view que
                        [&pairs](std::string_view name, std::string_view value) { pairs.emplace_back(name, value); });
   return pairs;
 }
+
+bool IsUtf8Label(std::string_view encoding) {
+  std::string label;
+  for (char c : encoding) label += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return label.empty() || label == "utf-8" || label == "utf8" || label == "unicode-1-1-utf-8";
+}

@@ -26,21 +26,28 @@ std::string_view BodyText(std::string_view body);
 // first "?", up to the fragment's "#"; empty without one.
 std::string QueryText(std::string_view url);
 
+// Calls `take(piece)` for each piece of an "&"-separated text, in order.
+template <class Take>
+void ForEachPiece(std::string_view text, Take take) {
+  while (!text.empty()) {
+    size_t amp = text.find('&');
+    take(text.substr(0, amp));
+    text.remove_prefix(amp == std::string_view::npos ? text.size() : amp + 1);
+  }
+}
+
 // Calls `take(name, value)` for each name=value piece of an "&"-separated
 // text, in order. Pieces without "=" or starting with "=" are skipped; one
 // final "+" is dropped from a value.
 template <class Take>
 void ForEachPair(std::string_view text, Take take) {
-  while (!text.empty()) {
-    size_t amp = text.find('&');
-    std::string_view piece = text.substr(0, amp);
-    text.remove_prefix(amp == std::string_view::npos ? text.size() : amp + 1);
+  ForEachPiece(text, [&take](std::string_view piece) {
     size_t eq = piece.find('=');
-    if (eq == std::string_view::npos || eq == 0) continue;
+    if (eq == std::string_view::npos || eq == 0) return;
     std::string_view value = piece.substr(eq + 1);
     if (!value.empty() && value.back() == '+') value.remove_suffix(1);
     take(piece.substr(0, eq), value);
-  }
+  });
 }
 
 // Calls `take(name, value)` for each entry of an "&"-separated text as the
@@ -49,15 +56,15 @@ void ForEachPair(std::string_view text, Take take) {
 // blanks and all.
 template <class Take>
 void ForEachEntry(std::string_view text, Take take) {
-  while (!text.empty()) {
-    size_t amp = text.find('&');
-    std::string_view piece = text.substr(0, amp);
-    text.remove_prefix(amp == std::string_view::npos ? text.size() : amp + 1);
-    if (piece.empty()) continue;
+  ForEachPiece(text, [&take](std::string_view piece) {
+    if (piece.empty()) return;
     size_t eq = piece.find('=');
     take(piece.substr(0, eq), eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1));
-  }
+  });
 }
+
+// Whether an encoding's label names UTF-8 (empty: unknown, taken as UTF-8).
+bool IsUtf8Label(std::string_view encoding);
 
 // Calls `take(name, value)` for each pair of the parts of a submission that
 // `methods` selects, as sent and in its order.

@@ -75,12 +75,6 @@ DecodedText Utf8WithReplacements(const std::string& bytes) {
   return decoded;
 }
 
-bool IsUtf8Label(std::string_view encoding) {
-  const std::string label(encoding);
-  return label.empty() || g_ascii_strcasecmp(label.c_str(), "utf-8") == 0 ||
-         g_ascii_strcasecmp(label.c_str(), "utf8") == 0 || g_ascii_strcasecmp(label.c_str(), "unicode-1-1-utf-8") == 0;
-}
-
 }  // namespace
 
 DecodedText DecodeFormText(std::string_view sent, std::string_view encoding) {
