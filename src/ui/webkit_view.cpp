@@ -8,11 +8,11 @@
 
 #include <glib/gi18n.h>
 
-#include "ui/form_encoding_script.h"
-#include "ui/dialog_behaviour_script.h"
-#include "ui/file_chooser.h"
 #include "capture/request_body.h"
 #include "capture/start_page.h"
+#include "ui/dialog_behaviour_script.h"
+#include "ui/file_chooser.h"
+#include "ui/form_encoding_script.h"
 #include "ui/helper_processes.h"
 #include "ui/js_string.h"
 
