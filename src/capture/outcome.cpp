@@ -73,8 +73,8 @@ std::vector<std::pair<std::string, std::string>> LegacyEncodedTexts(const Outcom
         if (seen.insert(EngineDecodedKey(encoding, text)).second) texts.emplace_back(text, encoding);
     });
   };
-  if (outcome.methods != Methods::QueryOnly) add(BodyText(outcome.body), outcome.encoding);
-  if (outcome.methods != Methods::BodyOnly)
-    add(outcome.query, outcome.queryEncoding.empty() ? outcome.encoding : outcome.queryEncoding);
+  ForEachSubmittedPart(outcome.body, outcome.query, outcome.methods, [&](std::string_view part, bool isQuery) {
+    add(part, isQuery && !outcome.queryEncoding.empty() ? outcome.queryEncoding : outcome.encoding);
+  });
   return texts;
 }

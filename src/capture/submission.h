@@ -66,27 +66,34 @@ void ForEachEntry(std::string_view text, Take take) {
 // Whether an encoding's label names UTF-8 (empty: unknown, taken as UTF-8).
 bool IsUtf8Label(std::string_view encoding);
 
+// Calls `take(part, isQuery)` for the parts of a submission (the body up to
+// its first zero byte, the query) that `methods` selects, in its order.
+template <class Take>
+void ForEachSubmittedPart(std::string_view body, std::string_view query, Methods methods, Take take) {
+  body = BodyText(body);
+  switch (methods) {
+    case Methods::BodyThenQuery:
+      take(body, false);
+      take(query, true);
+      break;
+    case Methods::QueryThenBody:
+      take(query, true);
+      take(body, false);
+      break;
+    case Methods::BodyOnly:
+      take(body, false);
+      break;
+    case Methods::QueryOnly:
+      take(query, true);
+      break;
+  }
+}
+
 // Calls `take(name, value)` for each pair of the parts of a submission that
 // `methods` selects, as sent and in its order.
 template <class Take>
 void ForEachSubmittedPair(std::string_view body, std::string_view query, Methods methods, Take take) {
-  body = BodyText(body);
-  switch (methods) {
-    case Methods::BodyThenQuery:
-      ForEachPair(body, take);
-      ForEachPair(query, take);
-      break;
-    case Methods::QueryThenBody:
-      ForEachPair(query, take);
-      ForEachPair(body, take);
-      break;
-    case Methods::BodyOnly:
-      ForEachPair(body, take);
-      break;
-    case Methods::QueryOnly:
-      ForEachPair(query, take);
-      break;
-  }
+  ForEachSubmittedPart(body, query, methods, [&take](std::string_view part, bool) { ForEachPair(part, take); });
 }
 
 // The same pairs in a list: views into `body` and `query`.

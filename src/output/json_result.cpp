@@ -196,12 +196,10 @@ std::string RenderJson(const Outcome& outcome) {
       any = true;
     });
   };
-  const std::string_view body = BodyText(outcome.body);
   const std::string_view queryEncoding = outcome.queryEncoding.empty() ? encoding : outcome.queryEncoding;
-  const bool bodyFirst = outcome.methods != Methods::QueryThenBody;
-  if (bodyFirst && outcome.methods != Methods::QueryOnly) addEntries(body, encoding);
-  if (outcome.methods != Methods::BodyOnly) addEntries(outcome.query, queryEncoding);
-  if (!bodyFirst) addEntries(body, encoding);
+  ForEachSubmittedPart(outcome.body, outcome.query, outcome.methods, [&](std::string_view part, bool isQuery) {
+    addEntries(part, isQuery ? queryEncoding : encoding);
+  });
   json += any ? "\n  ],\n" : "],\n";
   json += "  \"program\": \"Formsnare\"\n}\n";
   return json;
