@@ -8,6 +8,6 @@ extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(Ca
                                                                                int endSignalDescriptor,
                                                                                Window** window, WebView** view) {
   auto opened = std::make_unique<GtkCaptureWindow>(*events, endSignalDescriptor);
-  *view = new WebKitView(opened->Layout(), *events);
+  *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());
   *window = opened.release();
 }

@@ -116,6 +116,8 @@
   window.addEventListener('load', () => {
     requestAnimationFrame(() => requestAnimationFrame(() => {
       focusFirstControl();
+      // The keys typed so far can come now: they land where the focus is.
+      if (channel) channel.postMessage('ready');
       if (reportSize && channel) channel.postMessage('size\n' + preferredSize().join('\n'));
     }));
   });

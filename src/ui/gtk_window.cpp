@@ -43,6 +43,7 @@ GtkCaptureWindow::GtkCaptureWindow(CaptureEvents& events, int endSignalDescripto
   // After the window's own handling: a key reaches this only when the page
   // did not take it (its keydown's default not prevented).
   g_signal_connect_after(window_.get(), "key-press-event", G_CALLBACK(OnKeyThePageLeft), this);
+  typeAhead_ = std::make_unique<TypeAhead>(window_.get(), [this] { events_.OnCloseRequested(); });
 #ifdef FORMSNARE_BENCH_LOG
   g_signal_connect(window_.get(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) {
     static bool logged = false;
@@ -58,6 +59,7 @@ GtkCaptureWindow::GtkCaptureWindow(CaptureEvents& events, int endSignalDescripto
 }
 
 GtkCaptureWindow::~GtkCaptureWindow() {
+  typeAhead_.reset();
   for (guint source : {resizeSource_, signalSource_, timerSource_, quitSource_})
     if (source) g_source_remove(source);
   g_signal_handlers_disconnect_by_data(window_.get(), this);
@@ -176,11 +178,7 @@ gboolean GtkCaptureWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean GtkCaptureWindow::OnKeyThePageLeft(GtkWidget*, GdkEventKey* event, gpointer self) {
-  // Escape and Ctrl+W close the window, as they close a dialog.
-  const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
-  const bool escape = event->keyval == GDK_KEY_Escape && modifiers == 0;
-  const bool closeKey = (event->keyval == GDK_KEY_w || event->keyval == GDK_KEY_W) && modifiers == GDK_CONTROL_MASK;
-  if (!escape && !closeKey) return FALSE;
+  if (!TypeAhead::IsCloseKey(event)) return FALSE;
   static_cast<GtkCaptureWindow*>(self)->events_.OnCloseRequested();
   return TRUE;
 }

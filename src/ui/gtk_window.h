@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <gtk/gtk.h>
 
 #include "capture/toolkit.h"
 #include "ui/gobject_ref.h"
 #include "ui/run_traces.h"
+#include "ui/type_ahead.h"
 
 // The capture window on GTK 3: a top-level window whose client area is a
 // GtkLayout, the GTK main loop, the error box, the timer and the watch on
@@ -42,6 +45,8 @@ class GtkCaptureWindow final : public Window {
   void CloseErrorBox() override;
 
   GtkLayout* Layout() const { return layout_; }
+  // What is typed before the page is ready for it.
+  TypeAhead& KeysTypedAhead() { return *typeAhead_; }
 
  private:
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -66,6 +71,7 @@ class GtkCaptureWindow final : public Window {
   CaptureEvents& events_;
   GObjectRef<GtkWindow> window_;
   GtkLayout* layout_;  // owned by the window
+  std::unique_ptr<TypeAhead> typeAhead_;
   Rect bounds_;
   Extents extents_;
   int clientWidth_ = 0, clientHeight_ = 0;

@@ -22,6 +22,9 @@ constexpr const char* CaptureWorld = "formsnare";
 constexpr const char* FormChannel = "formsnareForm";
 // How long the engine waits for the window's first drawing, in milliseconds.
 constexpr guint UndrawnWindowWait = 1000;
+// How long after its load a page that never says it is ready for keys gets
+// the keys typed ahead all the same, in milliseconds.
+constexpr guint KeysFallbackWait = 1000;
 
 // The view accepts a local file's path where a URL is expected, as
 // desktop browser controls do: a text without a scheme that names an
@@ -79,7 +82,8 @@ void DisableFeature(WebKitSettings* settings, const char* identifier) {
 
 }  // namespace
 
-WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events) : container_(container), events_(events) {}
+WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead)
+    : container_(container), events_(events), typeAhead_(typeAhead) {}
 
 void WebKitView::PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) { fills_ = fills; }
 
@@ -161,6 +165,7 @@ void WebKitView::CreateView() {
 
 WebKitView::~WebKitView() {
   if (startSource_) g_source_remove(startSource_);
+  if (keysFallbackSource_) g_source_remove(keysFallbackSource_);
   StopWaitingForDraw();
   networkProcess_.Stop();  // it ends with the view, as it should
   if (!view_) return;
@@ -411,6 +416,13 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
           [browser] { browser->ReportDeadPage("the engine's network process ended"); });
       break;
     case WEBKIT_LOAD_FINISHED:
+      if (!browser->keysFallbackSource_)
+        browser->keysFallbackSource_ = g_timeout_add(KeysFallbackWait, [](gpointer self) {
+          auto* loaded = static_cast<WebKitView*>(self);
+          loaded->keysFallbackSource_ = 0;
+          loaded->typeAhead_.PageReady();
+          return G_SOURCE_REMOVE;
+        }, browser);
       // A load that ended without showing anything, and that no newer
       // navigation replaced (a port the engine refuses, a start page that
       // is a download), would leave an empty window for ever.
@@ -557,7 +569,7 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
   std::string_view message(text);
-  // "page" LF encoding, "size" LF width LF height, or "form" LF method LF
+  // "ready", "page" LF encoding, "size" LF width LF height, or "form" LF method LF
   // encoding.
   auto line = [&message]() {
     size_t end = message.find('\n');
@@ -567,7 +579,9 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   };
   auto* browser = static_cast<WebKitView*>(self);
   std::string_view kind = line();
-  if (kind == "page") {
+  if (kind == "ready") {
+    browser->typeAhead_.PageReady();
+  } else if (kind == "page") {
     browser->pageEncoding_ = line();
   } else if (kind == "size") {
     const std::string width(line()), height(line());

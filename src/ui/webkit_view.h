@@ -12,6 +12,7 @@
 #include "ui/helper_processes.h"
 #include "ui/page_text_decoder.h"
 #include "ui/submission_reader.h"
+#include "ui/type_ahead.h"
 
 // The web view on WebKitGTK.
 //
@@ -27,7 +28,8 @@
 // second window is ever shown and nothing is downloaded.
 class WebKitView final : public WebView {
  public:
-  WebKitView(GtkLayout* container, CaptureEvents& events);
+  // Keys typed ahead are given to the page once it is ready for them.
+  WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead);
   ~WebKitView() override;
   WebKitView(const WebKitView&) = delete;
   WebKitView& operator=(const WebKitView&) = delete;
@@ -84,6 +86,10 @@ class WebKitView final : public WebView {
 
   GtkLayout* container_;
   CaptureEvents& events_;
+  TypeAhead& typeAhead_;
+  // Gives the typed-ahead keys to a page that loaded but never said it is
+  // ready (a document the top frame's script does not run in).
+  guint keysFallbackSource_ = 0;
   Rect bounds_;
   GObjectRef<WebKitWebContext> context_;
   GObjectRef<WebKitUserContentManager> content_;
