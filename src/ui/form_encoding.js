@@ -57,11 +57,51 @@
     return form.method;
   }
 
-  // The message: "form", the form's method ("get", "post" or "dialog") and
-  // its character encoding, each after a line feed.
+  // A submission's files are sent by name only: each file that has content
+  // becomes an empty file of the same name and type, so that its part tells
+  // the name and no file's content is ever read or sent. (The window cannot
+  // read a body that still holds a file's content the page made itself.)
+  function emptyFiles(formData) {
+    const entries = Array.from(formData);
+    if (!entries.some(([, value]) => value instanceof File && value.size > 0)) return;
+    for (const [name] of entries) formData.delete(name);
+    for (const [name, value] of entries) {
+      formData.append(name, value instanceof File && value.size > 0
+          ? new File([], value.name, {type: value.type, lastModified: value.lastModified}) : value);
+    }
+  }
+
+  // A form that submits into a new window without an opener (_blank does
+  // that by default) has its new window loaded by the browser itself, which
+  // first opens a connection to the form's server; with an opener the page's
+  // process loads it, and the request comes here to be captured like any
+  // other. The page's own rel comes back once this submission is under way.
+  function keepOpener(form) {
+    const rel = form.getAttribute('rel');
+    if (!['noopener', 'noreferrer'].some((token) => form.relList.contains(token)) &&
+        form.relList.contains('opener')) return;
+    form.relList.remove('noopener', 'noreferrer');
+    form.relList.add('opener');
+    setTimeout(() => {
+      if (rel === null) form.removeAttribute('rel'); else form.setAttribute('rel', rel);
+    });
+  }
+
+  // The messages: "form", the form's method ("get", "post" or "dialog") and
+  // its character encoding, each after a line feed, as the entries are
+  // gathered; "files-emptied" once the page's listeners have had them, at the
+  // end of the event's way, and no file keeps its content.
   window.addEventListener('formdata', (event) => {
     if (!event.isTrusted || !(event.target instanceof HTMLFormElement)) return;
     const form = event.target;
     channel.postMessage('form\n' + submissionMethod(form) + '\n' + submissionEncoding(form));
+    keepOpener(form);
+    emptyFiles(event.formData);
+    // Added now, it comes after every listener the page has so far.
+    window.addEventListener('formdata', (last) => {
+      if (last !== event) return;
+      emptyFiles(event.formData);
+      channel.postMessage('files-emptied');
+    }, {once: true});
   }, true);
 })();

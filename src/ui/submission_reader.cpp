@@ -48,8 +48,8 @@ struct SubmissionReader::Marking {
   std::string address;
 };
 
-SubmissionReader::SubmissionReader(WebKitWebContext* context, Reader reader)
-    : reader_(std::move(reader)), cancellable_(g_cancellable_new()) {
+SubmissionReader::SubmissionReader(WebKitWebContext* context, Reader reader, Unreadable unreadable)
+    : reader_(std::move(reader)), unreadable_(std::move(unreadable)), cancellable_(g_cancellable_new()) {
   const std::string folder = ExtensionFolder();
   if (!folder.empty()) webkit_web_context_set_web_extensions_directory(context, folder.c_str());
   webkit_web_context_register_uri_scheme(context, SubmissionCaptureScheme, OnRequest, this, nullptr);
@@ -57,11 +57,12 @@ SubmissionReader::SubmissionReader(WebKitWebContext* context, Reader reader)
 
 SubmissionReader::~SubmissionReader() { g_cancellable_cancel(cancellable_.get()); }
 
-void SubmissionReader::Capture(WebKitWebView* view, WebKitPolicyDecision* decision, const std::string& target) {
+void SubmissionReader::Capture(WebKitWebView* view, WebKitPolicyDecision* decision, const std::string& target,
+                               bool filesEmptied) {
   g_autofree char* token = g_uuid_string_random();
   auto* marking = new Marking{this, GObjectRef<WebKitPolicyDecision>::Share(decision),
                               std::string(SubmissionCaptureScheme) + ":submission/" + token};
-  expected_[marking->address] = target;
+  expected_[marking->address] = {target, filesEmptied};
   webkit_web_view_send_message_to_page(
       view,
       webkit_user_message_new(SubmissionMarkMessage,
@@ -100,12 +101,22 @@ void SubmissionReader::OnRequest(WebKitURISchemeRequest* request, gpointer self)
     EndRequest(request, "not a submission");
     return;
   }
-  const std::string target = expected->second;
+  const Expected submission = expected->second;
   reader->expected_.erase(expected);
   const char* type = nullptr;
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request))
     type = soup_message_headers_get_one(headers, "Content-Type");
   const std::string contentType = type ? type : "";
+  // Only a multipart body carries files' content. A file the page made
+  // itself lives in the engine's network process, and the engine's reader
+  // here crashes on it: such a body is read only when the page's script
+  // has emptied every file.
+  if (g_ascii_strncasecmp(contentType.c_str(), "multipart/", 10) == 0 && !submission.filesEmptied) {
+    EndRequest(request, "the submission cannot be read");
+    reader->unreadable_(submission.target);
+    return;
+  }
+  const std::string& target = submission.target;
   g_autoptr(GInputStream) stream = webkit_uri_scheme_request_get_http_body(request);
   std::string body = ReadAll(stream);
   EndRequest(request, "the submission was captured");

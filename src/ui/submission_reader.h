@@ -20,16 +20,21 @@ class SubmissionReader {
   // What was read: the submission's target, the body's media type (with its
   // parameters) and the body.
   using Reader = std::function<void(const std::string& target, const std::string& contentType, std::string body)>;
+  // A submission whose body may hold a file's content that only the engine's
+  // other processes can read: its target.
+  using Unreadable = std::function<void(const std::string& target)>;
 
   // Sets the engine's context up (before its page process starts).
-  SubmissionReader(WebKitWebContext* context, Reader reader);
+  SubmissionReader(WebKitWebContext* context, Reader reader, Unreadable unreadable);
   ~SubmissionReader();
   SubmissionReader(const SubmissionReader&) = delete;
   SubmissionReader& operator=(const SubmissionReader&) = delete;
 
   // Lets the submission to `target` that `decision` is about go on, once
   // the page's process knows to capture it.
-  void Capture(WebKitWebView* view, WebKitPolicyDecision* decision, const std::string& target);
+  // `filesEmptied`: the page's script has made sure that no file in the
+  // submission has content (a multipart body is read only then).
+  void Capture(WebKitWebView* view, WebKitPolicyDecision* decision, const std::string& target, bool filesEmptied);
   // Whether the load error is the one that ends a captured request.
   static bool IsCaptureEnd(const GError* error);
 
@@ -39,8 +44,13 @@ class SubmissionReader {
   static void OnRequest(WebKitURISchemeRequest* request, gpointer self);
 
   Reader reader_;
-  // The submissions on their way: where each request is to arrive, and the
-  // target it stands for.
-  std::map<std::string, std::string> expected_;
+  Unreadable unreadable_;
+  // The submissions on their way: where each request is to arrive, the
+  // target it stands for, and whether its files were emptied.
+  struct Expected {
+    std::string target;
+    bool filesEmptied = false;
+  };
+  std::map<std::string, Expected> expected_;
   GObjectRef<GCancellable> cancellable_;
 };

@@ -113,6 +113,9 @@ void WebKitView::CreateView() {
         lastNavigationWasForm_ = true;
         lastNavigationPosted_ = true;
         events_.OnNavigation(target, UrlEncodedBody(contentType, std::move(body)));
+      },
+      [this](const std::string& target) {
+        events_.OnPageLost(target, "the submission holds a file's content that cannot be read");
       });
 
   content_.reset(webkit_user_content_manager_new());
@@ -314,7 +317,8 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   // is built in a view that is never shown.
   if (CarriesBody(action) && SendsRequests(uri)) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) newWindowSubmissions_.push_back(WithoutFragment(uri));
-    submissions_->Capture(view_.get(), decision, uri);
+    submissions_->Capture(view_.get(), decision, uri, filesEmptied_);
+    filesEmptied_ = false;
     return TRUE;
   }
   bool cancel = events_.OnNavigation(uri, std::string());
@@ -569,7 +573,7 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
   std::string_view message(text);
-  // "ready", "page" LF encoding, "size" LF width LF height, or "form" LF method LF
+  // "ready", "files-emptied", "page" LF encoding, "size" LF width LF height, or "form" LF method LF
   // encoding.
   auto line = [&message]() {
     size_t end = message.find('\n');
@@ -589,6 +593,9 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   } else if (kind == "form") {
     browser->lastMethod_ = line();
     browser->lastEncoding_ = line();
+    browser->filesEmptied_ = false;
+  } else if (kind == "files-emptied") {
+    browser->filesEmptied_ = true;
   }
 }
 

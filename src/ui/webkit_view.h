@@ -115,6 +115,9 @@ class WebKitView final : public WebView {
   std::string pageEncoding_ = "UTF-8";
   bool lastNavigationWasForm_ = false;
   bool lastNavigationPosted_ = false;  // ... and sent a body
+  // Whether the latest form's entries came to the end of their event with
+  // every file emptied.
+  bool filesEmptied_ = false;
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
   // Navigation decisions raised so far, and at the start of the latest load.
   unsigned decisions_ = 0, decisionsAtLoadStart_ = 0;

@@ -120,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                     SentCase{"form_in_a_shadow_root", "/sent-shadow-root-form.html"},
                     SentCase{"multipart_with_a_file_input", "/sent-multipart.html",
                              "a=x+y\nf=\nt=l1%0D%0Al2\nq%22=%C3%A9\n"},
-                    SentCase{"text_plain", "/sent-text-plain.html", "a=x+y\nb=%C3%A9%3D1\n"}),
+                    SentCase{"text_plain", "/sent-text-plain.html", "a=x+y\nb=%C3%A9%3D1\n"},
+                    // Files the page made (a drop zone's), several in one
+                    // input, one empty, one added by a listener: their names.
+                    SentCase{"multipart_with_files_set_by_the_page", "/sent-multipart-page-files.html",
+                             "a=1\nup=a.txt\nup0=3\nup1=a.txt\nup2=empty.bin\nup3=b%C3%A9.dat\nnone=\n"
+                             "one=one.txt\nextra=added.txt\n"}),
     [](const testing::TestParamInfo<SentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
@@ -142,6 +147,17 @@ TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
   });
   EXPECT_EQ(result.output, "one=a%3Db%26c%25d%2Be+f\ntwo=caf%C3%A9+%E2%82%AC+x%0D%0Ay\ngo=1\n" + Identification);
   EXPECT_FALSE(server_->Received("/typed"));
+}
+
+// A file with content that the page adds where the window's script does not
+// see it (its listener stops the event) cannot be read: the run ends with
+// the error result instead of crashing, and nothing is sent.
+TEST_F(EndToEnd, FileContentTheWindowCannotReadEndsWithTheErrorResult) {
+  const int postsBefore = server_->PostCount();
+  RunResult result = Run(DefaultGeometry(server_->Url("/files-added-and-stopped.html"), {"4"}));
+  EXPECT_EQ(result.output, "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + server_->Url("/sent") +
+                               "\n" + Identification);
+  EXPECT_EQ(server_->PostCount(), postsBefore);
 }
 
 struct KilledHelper {

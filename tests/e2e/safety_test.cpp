@@ -176,26 +176,64 @@ TEST_F(EndToEnd, PageRequestsToTheSameTargetAreNotTheSubmission) {
     EXPECT_EQ(server_->PostBody(n).find("secret"), std::string::npos) << server_->PostBody(n);
 }
 
+// A loopback port that accepts connections without answering them: a
+// connection opened to it waits in its queue.
+class SilentListener {
+ public:
+  SilentListener() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(socket_, 8) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no listener";
+    port_ = std::to_string(ntohs(address.sin_port));
+  }
+  ~SilentListener() { close(socket_); }
+  const std::string& Port() const { return port_; }
+  bool WasConnected() const { return accept(socket_, nullptr, nullptr) >= 0 || errno != EAGAIN; }
+
+ private:
+  int socket_;
+  std::string port_;
+};
+
 // A followed link is captured before any connection to its server opens
 // (the engine's early connection and name lookup are off).
 TEST_F(EndToEnd, FollowedLinkOpensNoConnection) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 8), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string port = std::to_string(ntohs(address.sin_port));
-  RunResult result = Run(DefaultGeometry(server_->Url("/link-elsewhere.html?port=" + port), {"4"}));
+  SilentListener listener;
+  RunResult result = Run(DefaultGeometry(server_->Url("/link-elsewhere.html?port=" + listener.Port()), {"4"}));
   EXPECT_EQ(result.output, "k=v\n" + Identification);
-  // A connection the engine opened waits in the listener's queue.
-  EXPECT_LT(accept(listener, nullptr, nullptr), 0);
-  EXPECT_EQ(errno, EAGAIN);
-  close(listener);
+  EXPECT_FALSE(listener.WasConnected());
 }
+
+// Nor does a submission, whatever window it targets: a new window without
+// an opener is one the browser would load itself, connecting first.
+struct ElsewhereCase {
+  const char* name;
+  const char* query;
+};
+
+class SubmissionElsewhere : public EndToEnd, public testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(SubmissionElsewhere, OpensNoConnection) {
+  SilentListener listener;
+  RunResult result = Run(DefaultGeometry(
+      server_->Url("/submit-elsewhere.html?port=" + listener.Port() + "&" + GetParam().query), {"4"}));
+  EXPECT_EQ(result.output, "k=v\n" + Identification);
+  EXPECT_FALSE(listener.WasConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SubmissionElsewhere,
+    testing::Values(ElsewhereCase{"post_same_window", "method=post"},
+                    ElsewhereCase{"post_blank", "method=post&target=_blank"},
+                    ElsewhereCase{"post_blank_noopener", "method=post&target=_blank&rel=noopener"},
+                    ElsewhereCase{"post_blank_noreferrer", "method=post&target=_blank&rel=noreferrer%20external"},
+                    ElsewhereCase{"post_named_window", "method=post&target=other"},
+                    ElsewhereCase{"get_blank", "method=get&target=_blank"}),
+    [](const testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
 
 std::string StatusField(pid_t pid, const std::string& field) {
   std::istringstream status(ReadWholeFile("/proc/" + std::to_string(pid) + "/status"));
