@@ -341,4 +341,38 @@ INSTANTIATE_TEST_SUITE_P(
         DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt, false, "", 1}),
     [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
 
+// Keys typed while the window is shown but its page is still loading land
+// whole and in order once the page is ready, as a dialog tool's do.
+class TypingAhead : public Desktops {};
+
+TEST_P(TypingAhead, KeysTypedBeforeThePageIsReadyLandWhole) {
+  const DesktopSetup& setup = GetParam();
+  Desktop desktop(setup);
+  static int runs = 0;
+  const std::string id = "ahead-" + std::string(setup.name) + std::to_string(++runs);
+  const bool onX = setup.backend == Backend::X11;
+  RunResult result = Run({server_->Url("/type-ahead.html?id=" + id), "400", "300", "-", "-", "4"}, [&](pid_t) {
+    unsigned long window = WaitForWindow(desktop.KeyboardDisplay(), onX ? Title : WestonWindowTitle, 10s);
+    ASSERT_NE(window, 0u) << desktop.CompositorLog();
+    // On X the keys come the moment the window has the keyboard; weston
+    // hands them on once its window is the program's.
+    if (onX) Xdotool(desktop.KeyboardDisplay(), "windowfocus --sync " + std::to_string(window));
+    else ASSERT_NE(WaitForRequest("GET /started?id=" + id), "");
+    Xdotool(desktop.KeyboardDisplay(), "type --delay 10 Ada");
+    Xdotool(desktop.KeyboardDisplay(), "key Tab");
+    Xdotool(desktop.KeyboardDisplay(), "type --delay 10 Byron");
+    Xdotool(desktop.KeyboardDisplay(), "key Return");
+    server_->RaiseFlag(id);
+  }, desktop.Options(setup));
+  EXPECT_EQ(result.output, "one=Ada\ntwo=Byron\ngo=1\n" + Identification);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetUps, TypingAhead,
+    testing::Values(DesktopSetup{"openbox", Backend::X11, 1920, 1080, true, "", {}, std::nullopt, false, "", 1},
+                    DesktopSetup{"xvfb_alone", Backend::X11, 1920, 1080, false, "", {}, std::nullopt, false, "", 1},
+                    DesktopSetup{"weston_nested", Backend::NestedWayland, 1024, 768, false, "", {}, std::nullopt, false,
+                                 "", 1}),
+    [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -100,6 +100,25 @@ TEST_F(Dialog, TypingGoesIntoTheFirstFieldAndTabGoesRound) {
   EXPECT_EQ(result.output, "one=ab\ntwo=\ngo=1\n" + Identification);
 }
 
+// A key typed after the window lost the keyboard and got it back lands in
+// the field that had the focus.
+TEST_F(Dialog, KeyTypedAfterFocusOutAndInLands) {
+  int focused = Reports("/focused?one"), typed = Reports("/typed");
+  RunResult result = Run(DefaultGeometry(server_->Url("/keys.html"), {"4"}), [&](pid_t) {
+    unsigned long window = FocusedWindow(focused);
+    ASSERT_NE(window, 0u);
+    BackgroundProcess other({"xmessage", "-title", "other", "other"}, {"DISPLAY=" + display_->Name()});
+    unsigned long elsewhere = WaitForWindow(display_->Name(), "other", 10s);
+    ASSERT_NE(elsewhere, 0u);
+    Xdotool(display_->Name(), "windowactivate --sync " + std::to_string(elsewhere));
+    Xdotool(display_->Name(), "windowactivate --sync " + std::to_string(window));
+    Xdotool(display_->Name(), "type x");
+    ASSERT_TRUE(WaitForReport("/typed", typed));
+    Xdotool(display_->Name(), "key Return");
+  });
+  EXPECT_EQ(result.output, "one=x\ntwo=\ngo=1\n" + Identification);
+}
+
 TEST_F(Dialog, ControlPlusAndMinusZoomThePage) {
   int focused = Reports("/focused?one");
   std::vector<int> seen;

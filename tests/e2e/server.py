@@ -16,6 +16,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 PAGES, REAL_FORMS, LOG = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -67,6 +68,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif path.startswith("/flag/"):
             raised = os.path.exists(os.path.join(FLAGS, os.path.basename(path)))
             self.reply(200 if raised else 404, b"")
+        elif path.startswith("/held/"):
+            # Holds a page's load until the flag of that name is raised.
+            flag = os.path.join(FLAGS, os.path.basename(path))
+            for _ in range(3000):
+                if os.path.exists(flag):
+                    break
+                time.sleep(0.01)
+            self.reply(200, b"", "image/gif")
         elif path.startswith("/status/"):
             status = int(path.split("/")[2])
             self.reply(status, f"<p>status {status}</p>".encode())
