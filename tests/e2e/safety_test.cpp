@@ -141,6 +141,74 @@ TEST_F(EndToEnd, LocalPageReadsOnlyItsOwnFolder) {
   EXPECT_EQ(Run(DefaultGeometry("-", {"4"}), nullptr, fromInput).output, expected);
 }
 
+// The ways out of a local page's folder that a check on the address's text
+// misses: escaped slashes and dots, a link inside the folder that leads out,
+// style sheets and images as well as scripts. Each loads nothing (its
+// element reports an error, as for a missing file), and a file that exists
+// elsewhere cannot be told from one that does not; what lies below the
+// folder still loads.
+TEST_F(EndToEnd, LocalPageCannotLeaveItsFolderByAnyPath) {
+  Folder folder;
+  std::filesystem::create_directories(folder.Path() + "/page/below");
+  std::filesystem::create_directories(folder.Path() + "/outside");
+  folder.Write("page/below/in.js", "window.inside = 'ran';\n");
+  const std::string gif("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;", 43);
+  folder.Write("page/below/in.gif", gif);
+  folder.Write("outside/out.js", "window.outside = 'ran';\n");
+  folder.Write("outside/out.css", "body { color: red }\n");
+  folder.Write("outside/out.gif", gif);
+  std::filesystem::create_directory_symlink("../outside", folder.Path() + "/page/link");
+  // As far up as the root, then down to a file every machine has.
+  std::string toRoot;
+  for (const auto& part : std::filesystem::path(folder.Path() + "/page")) if (part != "/") toRoot += "..%2f";
+  struct Probe {
+    const char *name, *tag, *address;
+  };
+  const std::string etc = toRoot + "etc%2fhostname", missing = toRoot + "etc%2fno-such-file";
+  const std::vector<Probe> probes = {
+      {"below", "script", "below/in.js"},
+      {"below_image", "img", "below/in.gif"},
+      {"escaped_slash", "script", "..%2foutside/out.js"},
+      {"escaped_dots", "script", "%2e%2e%2foutside/out.js"},
+      {"down_then_up", "script", "below/..%2f..%2foutside/out.js"},
+      {"through_a_link", "script", "link/out.js"},
+      {"style_sheet", "link", "..%2foutside/out.css"},
+      {"image", "img", "..%2foutside/out.gif"},
+      {"existing_file", "script", etc.c_str()},
+      {"missing_file", "script", missing.c_str()},
+      {"plain_parent", "script", "../outside/out.js"},
+  };
+  std::string page = "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\"></form>\n<script>\n"
+                     "const form = document.forms[0];\nconst probes = [\n";
+  std::string expected;
+  for (const Probe& probe : probes) {
+    page += std::string("  ['") + probe.name + "', '" + probe.tag + "', '" + probe.address + "'],\n";
+    expected += std::string(probe.name) + "=" + (std::string(probe.name).rfind("below", 0) == 0 ? "load" : "error") + "\n";
+  }
+  page += "];\n"
+          "function next(at) {\n"
+          "  if (at === probes.length) { form.requestSubmit(); return; }\n"
+          "  const [name, tag, address] = probes[at];\n"
+          "  const element = document.createElement(tag);\n"
+          "  const field = document.createElement('input');\n"
+          "  field.name = name;\n"
+          "  form.append(field);\n"
+          "  element.onload = () => { field.value = 'load'; next(at + 1); };\n"
+          "  element.onerror = () => { field.value = 'error'; next(at + 1); };\n"
+          "  if (tag === 'link') { element.rel = 'stylesheet'; element.href = address; } else element.src = address;\n"
+          "  document.body.append(element);\n"
+          "}\n"
+          "addEventListener('load', () => next(0));\n"
+          "</script>\n";
+  folder.Write("page/form.html", page);
+  expected += Identification;
+  EXPECT_EQ(Run(DefaultGeometry(folder.Path() + "/page/form.html", {"4"})).output, expected);
+  RunOptions fromInput;
+  fromInput.input = page;
+  fromInput.workingDirectory = folder.Path() + "/page";
+  EXPECT_EQ(Run(DefaultGeometry("-", {"4"}), nullptr, fromInput).output, expected);
+}
+
 // What the README says a page's own scripts can still send does reach the
 // server, each way of it; the ways the program closes do not.
 TEST_F(EndToEnd, PageScriptsSendOnlyWhatTheReadmeSays) {
