@@ -18,6 +18,7 @@ import itertools
 import math
 import os
 import queue
+import re
 import shutil
 import signal
 import statistics
@@ -278,6 +279,31 @@ def command_line_only(formsnare, module, rounds):
         print_ratio(f"{name}: program/module mapped at start", ours, eagers)
 
 
+def exec_to_signals_caught(formsnare, rounds):
+    """From exec to the moment the program catches SIGTERM (a signal before
+    it takes the default action), against exec to the end of /bin/true."""
+    caught, floor = [], []
+    for _ in range(rounds):
+        start = time.perf_counter()
+        program = subprocess.Popen([formsnare, "-"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        while True:
+            try:
+                with open(f"/proc/{program.pid}/status") as status:
+                    mask = re.search(r"^SigCgt:\s*([0-9a-f]+)", status.read(), re.M)
+            except OSError:
+                mask = None
+            if mask and (int(mask.group(1), 16) >> (signal.SIGTERM - 1)) & 1:
+                break
+        caught.append(time.perf_counter() - start)
+        program.terminate()
+        program.communicate()
+        floor.append(time_command(["/bin/true"]))
+    print(describe("exec to SIGTERM caught", caught, "ms", 1000))
+    print(describe("exec to /bin/true ended", floor, "ms", 1000))
+    print_ratio("SIGTERM caught/true ended", caught, floor)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=10)
@@ -293,6 +319,7 @@ def main():
     map_timer = os.path.join(build, "bench", "map_timer")
     if not args.only_page:
         command_line_only(formsnare, os.path.join(build, "formsnare-desktop.so"), 40)
+        exec_to_signals_caught(formsnare, 40)
 
     xvfb = start_display()
     server = start_server()

@@ -1,12 +1,20 @@
 // The module's entry point: the GTK window and the WebKitGTK view in it.
 #include "ui/desktop_module.h"
 
+#include <stdexcept>
+
+#include <glib/gi18n.h>
+
 #include "ui/gtk_window.h"
+#include "ui/page_sandbox.h"
 #include "ui/webkit_view.h"
 
 extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(CaptureEvents* events,
                                                                                int endSignalDescriptor,
                                                                                Window** window, WebView** view) {
+  // Before anything of the toolkit starts: a page that cannot be sandboxed
+  // is not shown at all.
+  if (const std::string why = WhyThePageCannotBeSandboxed(); !why.empty()) throw std::runtime_error(why);
   auto opened = std::make_unique<GtkCaptureWindow>(*events, endSignalDescriptor);
   *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());
   *window = opened.release();

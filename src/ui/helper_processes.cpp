@@ -62,6 +62,23 @@ void KillTree(pid_t pid) {
 
 }  // namespace
 
+namespace {
+
+void CollectNamed(const std::string& process, const std::string& name, std::vector<pid_t>& found) {
+  for (const Child& child : Children(process)) {
+    if (child.name == name.substr(0, 15)) found.push_back(child.pid);
+    CollectNamed(std::to_string(child.pid), name, found);
+  }
+}
+
+}  // namespace
+
+std::vector<pid_t> HelperProcessesNamed(const std::string& name) {
+  std::vector<pid_t> found;
+  CollectNamed("self", name, found);
+  return found;
+}
+
 void EndHelperProcesses() {
   // The page's process runs inside the sandbox launcher, bwrap.
   for (const Child& child : Children())

@@ -2,8 +2,16 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 #include <glib.h>
+
+// The helper processes below ours with this name (as the kernel keeps it:
+// its first 15 characters), however deep (the page's process runs inside
+// its sandbox launcher).
+std::vector<pid_t> HelperProcessesNamed(const std::string& name);
 
 // Ends every helper process of the engine below ours, the page's process
 // inside its sandbox included (they would otherwise linger for a fifth of a

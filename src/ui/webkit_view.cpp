@@ -15,6 +15,7 @@
 #include "ui/form_encoding_script.h"
 #include "ui/helper_processes.h"
 #include "ui/js_string.h"
+#include "ui/page_sandbox.h"
 
 namespace {
 
@@ -55,15 +56,10 @@ bool SendsRequests(const std::string& uri) {
                     g_ascii_strcasecmp(scheme, "file") == 0);
 }
 
-// The page runs in the engine's sandbox (bubblewrap and seccomp) where the
-// machine has bubblewrap; the engine aborts when asked for a sandbox
-// without it. A local page may read the folder it lies in, nothing else.
+// The page runs in the engine's sandbox (bubblewrap and seccomp; the window
+// module does not start without it). A local page may read the folder it
+// lies in, nothing else.
 void EnableSandbox(WebKitWebContext* context, const std::string& address) {
-  g_autofree char* bubblewrap = g_find_program_in_path("bwrap");
-  if (!bubblewrap) {
-    g_printerr("formsnare: %s\n", _("bwrap not found: the page runs without the engine's sandbox"));
-    return;
-  }
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   g_autofree char* file = g_filename_from_uri(address.c_str(), nullptr, nullptr);
   if (!file) return;
@@ -389,6 +385,16 @@ void WebKitView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminat
                                                            : "the page's engine process was ended");
 }
 
+bool WebKitView::CheckSandbox() {
+  if (sandboxChecked_) return true;
+  sandboxChecked_ = true;
+  const std::string why = WhyThePageIsNotSandboxed();
+  if (why.empty()) return true;
+  loadReported_ = true;
+  ReportDeadPage(why.c_str());
+  return false;
+}
+
 void WebKitView::ReportDeadPage(const char* reason) {
   const char* uri = webkit_web_view_get_uri(view_.get());
   events_.OnPageLost(uri ? uri : "", reason);
@@ -398,6 +404,7 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
   auto* browser = static_cast<WebKitView*>(self);
   switch (event) {
     case WEBKIT_LOAD_STARTED: {
+      if (!browser->CheckSandbox()) break;
       const char* uri = webkit_web_view_get_uri(view);
       browser->loadAddress_ = uri ? uri : "";
       browser->loadCommitted_ = false;
@@ -406,6 +413,7 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
       break;
     }
     case WEBKIT_LOAD_COMMITTED:
+      if (!browser->CheckSandbox()) break;
       browser->loadCommitted_ = true;
       // An address the engine refuses to load (a port it blocks) commits
       // an empty page in its place, and reports nothing else.

@@ -64,6 +64,9 @@ class WebKitView final : public WebView {
   static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
   // A helper process died: the page can no longer be shown or submitted.
   void ReportDeadPage(const char* reason);
+  // Once the page's process runs: whether it is sandboxed (checked once; a
+  // page that is not ends the run as a lost page).
+  bool CheckSandbox();
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static gboolean OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecision* decision,
                                        WebKitPolicyDecisionType type, gpointer);
@@ -124,4 +127,5 @@ class WebKitView final : public WebView {
   std::string loadAddress_;  // what the latest load set out to show
   bool loadCommitted_ = false;
   bool loadReported_ = false;  // a failure of the latest load has been raised
+  bool sandboxChecked_ = false;
 };

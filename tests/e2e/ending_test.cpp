@@ -70,15 +70,17 @@ bool IsTheProgram(pid_t pid) {
   return !error && std::filesystem::equivalent(executable, FormsnarePath(), error);
 }
 
-// A signal right after the program has started, while it is still loading:
-// the warning result all the same.
+// A signal from the moment the program catches it (before that, no program
+// can: the kernel takes the default action), while it is still loading the
+// window's libraries: the warning result all the same. The time from exec to
+// that moment is a figure of the benchmark.
 class EarlySignal : public EndToEnd, public testing::WithParamInterface<int> {};
 
 TEST_P(EarlySignal, GivesTheWarningResult) {
   const auto delay = std::chrono::milliseconds(GetParam());
   RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [delay](pid_t pid) {
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!IsTheProgram(pid) && std::chrono::steady_clock::now() < deadline)
+    while (!(IsTheProgram(pid) && Catches(pid, SIGTERM)) && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(100us);
     std::this_thread::sleep_for(delay);  // the moment this case is about, not a wait for readiness
     kill(pid, SIGTERM);
@@ -86,7 +88,7 @@ TEST_P(EarlySignal, GivesTheWarningResult) {
   EXPECT_EQ(result.output, Warning + Identification);
 }
 
-INSTANTIATE_TEST_SUITE_P(MillisecondsAfterExec, EarlySignal, testing::Values(5, 20, 60));
+INSTANTIATE_TEST_SUITE_P(MillisecondsAfterCaught, EarlySignal, testing::Values(0, 3, 20));
 
 // A run in a fresh home and runtime folder leaves both as empty as they were,
 // but for the desktop settings' shared file, which the first program of a

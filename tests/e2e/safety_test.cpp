@@ -331,6 +331,57 @@ TEST_F(EndToEnd, PageRunsUnderBubblewrapWithSeccomp) {
   EXPECT_GE(bubblewraps, 1u);
 }
 
+// A command that runs the program in a private mount namespace whose root
+// holds what the machine's does (its folders bound, its links made again)
+// and a file /.flatpak-info, as if inside Flatpak; the machine's own root is
+// left as it is.
+std::vector<std::string> UnderAFlatpakMarker(const std::string& marker, const std::vector<std::string>& parameters) {
+  std::vector<std::string> command = {"bwrap", "--tmpfs", "/"};
+  for (const auto& entry : std::filesystem::directory_iterator("/")) {
+    const std::string path = entry.path().string();
+    if (entry.is_symlink()) {
+      command.insert(command.end(), {"--symlink", std::filesystem::read_symlink(entry.path()).string(), path});
+    } else if (entry.is_directory()) {
+      command.insert(command.end(), {"--dev-bind", path, path});
+    }
+  }
+  command.insert(command.end(), {"--ro-bind", marker, "/.flatpak-info", "--", FormsnarePath()});
+  command.insert(command.end(), parameters.begin(), parameters.end());
+  return command;
+}
+
+// A page is shown only in the engine's sandbox. Where the engine would run
+// it without one, the run ends with the reason: a Flatpak marker outside
+// Flatpak (the engine then leaves the sandbox to Flatpak), no bwrap, or the
+// engine's sandbox switched off. Under the marker, nothing is written to
+// the home folder (GLib would switch to its settings file there).
+TEST_F(EndToEnd, PageThatCannotBeSandboxedIsNotShown) {
+  Folder home, marker;
+  marker.Write("flatpak-info", "[Application]\nname=org.example.Fake\n");
+  RunOptions options;
+  options.display = display_->Name();
+  options.environment = {"HOME=" + home.Path(), "XDG_CONFIG_HOME=" + home.Path() + "/.config"};
+  const std::string url = server_->Url("/wait.html");
+  if (geteuid() == 0) {
+    RunResult flatpak = RunCommand(UnderAFlatpakMarker(marker.Path() + "/flatpak-info", {"--json", url}), options);
+    EXPECT_EQ(flatpak.exitCode, 1);
+    EXPECT_NE(flatpak.output.find("\"detail\": \"the page cannot be sandboxed: /.flatpak-info exists, but this "
+                                  "program does not run in Flatpak\""),
+              std::string::npos)
+        << flatpak.output;
+    EXPECT_EQ(home.Contents(), std::vector<std::string>{});
+  }
+  RunOptions noBubblewrap = options;
+  noBubblewrap.environment.push_back("PATH=/nonexistent");
+  RunResult withoutBwrap = RunFormsnare(DefaultGeometry(url, {"4"}), noBubblewrap);
+  EXPECT_EQ(withoutBwrap.exitCode, 1);
+  EXPECT_EQ(withoutBwrap.output, "formsnare: the page cannot be sandboxed: bwrap (bubblewrap) is not installed\n");
+  RunOptions switchedOff = options;
+  switchedOff.environment.push_back("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1");
+  RunResult unsandboxed = Run(DefaultGeometry(url, {"4"}), nullptr, switchedOff);
+  EXPECT_EQ(unsandboxed.output, "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + url + "\n" + Identification);
+}
+
 }  // namespace
 
 namespace {
