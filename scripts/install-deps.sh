@@ -16,6 +16,7 @@ packages=(
   weston xwayland                         # a Wayland compositor, natively and through XWayland
   python3                                 # the tests' loopback web server
   dbus-daemon at-spi2-core                # a session and an accessibility bus
+  dbus-x11                                # dbus-launch, which must never be run for us
   python3-gi gir1.2-atspi-2.0             # to read the accessible tree
   jq                                      # the --json caller example
   libxml2-utils                           # xmllint, to check the XML format

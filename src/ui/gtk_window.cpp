@@ -11,6 +11,7 @@
 #include <glib/gi18n.h>
 
 #include "ui/accessibility.h"
+#include "ui/session_bus.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void StartGtk() {
   // from the environment, so it is set before any thread starts; a value
   // the caller set is kept.
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  StartNoSessionBus();
   if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error(_("cannot open the display"));
   SkipAccessibilityWithoutABus();
 }

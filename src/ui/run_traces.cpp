@@ -25,6 +25,8 @@ void RemoveFolderOfFiles(const std::string& folder) {
 
 RunTraces::RunTraces() : runtimeFolder_(g_get_user_runtime_dir()) {
   flatpakFolderExisted_ = IsFolder(runtimeFolder_ + "/.flatpak");
+  runtimeFolderExisted_ = IsFolder(runtimeFolder_);
+  engineFolderExisted_ = IsFolder(runtimeFolder_ + "/webkitgtk");
 }
 
 RunTraces::~RunTraces() {
@@ -37,4 +39,17 @@ RunTraces::~RunTraces() {
     g_dir_close(entries);
   }
   if (!flatpakFolderExisted_) g_rmdir(flatpak.c_str());  // only if it is empty
+  if (!engineFolderExisted_) {
+    // Only the sockets the bus proxies made in it.
+    const std::string engine = runtimeFolder_ + "/webkitgtk";
+    if (GDir* entries = g_dir_open(engine.c_str(), 0, nullptr)) {
+      while (const char* name = g_dir_read_name(entries)) {
+        const std::string path = engine + "/" + name;
+        if (g_str_has_prefix(name, "bus-proxy-") && !IsFolder(path)) g_remove(path.c_str());
+      }
+      g_dir_close(entries);
+    }
+    g_rmdir(engine.c_str());
+  }
+  if (!runtimeFolderExisted_) g_rmdir(runtimeFolder_.c_str());
 }

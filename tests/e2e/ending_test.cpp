@@ -107,6 +107,26 @@ TEST_F(EndToEnd, RunLeavesNothingInHomeOrRuntimeFolder) {
   EXPECT_EQ(left, std::vector<std::string>{});
 }
 
+// Without a runtime folder and without a session bus: the run leaves no
+// folder of its own behind (GLib stands ~/.cache in for the runtime folder;
+// only the desktop settings' shared file may stay there), and it starts no
+// bus on the user's behalf (GLib would run dbus-launch --autolaunch, whose
+// bus daemon outlives the run and leaves its records in the home folder).
+TEST_F(EndToEnd, RunWithoutRuntimeFolderOrBusLeavesNothingAndStartsNoBus) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/dbus-launch")) << "install dbus-x11: without it, this shows nothing";
+  Folder home;
+  RunOptions options;
+  options.environment = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR=", "DBUS_SESSION_BUS_ADDRESS=",
+                         "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="};
+  RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"}), nullptr, options);
+  EXPECT_EQ(result.output, "a=1\nb=2\n" + Identification);
+  std::vector<std::string> left = home.Contents();
+  std::erase_if(left, [](const std::string& path) {
+    return path == ".cache" || path == ".cache/dconf" || path == ".cache/dconf/user";
+  });
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
 // Without an accessibility bus (no session bus at all), standard error
 // stays as quiet as a dialog tool's.
 TEST_F(EndToEnd, CaptureWithoutASessionBusPrintsNothingOnStandardError) {
