@@ -48,16 +48,54 @@ std::unordered_map<size_t, std::string> ShortenedNames(const FieldStore& store, 
   return shortened;
 }
 
+namespace {
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+bool IsEscape(std::string_view value, size_t at) {
+  return at + 2 < value.size() && value[at] == '%' && IsHex(value[at + 1]) && IsHex(value[at + 2]);
+}
+
+// The byte the unit of the URL-encoded value at `at` stands for.
+unsigned char DecodedByte(std::string_view value, size_t at) {
+  if (!IsEscape(value, at)) return static_cast<unsigned char>(value[at]);
+  auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  return static_cast<unsigned char>(digit(value[at + 1]) * 16 + digit(value[at + 2]));
+}
+
+}  // namespace
+
+size_t WholeCharactersBefore(std::string_view value, size_t at) {
+  if (at >= value.size()) return value.size();
+  // Not inside an escape: a "%" always begins one when two hex digits follow.
+  if (at >= 1 && IsEscape(value, at - 1)) at -= 1;
+  else if (at >= 2 && IsEscape(value, at - 2)) at -= 2;
+  // Nor inside a UTF-8 sequence: back to its first byte (at most three
+  // bytes follow it; more are no text anyway).
+  for (int back = 0; back < 3 && at > 0 && (DecodedByte(value, at) & 0xC0) == 0x80; ++back)
+    at -= at >= 3 && IsEscape(value, at - 3) ? 3 : 1;
+  return at;
+}
+
 size_t KeptValueLength(Format format, std::string_view finalName, std::string_view value) {
-  if (format == Format::Sas) return std::min(value.size(), SasLongestValue);
-  if (format != Format::Batch) return value.size();
-  const AssignmentFormat& batch = FormatOf(Format::Batch);
-  size_t line = batch.namePrefix.size() + Filtered(batch.nameFilter, finalName).size() + batch.separator.size();
-  size_t kept = 0;
-  for (char c : value) {
-    line += Filtered(batch.valueFilter, std::string_view(&c, 1)).size();
-    if (line > BatchLongestLine) break;
-    ++kept;
+  if (format != Format::Sas && format != Format::Batch) return value.size();
+  // What each byte of the value takes in the caller's language, after every
+  // rewriting: SAS stores the "*" of a "/*" as %2A; cmd's line holds the
+  // batch filter's output.
+  const AssignmentFormat& layout = FormatOf(format);
+  size_t room = SasLongestValue;
+  if (format == Format::Batch) {
+    const size_t head =
+        layout.namePrefix.size() + Filtered(layout.nameFilter, finalName).size() + layout.separator.size();
+    room = BatchLongestLine > head ? BatchLongestLine - head : 0;
   }
-  return kept;
+  size_t used = 0, kept = 0;
+  for (; kept < value.size(); ++kept) {
+    size_t cost = 1;
+    if (format == Format::Batch) cost = Filtered(layout.valueFilter, value.substr(kept, 1)).size();
+    else if (value[kept] == '*' && kept > 0 && value[kept - 1] == '/') cost = 3;
+    if (used + cost > room) break;
+    used += cost;
+  }
+  return kept == value.size() ? kept : WholeCharactersBefore(value, kept);
 }

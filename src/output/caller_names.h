@@ -31,8 +31,15 @@ std::unordered_map<size_t, std::string> ShortenedNames(const FieldStore& store, 
 
 // How many bytes of the value (before the format's filter) the caller's
 // language takes for this name: all of them, unless the value is longer
-// than a SAS macro variable holds, or its batch line longer than cmd reads.
+// than a SAS macro variable holds, or its batch line longer than cmd reads,
+// counted on what the language stores. A value is cut between whole
+// characters of its decoded text.
 size_t KeptValueLength(Format format, std::string_view finalName, std::string_view value);
+
+// The last place at or before `at` where a URL-encoded value may be cut
+// so that both sides decode to whole characters: never inside a %XX
+// escape, never inside a UTF-8 sequence.
+size_t WholeCharactersBefore(std::string_view value, size_t at);
 
 // SAS: the longest line of an included program that the result writes;
 // a value whose %let would be longer is built up over several statements.

@@ -71,6 +71,8 @@ void AppendSasValueInParts(std::string& out, std::string_view name, std::string_
   size_t at = 0;
   do {
     size_t part = std::min(Part, value.size() - at);
+    // Parts end between whole characters of the decoded text.
+    if (const size_t whole = WholeCharactersBefore(value, at + part); whole > at) part = whole - at;
     // A "/" and the "*" after it stay in one part, so that the "*" is
     // written as every "/*" is.
     if (at + part < value.size() && part > 1 && value[at + part - 1] == '/' && value[at + part] == '*') --part;

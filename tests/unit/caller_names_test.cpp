@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 #include <set>
+
+#include <glib.h>
 
 #include "common/nrstr.h"
 #include "common/results_text.h"
@@ -148,6 +151,93 @@ TEST(LongValuesTest, BatchLineBeyondWhatCmdReadsIsCutAndNamed) {
   EXPECT_LE(end - second, BatchLongestLine);
   EXPECT_GT(end - second, BatchLongestLine - 3);  // cut at a whole %7C
   EXPECT_NE(text.find("SET _TRUNCATED_=big b%26\n"), std::string::npos) << text.substr(text.size() - 200);
+}
+
+// Whether a URL-encoded text decodes to whole UTF-8 characters: no escape
+// cut short, no sequence cut short.
+bool DecodesToWholeText(std::string_view encoded) {
+  std::string bytes;
+  for (size_t at = 0; at < encoded.size(); ++at) {
+    if (encoded[at] != '%') {
+      bytes += encoded[at] == '+' ? ' ' : encoded[at];
+      continue;
+    }
+    if (at + 2 >= encoded.size() || !std::isxdigit(static_cast<unsigned char>(encoded[at + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(encoded[at + 2])))
+      return false;
+    bytes += static_cast<char>(std::stoi(std::string(encoded.substr(at + 1, 2)), nullptr, 16));
+    at += 2;
+  }
+  return g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+}
+
+// A value cut where the caller's language ends falls between whole
+// characters, wherever in a character (of two, three or four bytes) the
+// limit comes, and keeps as much as fits.
+struct CutCase {
+  const char* name;
+  Format format;
+  const char* character;  // URL-encoded
+  size_t room;            // what the language holds of the value
+};
+
+class CutBetweenCharacters : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutBetweenCharacters, AtEveryPlaceInACharacter) {
+  const std::string character = GetParam().character;
+  for (size_t offset = 0; offset < character.size(); ++offset) {
+    // The limit falls `offset` bytes into a character.
+    std::string value(GetParam().room - offset, 'x');
+    for (int i = 0; i < 4; ++i) value += character;
+    const size_t kept = KeptValueLength(GetParam().format, "v", value);
+    EXPECT_TRUE(DecodesToWholeText(value.substr(0, kept))) << "offset " << offset;
+    EXPECT_TRUE(DecodesToWholeText(value.substr(kept))) << "offset " << offset;
+    EXPECT_LE(kept, GetParam().room) << "offset " << offset;
+    EXPECT_GT(kept + character.size(), GetParam().room) << "offset " << offset << ": not all that fits";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CutBetweenCharacters,
+    testing::Values(CutCase{"sas_two_bytes", Format::Sas, "%C3%A9", SasLongestValue},
+                    CutCase{"sas_three_bytes", Format::Sas, "%E2%82%AC", SasLongestValue},
+                    CutCase{"sas_four_bytes", Format::Sas, "%F0%9F%98%80", SasLongestValue},
+                    CutCase{"sas_escaped_ascii", Format::Sas, "%3D", SasLongestValue},
+                    // "SET v=" takes 6 of cmd's 8,191 characters.
+                    CutCase{"batch_two_bytes", Format::Batch, "%C3%A9", BatchLongestLine - 6},
+                    CutCase{"batch_three_bytes", Format::Batch, "%E2%82%AC", BatchLongestLine - 6},
+                    CutCase{"batch_four_bytes", Format::Batch, "%F0%9F%98%80", BatchLongestLine - 6}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// SAS's limit counts what it stores: the "*" of every "/*" as %2A.
+TEST(LongValuesTest, SasLimitCountsTheRewrittenStars) {
+  std::string value;
+  for (int i = 0; i < 30000; ++i) value += "/*";
+  const std::string text = Rendered("t=" + value, Format::Sas);
+  auto entries = ReadMacroStatements(text);
+  ASSERT_TRUE(entries);
+  EXPECT_LE((*entries)[0].second.size(), SasLongestValue);
+  EXPECT_GT((*entries)[0].second.size(), SasLongestValue - 4);
+  EXPECT_EQ(entries->back(), (std::pair<std::string, std::string>{"_TRUNCATED_", "t"}));
+}
+
+// The statements a long SAS value is built up over each end between whole
+// characters too.
+TEST(LongValuesTest, SasPartsEndBetweenWholeCharacters) {
+  for (const std::string character : {"%C3%A9", "%E2%82%AC", "%F0%9F%98%80"}) {
+    for (size_t lead = 0; lead < character.size(); ++lead) {
+      std::string value(lead, 'x');
+      while (value.size() < 40000) value += character;
+      const std::string text = Rendered("t=" + value, Format::Sas);
+      auto entries = ReadMacroStatements(text);
+      ASSERT_TRUE(entries);
+      EXPECT_EQ((*entries)[0].second, value);
+      for (size_t at = text.find("%nrstr("); at != std::string::npos; at = text.find("%nrstr(", at + 1)) {
+        const size_t end = text.find(");\n", at);
+        EXPECT_TRUE(DecodesToWholeText(text.substr(at + 7, end - at - 7))) << character << " after " << lead;
+      }
+    }
+  }
 }
 
 }  // namespace
