@@ -37,13 +37,18 @@ void ForEachPiece(std::string_view text, Take take) {
 }
 
 // Calls `take(name, value)` for each name=value piece of an "&"-separated
-// text, in order. Pieces without "=" or starting with "=" are skipped; one
+// text, in order. A piece without "=" is a name with an empty value, as the
+// web reads it; empty pieces and pieces starting with "=" are skipped; one
 // final "+" is dropped from a value.
 template <class Take>
 void ForEachPair(std::string_view text, Take take) {
   ForEachPiece(text, [&take](std::string_view piece) {
     size_t eq = piece.find('=');
-    if (eq == std::string_view::npos || eq == 0) return;
+    if (piece.empty() || eq == 0) return;
+    if (eq == std::string_view::npos) {
+      take(piece, std::string_view());
+      return;
+    }
     std::string_view value = piece.substr(eq + 1);
     if (!value.empty() && value.back() == '+') value.remove_suffix(1);
     take(piece.substr(0, eq), value);

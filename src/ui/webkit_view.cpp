@@ -61,7 +61,9 @@ bool SendsRequests(const std::string& uri) {
 // lies in, nothing else.
 void EnableSandbox(WebKitWebContext* context, const std::string& address) {
   webkit_web_context_set_sandbox_enabled(context, TRUE);
-  g_autofree char* file = g_filename_from_uri(address.c_str(), nullptr, nullptr);
+  // (GLib takes no query or fragment in a file's address.)
+  const std::string withoutQuery = address.substr(0, address.find_first_of("?#"));
+  g_autofree char* file = g_filename_from_uri(withoutQuery.c_str(), nullptr, nullptr);
   if (!file) return;
   g_autofree char* folder = g_path_get_dirname(file);
   webkit_web_context_add_path_to_sandbox(context, folder, TRUE);

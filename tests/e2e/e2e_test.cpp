@@ -49,6 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "/submit?a=3&c=4"},
         CaptureCase{"get_form", "/get-form.html", {"4"}, "q=two+words\nn=5\n" + Identification,
                     "/search?q=two+words&n=5"},
+        // An entry without "=" is a name with an empty value, in every format.
+        CaptureCase{"entry_without_equals_batch", "/query-flag.html", {"1"},
+                    "SET a=v\nSET debug=\nSET x=1\nSET _PROGRAM_=Formsnare\nSET _AUTHOR_=Vandrel\n"
+                    "SET _WEBSITE_=formsnare.example\n", "/submit?debug&x=1"},
+        CaptureCase{"entry_without_equals_sas", "/query-flag.html", {"2"},
+                    "%let a = %nrstr(v);\n%let debug = %nrstr();\n%let x = %nrstr(1);\n"
+                    "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
+                    "%let _WEBSITE_ = %nrstr(formsnare.example);\n", "/submit?debug&x=1"},
+        CaptureCase{"entry_without_equals_xml", "/query-flag.html", {"3"},
+                    "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n"
+                    "\t<submit>\n\t\t<name> a </name>\n\t\t<value> v </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> debug </name>\n\t\t<value>  </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> x </name>\n\t\t<value> 1 </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> _PROGRAM_ </name>\n\t\t<value> Formsnare </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> _AUTHOR_ </name>\n\t\t<value> Vandrel </value>\n\t</submit>\n"
+                    "\t<submit>\n\t\t<name> _WEBSITE_ </name>\n\t\t<value> formsnare.example </value>\n\t</submit>\n"
+                    "</table>\n", "/submit?debug&x=1"},
+        CaptureCase{"entry_without_equals_plain", "/query-flag.html", {"4"}, "a=v\ndebug=\nx=1\n" + Identification,
+                    "/submit?debug&x=1"},
         CaptureCase{"named_button", "/named-button.html", {"4"},
                     "title=Report\naction=delete\n" + Identification, "/save"},
         CaptureCase{"textarea_and_symbols", "/textarea.html", {"4"},

@@ -32,13 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ParseCase{"", {}, 0},
         ParseCase{"a=1&b=2&a=3", {{"a", "1"}, {"b", "2"}, {"a0", "2"}, {"a1", "1"}, {"a2", "3"}}, 3},
-        ParseCase{"x=&y", {{"x", ""}}, 1}, ParseCase{"=v&k=v", {{"k", "v"}}, 1},
+        ParseCase{"x=&y", {{"x", ""}, {"y", ""}}, 2}, ParseCase{"=v&k=v", {{"k", "v"}}, 1},
         ParseCase{"a=1&&b=2", {{"a", "1"}, {"b", "2"}}, 2}, ParseCase{"a=1&", {{"a", "1"}}, 1},
         ParseCase{"&a=1", {{"a", "1"}}, 1}, ParseCase{"a==b", {{"a", "=b"}}, 1},
         ParseCase{"a=b=c", {{"a", "b=c"}}, 1}, ParseCase{"a+b=c+d", {{"a+b", "c+d"}}, 1},
         ParseCase{"a%20b=x%26y", {{"a%20b", "x%26y"}}, 1}, ParseCase{"a=c+", {{"a", "c"}}, 1},
         ParseCase{"a=c++", {{"a", "c+"}}, 1}, ParseCase{"a=+", {{"a", ""}}, 1},
-        ParseCase{"a+=1", {{"a+", "1"}}, 1}, ParseCase{"flag", {}, 0},
+        ParseCase{"a+=1", {{"a+", "1"}}, 1}, ParseCase{"flag", {{"flag", ""}}, 1},
         ParseCase{" a = b \r\n", {{" a ", " b \r\n"}}, 1}, ParseCase{"&&&", {}, 0}));
 
 struct QueryCase {
