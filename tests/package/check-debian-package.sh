@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a packager would: lintian
-# --pedantic shows no error and no warning, the binary is stripped and
-# hardened, and every file is where Debian wants it. With
+# --pedantic shows no error and no warning (and does flag a package with a
+# known fault, so that its silence means something), the binary is
+# stripped and hardened, the package has no maintainer scripts, its version
+# is the program's, and every file is where Debian wants it. With
 # FORMSNARE_TEST_INSTALL=1 (the test command sets it; it needs root on a
 # throwaway machine), it also installs the package, runs the installed
 # program for the usage line and one real capture of the sample form, and
-# removes it again.
+# removes it again with apt-get, which must leave nothing behind in dpkg.
 # Usage: check-debian-package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -14,11 +16,25 @@ cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 
 (cd "$build" && cpack -G DEB -B "$work" >/dev/null)
-package=$(ls "$work"/formsnare_1.0.0.0_*.deb)
+package=$(ls "$work"/formsnare_*.deb)
 dpkg-deb -f "$package" Package Version Depends Maintainer
 
-tags=$(lintian --pedantic --suppress-tags running-with-root-privileges "$package" 2>&1 | grep -E '^[EW]: ' || true)
+# lintian's tags of errors and warnings. (A lintian that cannot run, as
+# with a tag or option it does not know, says nothing: the faulty package
+# below catches that.)
+lintian_faults() {
+  lintian --pedantic "$1" 2>&1 | grep -E '^[EW]: ' || true
+}
+tags=$(lintian_faults "$package")
 [[ -z $tags ]] || { echo "lintian:"; echo "$tags"; exit 1; }
+
+version=$("$build/formsnare" --version)
+[[ "formsnare $(dpkg-deb -f "$package" Version)" == "$version" ]] \
+  || { echo "package version $(dpkg-deb -f "$package" Version), program: $version"; exit 1; }
+dpkg-deb -e "$package" "$work/control"
+for script in preinst postinst prerm postrm; do
+  [[ ! -e "$work/control/$script" ]] || { echo "the package has a $script script"; exit 1; }
+done
 
 dpkg-deb -x "$package" "$work/root"
 for file in usr/bin/formsnare usr/share/man/man1/formsnare.1.gz usr/share/doc/formsnare/copyright \
@@ -28,8 +44,7 @@ for file in usr/bin/formsnare usr/share/man/man1/formsnare.1.gz usr/share/doc/fo
   [[ -f "$work/root/$file" ]] || { echo "missing in the package: $file"; exit 1; }
 done
 for module in formsnare-desktop.so web-extensions/formsnare-submission.so; do
-  compgen -G "$work/root/usr/lib/formsnare/$module" >/dev/null || compgen -G "$work/root/usr/lib/*/formsnare/$module" >/dev/null \
-    || { echo "missing in the package: $module"; exit 1; }
+  compgen -G "$work/root/usr/lib/*/formsnare/$module" >/dev/null || { echo "missing in the package: $module"; exit 1; }
 done
 [[ -x "$work/root/usr/share/doc/formsnare/examples/read_form.py" ]] || { echo "examples lost their run bits"; exit 1; }
 
@@ -41,12 +56,22 @@ grep -q 'FLAGS_1.*NOW.*PIE' <<<"$dynamic" || { echo "not PIE with immediate bind
 grep -q GNU_RELRO <<<"$segments" || { echo "no RELRO"; exit 1; }
 grep -q '__stack_chk_fail' <<<"$symbols" || { echo "no stack protector"; exit 1; }
 grep -qE '__[a-z]+_chk@' <<<"$symbols" || { echo "no _FORTIFY_SOURCE checks"; exit 1; }
-echo "package is lintian-clean, stripped and hardened"
+
+# The same package with the build's unstripped program in it: lintian must
+# say so, or its silence above proves nothing.
+cp -a "$work/root" "$work/faulty"
+cp -a "$work/control" "$work/faulty/DEBIAN"
+rm -f "$work/faulty/DEBIAN/md5sums"
+install -m 755 "$build/formsnare" "$work/faulty/usr/bin/formsnare"
+dpkg-deb --root-owner-group -b "$work/faulty" "$work/faulty.deb" >/dev/null
+grep -q 'unstripped-binary-or-object' <<<"$(lintian_faults "$work/faulty.deb")" \
+  || { echo "lintian did not flag an unstripped binary: its check proves nothing"; exit 1; }
+echo "package is lintian-clean, stripped and hardened, without maintainer scripts"
 
 if [[ ${FORMSNARE_TEST_INSTALL:-} != 1 ]]; then echo "install not asked for (FORMSNARE_TEST_INSTALL=1): done"; exit 0; fi
 if [[ $(id -u) != 0 ]]; then echo "installing needs root: skipped"; exit 77; fi
 if dpkg-query -W formsnare >/dev/null 2>&1; then echo "formsnare already installed: skipped"; exit 77; fi
-trap 'dpkg -r formsnare >/dev/null 2>&1 || true; cleanup' EXIT
+trap 'dpkg --purge formsnare >/dev/null 2>&1 || true; cleanup' EXIT
 dpkg -i "$package" >/dev/null
 
 usage=$(/usr/bin/formsnare | od -An -c | tr -s ' ')
@@ -57,6 +82,9 @@ expected_start=$'name=Ada+Lovelace\nemail=ada%40example.org\n'
 [[ "$result" == "$expected_start"* && "$result" == *$'action=run\nsource=sample\n_PROGRAM_=Formsnare'* ]] \
   || { echo "unexpected capture:"; echo "$result"; exit 1; }
 
-dpkg -r formsnare >/dev/null
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq formsnare >/dev/null
 [[ ! -e /usr/bin/formsnare ]] || { echo "package removal left the program behind"; exit 1; }
+if state=$(dpkg-query -W -f='${db:Status-Abbrev}' formsnare 2>/dev/null) && [[ $state != "un"* ]]; then
+  echo "apt-get remove left the package in dpkg as '$state'"; exit 1
+fi
 echo "package installs, runs and removes cleanly"
