@@ -159,7 +159,7 @@ int WriteResult(const Options& options, const Outcome& outcome) {
                  Printf(_("the page could not be loaded: %s: %s"), outcome.url.c_str(),
                         outcome.reason.empty() ? _("no reason given") : outcome.reason.c_str())
                      .c_str());
-  const bool written = WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format));
+  const bool written = WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format, options.prefix));
   return ExitStatusOf(options, outcome, written);
 }
 

@@ -28,6 +28,8 @@ inline constexpr const char* HelpText = N_(
     "  --fill=NAME=VALUE  give the page's controls named NAME the value VALUE\n"
     "                     (as often as needed)\n"
     "  --fit              size the window to the page\n"
+    "  --prefix=TEXT      put TEXT before every name in the four formats (with the\n"
+    "                     name rules of batch and SAS applied to the whole name)\n"
     "  --exit-status      the exit status tells the outcome: 0 submitted, 1 cancelled\n"
     "                     or closed, 3 the page could not be loaded, 4 the program\n"
     "                     failed, 5 timeout\n"

@@ -85,6 +85,9 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--fit") {
     noValue();
     options.fit = true;
+  } else if (name == "--prefix") {
+    if (!hasValue) throw UsageError(_("--prefix needs a text: --prefix=TEXT"));
+    options.prefix = value;
   } else {
     throw UsageError(Printf(_("unknown option %s (see formsnare --help)"), name.c_str()));
   }

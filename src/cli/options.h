@@ -35,6 +35,8 @@ struct Options {
   // before the user sees the page.
   std::vector<std::pair<std::string, std::string>> fills;
   bool fit = false;  // --fit: the window takes the page's own size
+  // --prefix=TEXT: put before every name of the four assignment formats.
+  std::string prefix;
 };
 
 // A command line that cannot be run: an unknown option, one given twice, or

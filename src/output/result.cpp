@@ -14,49 +14,67 @@ size_t RenderedSizeGuess(const FieldStore& store, const AssignmentFormat& format
   return size;
 }
 
-void AddWarning(NumberedFields& fields, std::string_view code, std::string_view detail) {
-  fields.Add("_ACTION_", "_WARNING_");
-  fields.Add("_WARNING_", code);
-  fields.Add("_WARNING_DETAIL_", detail);
-}
+}  // namespace
+
+namespace {
+
+// A name as the caller gets it: the prefix before it, and the format's
+// rules applied to the whole.
+class CallerNaming {
+ public:
+  CallerNaming(Format format, std::string_view prefix) : format_(format), prefix_(prefix) {}
+  std::string_view operator()(std::string_view name) {
+    const bool renamed = format_ == Format::Batch || format_ == Format::Sas;
+    if (!renamed && prefix_.empty()) return name;
+    buffer_.assign(prefix_);
+    buffer_ += name;
+    if (renamed) buffer_ = CallerName(format_, buffer_);
+    return buffer_;
+  }
+
+ private:
+  Format format_;
+  std::string_view prefix_;
+  std::string buffer_;
+};
 
 }  // namespace
 
-NumberedFields ResultFields(const Outcome& outcome, Format format) {
+NumberedFields ResultFields(const Outcome& outcome, Format format, std::string_view prefix) {
   NumberedFields fields(CallerIgnoresCase(format));
+  CallerNaming callerName(format, prefix);
+  auto add = [&](std::string_view name, std::string_view value) { fields.Add(callerName(name), value); };
+  auto addWarning = [&](std::string_view code, std::string_view detail) {
+    add("_ACTION_", "_WARNING_");
+    add("_WARNING_", code);
+    add("_WARNING_DETAIL_", detail);
+  };
   switch (outcome.kind) {
     case Outcome::Kind::Submitted:
     case Outcome::Kind::Cancelled: {
       // Every name is known before the first is stored, so that numbering
       // keeps clear of names that come later. (No list of the pairs: a
       // submission may have hundreds of thousands.)
-      const bool renamed = format == Format::Batch || format == Format::Sas;
-      std::string buffer;
-      auto callerName = [&](std::string_view name) -> std::string_view {
-        if (!renamed) return name;
-        buffer = CallerName(format, name);
-        return buffer;
-      };
       outcome.ForEachPair([&](std::string_view name, std::string_view) { fields.Reserve(callerName(name)); });
-      outcome.ForEachPair([&](std::string_view name, std::string_view value) { fields.Add(callerName(name), value); });
+      outcome.ForEachPair(add);
       break;
     }
     case Outcome::Kind::LoadFailed:
-      fields.Add("_ACTION_", "_ERROR_");
-      fields.Add("_ERROR_", "_URL_NOT_FOUND_");
-      fields.Add("_ERROR_DETAIL_", PrintableUrl(outcome.url));
+      add("_ACTION_", "_ERROR_");
+      add("_ERROR_", "_URL_NOT_FOUND_");
+      add("_ERROR_DETAIL_", PrintableUrl(outcome.url));
       break;
     case Outcome::Kind::TimedOut:
-      AddWarning(fields, TimeoutCode, TimeoutDetail);
+      addWarning(TimeoutCode, TimeoutDetail);
       break;
     case Outcome::Kind::Closed:
     case Outcome::Kind::Signalled:
-      AddWarning(fields, WarningCode, WarningDetail);
+      addWarning(WarningCode, WarningDetail);
       break;
   }
-  fields.Add("_PROGRAM_", ProgramName);
-  fields.Add("_AUTHOR_", AuthorName);
-  fields.Add("_WEBSITE_", WebsiteHost);
+  add("_PROGRAM_", ProgramName);
+  add("_AUTHOR_", AuthorName);
+  add("_WEBSITE_", WebsiteHost);
   return fields;
 }
 
@@ -98,7 +116,7 @@ void AppendAssignment(std::string& out, const AssignmentFormat& layout, Format f
 
 }  // namespace
 
-std::string RenderFields(NumberedFields fields, Format format) {
+std::string RenderFields(NumberedFields fields, Format format, std::string_view prefix) {
   const AssignmentFormat& layout = FormatOf(format);
   std::unordered_map<size_t, std::string> shortened = ShortenedNames(fields.Store(), format);
   auto finalName = [&shortened](size_t index, std::string_view stored) -> std::string_view {
@@ -116,7 +134,7 @@ std::string RenderFields(NumberedFields fields, Format format) {
     }
   }
   if (!truncated.empty()) {
-    fields.Add(TruncatedEntry, truncated);
+    fields.Add(CallerNaming(format, prefix)(TruncatedEntry), truncated);
     shortened = ShortenedNames(fields.Store(), format);
   }
 
@@ -132,17 +150,17 @@ std::string RenderFields(NumberedFields fields, Format format) {
   return out;
 }
 
-std::string RenderResult(const Outcome& outcome, Format format) {
+std::string RenderResult(const Outcome& outcome, Format format, std::string_view prefix) {
   if (outcome.kind == Outcome::Kind::Cancelled) {
     // The cancel entry alone, in every format.
     if (const auto cancel = CancelEntry(outcome)) {
       const AssignmentFormat& layout = FormatOf(format);
       std::string out = layout.opening;
-      AppendAssignment(out, layout, format, CallerName(format, cancel->first), cancel->second);
+      AppendAssignment(out, layout, format, CallerNaming(format, prefix)(cancel->first), cancel->second);
       return out + layout.closing;
     }
   }
-  return RenderFields(ResultFields(outcome, format), format);
+  return RenderFields(ResultFields(outcome, format, prefix), format, prefix);
 }
 
 std::string PrintableUrl(std::string_view url) {

@@ -32,17 +32,18 @@ inline constexpr std::string_view TimeoutDetail = "No form was submitted within 
 // entries, under names the caller's language takes (see caller_names.h),
 // with repeated names numbered: names that the caller's language reads as
 // one (after its name filter, or in another case) are repeated names too.
-NumberedFields ResultFields(const Outcome& outcome, Format format);
+// `prefix` goes before every name, the language's rules applied to the whole.
+NumberedFields ResultFields(const Outcome& outcome, Format format, std::string_view prefix = {});
 
 // The fields written in the format, between its opening and closing texts.
 // A value longer than the caller's language
 // takes is cut to what it takes, and the entry _TRUNCATED_ names it; a SAS
 // value too long for one line is built up over several %let statements.
-std::string RenderFields(NumberedFields fields, Format format);
+std::string RenderFields(NumberedFields fields, Format format, std::string_view prefix = {});
 
 // RenderFields of ResultFields; for a cancel, the cancel entry alone (see
 // CancelEntry).
-std::string RenderResult(const Outcome& outcome, Format format);
+std::string RenderResult(const Outcome& outcome, Format format, std::string_view prefix = {});
 
 // The URL with every byte outside printable ASCII written %XX, like any
 // other value: a file name in any encoding, or a control byte, then stands

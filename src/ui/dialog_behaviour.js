@@ -7,10 +7,14 @@
       window.webkit.messageHandlers.formsnareForm;
 
   // --fill: the page's controls get the caller's values before the page is
-  // first shown, with the events a user's typing would give.
+  // first shown, with the events a user's typing would give. An empty value
+  // clears a check box or radio button.
   function prefill() {
     for (const [name, value] of fills) {
-      for (const control of Array.from(document.getElementsByName(name))) {
+      const controls = Array.from(document.getElementsByName(name));
+      // A name the page does not have is most likely misspelt: say so.
+      if (controls.length === 0 && channel) channel.postMessage('unfilled\n' + name);
+      for (const control of controls) {
         const tag = control.localName;
         if (tag === 'select') {
           const option = Array.from(control.options).find((o) => o.value === value);
@@ -21,8 +25,14 @@
         } else if (tag === 'input') {
           const type = control.type;
           if (type === 'checkbox' || type === 'radio') {
-            if (control.value !== value) continue;
-            control.checked = true;
+            // An empty value clears the box (or the group's button).
+            if (value === '') {
+              if (!control.checked) continue;
+              control.checked = false;
+            } else {
+              if (control.value !== value) continue;
+              control.checked = true;
+            }
           } else if (['file', 'submit', 'reset', 'button', 'image'].includes(type)) {
             continue;
           } else {

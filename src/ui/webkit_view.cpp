@@ -583,7 +583,7 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
   std::string_view message(text);
-  // "ready", "files-emptied", "page" LF encoding, "size" LF width LF height, or "form" LF method LF
+  // "ready", "files-emptied", "unfilled" LF name, "page" LF encoding, "size" LF width LF height, or "form" LF method LF
   // encoding.
   auto line = [&message]() {
     size_t end = message.find('\n');
@@ -604,6 +604,11 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
     browser->lastMethod_ = line();
     browser->lastEncoding_ = line();
     browser->filesEmptied_ = false;
+  } else if (kind == "unfilled") {
+    const std::string name(message);  // the rest: a name may hold a line feed
+    g_autofree char* valid = g_utf8_make_valid(name.c_str(), static_cast<gssize>(name.size()));
+    g_autofree char* warning = g_strdup_printf(_("--fill: the page has no field named '%s'"), valid);
+    g_printerr("formsnare: %s\n", warning);
   } else if (kind == "files-emptied") {
     browser->filesEmptied_ = true;
   }

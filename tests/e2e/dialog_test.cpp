@@ -190,28 +190,39 @@ struct FillCase {
   const char* name;
   std::vector<std::string> fills;
   std::string expected;  // before the identification entries
+  std::string standardError = "";
 };
 
 class FillOption : public Dialog, public testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillOption, FillsTheControlsBeforeThePageIsShown) {
+  Folder errors;
+  RunOptions options;
+  options.standardErrorFile = errors.Path() + "/stderr";
   std::vector<std::string> arguments = DefaultGeometry(server_->Url("/fill.html"), {"4"});
   arguments.insert(arguments.end(), GetParam().fills.begin(), GetParam().fills.end());
-  EXPECT_EQ(Run(arguments).output, GetParam().expected + Identification);
+  EXPECT_EQ(Run(arguments, nullptr, options).output, GetParam().expected + Identification);
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile), GetParam().standardError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillOption,
     testing::Values(
-        FillCase{"none", {}, "text=page\nchoice=a\nsize=s\nnotes=page\nchanges=0\n"},
+        FillCase{"none", {}, "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n"},
         FillCase{"text_and_textarea", {"--fill=text=caf\xc3\xa9 & \"more\"", "--fill=notes=two\nlines"},
-                 "text=caf%C3%A9+%26+%22more%22\nchoice=a\nsize=s\nnotes=two%0D%0Alines\nchanges=2\n"},
-        FillCase{"select", {"--fill=choice=c"}, "text=page\nchoice=c\nsize=s\nnotes=page\nchanges=1\n"},
-        FillCase{"select_without_that_option", {"--fill=choice=z"}, "text=page\nchoice=a\nsize=s\nnotes=page\nchanges=0\n"},
+                 "text=caf%C3%A9+%26+%22more%22\nchoice=a\nagree=on\nsize=s\nnotes=two%0D%0Alines\nchanges=2\n"},
+        FillCase{"select", {"--fill=choice=c"}, "text=page\nchoice=c\nagree=on\nsize=s\nnotes=page\nchanges=1\n"},
+        FillCase{"select_without_that_option", {"--fill=choice=z"},
+                 "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n"},
         FillCase{"checkbox_and_radio", {"--fill=box=yes", "--fill=size=l"},
-                 "text=page\nchoice=a\nbox=yes\nsize=l\nnotes=page\nchanges=2\n"},
-        FillCase{"checkbox_of_another_value", {"--fill=box=no"}, "text=page\nchoice=a\nsize=s\nnotes=page\nchanges=0\n"},
-        FillCase{"unknown_name", {"--fill=nothing=1"}, "text=page\nchoice=a\nsize=s\nnotes=page\nchanges=0\n"}),
+                 "text=page\nchoice=a\nbox=yes\nagree=on\nsize=l\nnotes=page\nchanges=2\n"},
+        FillCase{"checkbox_of_another_value", {"--fill=box=no"},
+                 "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n"},
+        // An empty value clears a checked box and a radio group's choice.
+        FillCase{"empty_value_clears_checkbox_and_radio", {"--fill=agree=", "--fill=size="},
+                 "text=page\nchoice=a\nnotes=page\nchanges=2\n"},
+        FillCase{"unknown_name", {"--fill=nothing=1"}, "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n",
+                 "formsnare: --fill: the page has no field named 'nothing'\n"}),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 // --fit: the window takes the page's size, so that nothing needs scrolling.

@@ -240,4 +240,52 @@ TEST(LongValuesTest, SasPartsEndBetweenWholeCharacters) {
   }
 }
 
+// --prefix: before every name, the entries of the result included, with
+// the language's rules applied to the whole name (SAS's SYS and its 32
+// characters, the batch filter), so that one pass by prefix clears a run.
+struct PrefixCase {
+  const char* name;
+  std::string body;
+  Format format;
+  std::string prefix;
+  std::string expected;
+};
+
+class PrefixTest : public testing::TestWithParam<PrefixCase> {};
+
+TEST_P(PrefixTest, GoesBeforeEveryName) {
+  EXPECT_EQ(RenderResult(SubmissionOutcome("http://h/f", GetParam().body, Methods::BodyOnly, "UTF-8"),
+                         GetParam().format, GetParam().prefix),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefixTest,
+    testing::Values(
+        PrefixCase{"sas_numbered_and_identification", "a=1&A=2", Format::Sas, "FS_",
+                   "%let FS_a = %nrstr(1);\n%let FS_a0 = %nrstr(2);\n%let FS_a1 = %nrstr(1);\n"
+                   "%let FS_a2 = %nrstr(2);\n%let FS__PROGRAM_ = %nrstr(Formsnare);\n"
+                   "%let FS__AUTHOR_ = %nrstr(Vandrel);\n%let FS__WEBSITE_ = %nrstr(formsnare.example);\n"},
+        PrefixCase{"sas_prefix_beginning_with_sys", "x=1", Format::Sas, "sys",
+                   "%let _sysx = %nrstr(1);\n%let _sys_PROGRAM_ = %nrstr(Formsnare);\n"
+                   "%let _sys_AUTHOR_ = %nrstr(Vandrel);\n%let _sys_WEBSITE_ = %nrstr(formsnare.example);\n"},
+        PrefixCase{"sas_32_characters_with_the_prefix", "abcdefghijklmnopqrstuvwxyz0123=4", Format::Sas, "FS_",
+                   "%let FS_abcdefghijklmnopqrstuvwxyz0_1 = %nrstr(4);\n%let FS__PROGRAM_ = %nrstr(Formsnare);\n"
+                   "%let FS__AUTHOR_ = %nrstr(Vandrel);\n%let FS__WEBSITE_ = %nrstr(formsnare.example);\n"},
+        PrefixCase{"sas_cancel_entry", "_ACTION_=cancel&x=1", Format::Sas, "FS_", "%let FS__ACTION_ = %nrstr(cancel);\n"},
+        PrefixCase{"batch_numbered", "a=1&A=2", Format::Batch, "FS_",
+                   "SET FS_a=1\nSET FS_a0=2\nSET FS_a1=1\nSET FS_a2=2\nSET FS__PROGRAM_=Formsnare\n"
+                   "SET FS__AUTHOR_=Vandrel\nSET FS__WEBSITE_=formsnare.example\n"},
+        PrefixCase{"batch_filter_applies_to_the_prefix", "x=1", Format::Batch, "a|b ",
+                   "SET a%7Cb x=1\nSET a%7Cb _PROGRAM_=Formsnare\nSET a%7Cb _AUTHOR_=Vandrel\n"
+                   "SET a%7Cb _WEBSITE_=formsnare.example\n"},
+        PrefixCase{"batch_truncated_entry", "big=" + std::string(9000, 'v'), Format::Batch, "FS_",
+                   "SET FS_big=" + std::string(8191 - 11, 'v') + "\nSET FS__PROGRAM_=Formsnare\n"
+                   "SET FS__AUTHOR_=Vandrel\nSET FS__WEBSITE_=formsnare.example\nSET FS__TRUNCATED_=FS_big\n"},
+        PrefixCase{"plain", "x=1", Format::Plain, "p.",
+                   "p.x=1\np._PROGRAM_=Formsnare\np._AUTHOR_=Vandrel\np._WEBSITE_=formsnare.example\n"},
+        PrefixCase{"no_prefix_as_before", "x=1", Format::Plain, "",
+                   "x=1\n_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n"}),
+    [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

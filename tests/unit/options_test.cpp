@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--timeout"}, "--timeout needs a number of seconds greater than 0, not ''"},
         BadCase{{"--timeout=99999999"}, "--timeout needs a number of seconds greater than 0, not '99999999'"},
         BadCase{{"--title"}, "--title needs a text: --title=TEXT"},
+        BadCase{{"--prefix"}, "--prefix needs a text: --prefix=TEXT"},
+        BadCase{{"--prefix=a", "--prefix=b"}, "--prefix is given twice"},
         BadCase{{"--json=yes"}, "--json takes no value"},
         BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"}));
 
