@@ -7,6 +7,10 @@ Rect CentredNearTop(const Rect& monitor, int width, int height) {
           height};
 }
 
+Rect CentredIn(const Rect& area, int width, int height) {
+  return {area.left + (area.width - width) / 2, area.top + (area.height - height) / 2, width, height};
+}
+
 Rect DefaultWindowBounds(const Rect& monitor, double textScale) {
   int width = 250, height = 330;
   if (textScale > 1) {

@@ -13,6 +13,10 @@ inline constexpr Rect DesignViewBounds{8, 8, 225, 174};
 // monitor, a little above its middle.
 Rect CentredNearTop(const Rect& monitor, int width, int height);
 
+// A window of this size in the middle of the area (a work area): where a
+// window sized to its page goes by default, as a dialog does.
+Rect CentredIn(const Rect& area, int width, int height);
+
 // The window's design size (250 by 330 at 96 dots per inch), grown with the
 // desktop's text so that a page whose text is drawn larger still fits,
 // placed by default.

@@ -156,11 +156,13 @@ void CaptureSession::OnPreferredSize(int width, int height) {
   height = std::max(height, DesignViewBounds.height);
   Guarded([&] {
     // The view keeps its inset; the window's frame stays as large as it is;
-    // a position the caller gave stays, the default one is found anew.
+    // a position the caller gave stays, else the window is centred on the
+    // work area, as a dialog sized to its content is.
     const Rect window = window_->Bounds(), client = window_->ClientArea(), view = view_->Bounds();
     const Monitor monitor = window_->PrimaryMonitor();
-    Rect fitted = CentredNearTop(monitor.geometry, view.left + width + (window.width - client.width),
-                                 view.top + height + (window.height - client.height));
+    const Rect& area = monitor.workArea.width > 0 && monitor.workArea.height > 0 ? monitor.workArea : monitor.geometry;
+    Rect fitted = CentredIn(area, view.left + width + (window.width - client.width),
+                            view.top + height + (window.height - client.height));
     const RequestedGeometry requested{std::nullopt, std::nullopt, options_.left, options_.top};
     fitted = WithRequestedGeometry(fitted, requested);
     window_->SetBounds(KeptOnWorkArea(fitted, monitor.workArea, requested));

@@ -299,7 +299,7 @@ TEST_F(CaptureSessionTest, FillsAreHandedToTheViewBeforeTheLoad) {
 }
 
 // --fit: the window takes the page's size (the view's inset and the frame
-// added), placed anew, within the work area; once.
+// added), centred on the work area, within it; once.
 TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
   Open({"--fit", ::Start});
   EXPECT_TRUE(view_.sizeAsked);
@@ -308,7 +308,7 @@ TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
   EXPECT_EQ(window_.bounds.width, 508);
   EXPECT_EQ(window_.bounds.height, 408);
   EXPECT_EQ(window_.bounds.left, 960 - 254);
-  EXPECT_EQ(window_.bounds.top, 0);  // 270 - 306 is above the screen: kept on it
+  EXPECT_EQ(window_.bounds.top, 540 - 204);
   EXPECT_EQ(view_.bounds.width, 500);
   EXPECT_EQ(view_.bounds.height, 400);
   session().OnPreferredSize(3000, 3000);  // the page changing later changes nothing
@@ -319,6 +319,14 @@ TEST_F(CaptureSessionTest, FitIsWithinTheWorkAreaAndKeepsAGivenPosition) {
   Open({"--fit", ::Start, "-", "-", "10", "20"}, nullptr, {{0, 0, 1024, 768}, {0, 0, 1024, 740}});
   session().OnPreferredSize(3000, 3000);
   EXPECT_EQ(window_.bounds, (Rect{10, 20, 1024, 740}));
+}
+
+// On a work area less than the monitor (a panel at the top), in the middle
+// of what is left: a 1366x768 screen gives the window room above and below.
+TEST_F(CaptureSessionTest, FitCentresTheWindowOnTheWorkArea) {
+  Open({"--fit", ::Start}, nullptr, {{0, 0, 1366, 768}, {0, 32, 1366, 736}});
+  session().OnPreferredSize(400, 500);
+  EXPECT_EQ(window_.bounds, (Rect{683 - 204, 32 + (736 - 508) / 2, 408, 508}));
 }
 
 TEST_F(CaptureSessionTest, WithoutFitThePagesSizeChangesNothing) {
