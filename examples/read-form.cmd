@@ -4,13 +4,14 @@ rem batch format (1), one SET line per field, each run by a FOR /F loop.
 rem (Not CALL on a saved file: CALL reads every %XX of a value as a parameter
 rem reference, so ada%40example.org would become ada0example.org.)
 rem (Documentation only: on Windows, with a build of the program there.)
-rem A cancel sets _ACTION_ alone and a submission only the form's fields: clear
-rem what an earlier run in this session left before reading a result.
-for %%V in (_ACTION_ _WARNING_ _WARNING_DETAIL_ _ERROR_ _ERROR_DETAIL_ _TRUNCATED_ name format) do set "%%V="
-for /f "usebackq delims=" %%L in (`formsnare https://intranet.example/forms/order.html 420 560 - - 1`) do %%L
-if "%_ACTION_%"=="_WARNING_" echo No submission & exit /b 1
-if "%_ACTION_%"=="_ERROR_" echo The form could not be loaded & exit /b 1
-if /i "%_ACTION_%"=="cancel" echo Cancelled & exit /b 2
-if defined _TRUNCATED_ echo Cut to what a command line holds: %_TRUNCATED_%
-echo Name:   %name%
-echo Format: %format%
+rem Every name the program writes begins with FS_ (--prefix=FS_): clear all
+rem that an earlier run in this session left, numbered copies included.
+for /f "delims==" %%V in ('set FS_ 2^>nul') do set "%%V="
+for /f "usebackq delims=" %%L in (`formsnare --prefix=FS_ https://intranet.example/forms/order.html 420 560 - - 1`) do %%L
+rem An empty value (SET FS_x=) leaves its variable undefined: test with "if defined".
+if "%FS__ACTION_%"=="_WARNING_" echo No submission & exit /b 1
+if "%FS__ACTION_%"=="_ERROR_" echo The form could not be loaded & exit /b 1
+if /i "%FS__ACTION_%"=="cancel" echo Cancelled & exit /b 2
+if defined FS__TRUNCATED_ echo Cut to what a command line holds: %FS__TRUNCATED_%
+echo Name:   %FS_name%
+echo Format: %FS_format%

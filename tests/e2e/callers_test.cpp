@@ -2,11 +2,14 @@
 // language, the options, the JSON result, and the examples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "common/nrstr.h"
 #include "common/xml_check.h"
@@ -269,6 +272,55 @@ TEST_F(EndToEnd, CallerLanguageNamesKeepEveryValue) {
   for (const char* line : {"SET Name=9\n", "SET Name0=3\n", "SET Name1=9\n", "SET Name2=10\n", "SET Name3=11\n",
                            "SET _TRUNCATED_=medium long\n"})
     EXPECT_NE(batch.output.find(line), std::string::npos) << line;
+}
+
+// The SAS example, read as far as a program can without SAS: the command
+// its pipe runs, on the sample form, writes only names that begin with the
+// prefix the example clears by (numbered copies and the outcome's entries
+// included) and that SAS takes (32 characters at most); every field the
+// example reads is there; and a cancel gives the prefixed _ACTION_ alone.
+TEST_F(EndToEnd, SasExampleClearsAndReadsEveryNameItsRunWrites) {
+  std::ifstream file(FORMSNARE_SOURCE_DIR "/examples/read-form.sas");
+  const std::string example((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t pipe = example.find("pipe \"");
+  ASSERT_NE(pipe, std::string::npos);
+  std::istringstream command(example.substr(pipe + 6, example.find('"', pipe + 6) - pipe - 6));
+  std::vector<std::string> words((std::istream_iterator<std::string>(command)), std::istream_iterator<std::string>());
+  ASSERT_EQ(words.front(), "formsnare");
+  ASSERT_EQ(words.back(), "2") << "the example reads the SAS format";
+  words.erase(words.begin());
+  const std::string prefix = "FS_";
+  ASSERT_NE(std::find(words.begin(), words.end(), "--prefix=" + prefix), words.end());
+  ASSERT_NE(example.find("substr(name, 1, 3) = '" + prefix + "'"), std::string::npos) << "it clears by another prefix";
+
+  auto namesOf = [](const std::string& output) {
+    std::set<std::string> names;
+    auto entries = ReadMacroStatements(output);
+    EXPECT_TRUE(entries) << output;
+    if (entries)
+      for (const auto& [name, value] : *entries) names.insert(name);
+    return names;
+  };
+  std::vector<std::string> sample = words;
+  std::replace(sample.begin(), sample.end(), std::string("/usr/share/formsnare/sample-form.html"),
+               std::string("file://" FORMSNARE_SOURCE_DIR "/samples/sample-form.html#autosubmit"));
+  const std::set<std::string> written = namesOf(Run(sample).output);
+  for (const std::string& name : written) {
+    EXPECT_EQ(name.rfind(prefix, 0), 0u) << name << " is not cleared by the next run";
+    EXPECT_LE(name.size(), 32u) << name;  // what SAS takes
+  }
+  // %show(x) reads FS_x, %show_all(x) FS_x0 and FS_x1 ... of a repeated field.
+  for (const auto& [call, suffix] : {std::pair<std::string, std::string>{"%show(", ""}, {"%show_all(", "0"}}) {
+    for (size_t at = example.find(call); at != std::string::npos; at = example.find(call, at + 1)) {
+      const std::string field = example.substr(at + call.size(), example.find(')', at) - at - call.size());
+      if (field.find('&') != std::string::npos || field == "_ACTION_") continue;  // the macros' own, and optional
+      EXPECT_TRUE(written.count(prefix + field + suffix)) << prefix + field + suffix << " is read but never written";
+    }
+  }
+  std::vector<std::string> cancel = words;
+  std::replace(cancel.begin(), cancel.end(), std::string("/usr/share/formsnare/sample-form.html"),
+               server_->Url("/cancel.html"));
+  EXPECT_EQ(namesOf(Run(cancel).output), std::set<std::string>{prefix + "_ACTION_"});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ expect "--fill= --fit " formsnare --f
 expect "--json " formsnare --js
 expect "--timeout= --title= " formsnare --ti
 expect "--exit-status " formsnare --e
+expect "--prefix= " formsnare --p
 expect "" formsnare --title=My
 expect "$folder/order.html " formsnare "$folder/or"
 expect "$folder/order.html " formsnare --json "$folder/or"
