@@ -23,6 +23,7 @@
 #include "cli/translation.h"
 #include "output/json_result.h"
 #include "output/result.h"
+#include "system/diagnostics.h"
 #include "system/end_signals.h"
 #include "system/standard_streams.h"
 #include "ui/desktop_module.h"
@@ -33,7 +34,7 @@ constexpr std::string_view UsageLine =
     "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
 [[noreturn]] void ExitWithMessage(const std::string& message, int status) {
-  std::fprintf(stderr, "formsnare: %s\n", message.c_str());
+  Warn(message);
   std::exit(status);
 }
 
@@ -50,6 +51,12 @@ Options ReadCommandLine(int argc, char** argv) {
 // signals and --timeout in force: either ends the run without a window. A
 // terminal there (a script that forgot its heredoc), a closed one or nothing
 // at all ends it at once.
+// A page on standard input is a form: its markup, scripts and styles, even
+// with images written into it as data, stay far below this. An input that
+// never ends (a device, a runaway producer) stops here instead of taking
+// the machine's memory.
+constexpr size_t LongestPageOnStandardInput = size_t{64} << 20;
+
 std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& page) {
   if (StandardInputIsTerminal())
     ExitWithMessage(_("the page is read from standard input, which is a terminal: give it with a pipe or a heredoc"),
@@ -59,12 +66,17 @@ std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& 
   if (options.timeoutMilliseconds) deadline = start + std::chrono::milliseconds(*options.timeoutMilliseconds);
   InputEnd end = InputEnd::Complete;
   try {
-    end = ReadStandardInput(page, deadline);
+    end = ReadStandardInput(page, deadline, LongestPageOnStandardInput);
   } catch (const std::exception& error) {
     ExitWithMessage(error.what(), ExitUsageError);
   }
   if (end == InputEnd::Signalled) return UnsubmittedOutcome(Outcome::Kind::Signalled, options.url);
   if (end == InputEnd::TimedOut) return UnsubmittedOutcome(Outcome::Kind::TimedOut, options.url);
+  if (end == InputEnd::TooLarge) {
+    Outcome tooLarge = UnsubmittedOutcome(Outcome::Kind::LoadFailed, options.url);
+    tooLarge.reason = "the page on standard input is larger than 64 MiB";
+    return tooLarge;
+  }
   if (page.empty()) ExitWithMessage(_("standard input is empty: no page to show"), ExitUsageError);
   // The window has what is left of the time.
   if (deadline) {
@@ -82,7 +94,7 @@ bool WriteForCaller(std::string_view text) {
     CloseStandardOutput();
     return true;
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "formsnare: %s\n", error.what());
+    Warn(error.what());
     return false;
   }
 }
@@ -106,7 +118,7 @@ int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
 // an error nobody caught has it; with --json, the JSON document of an error
 // there instead. Exit status 1 (--exit-status: 4) either way.
 int ReportFailureToRun(const Options& options, const std::exception& error) {
-  const std::string description = std::string("formsnare: ") + error.what() + "\n";
+  const std::string description = std::string("formsnare: ") + WithInvalidBytesEscaped(error.what()) + "\n";
   std::fputs(description.c_str(), stderr);
   std::string text = description;
   if (options.json) {
@@ -134,10 +146,8 @@ void HintAtQueryInAPath(const std::string& url) {
   g_autofree char* absolute = g_canonicalize_filename(file.c_str(), nullptr);
   g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
   if (!uri) return;
-  std::fprintf(stderr, "formsnare: %s\n",
-               Printf(_("%s is taken as a file's name; for the file %s with a query or a fragment, give %s"),
-                      url.c_str(), file.c_str(), (std::string(uri) + url.substr(mark)).c_str())
-                   .c_str());
+  Warn(Printf(_("%s is taken as a file's name; for the file %s with a query or a fragment, give %s"), url.c_str(),
+              file.c_str(), (std::string(uri) + url.substr(mark)).c_str()));
 }
 
 // The capture window, from the page's start to the run's one outcome; the
@@ -155,10 +165,8 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
 // The result, and a line on standard error when the page failed.
 int WriteResult(const Options& options, const Outcome& outcome) {
   if (outcome.kind == Outcome::Kind::LoadFailed)
-    std::fprintf(stderr, "formsnare: %s\n",
-                 Printf(_("the page could not be loaded: %s: %s"), outcome.url.c_str(),
-                        outcome.reason.empty() ? _("no reason given") : outcome.reason.c_str())
-                     .c_str());
+    Warn(Printf(_("the page could not be loaded: %s: %s"), outcome.url.c_str(),
+                outcome.reason.empty() ? _("no reason given") : outcome.reason.c_str()));
   const bool written = WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format, options.prefix));
   return ExitStatusOf(options, outcome, written);
 }

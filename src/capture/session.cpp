@@ -6,6 +6,7 @@
 
 #include "capture/placement.h"
 #include "capture/start_page.h"
+#include "system/diagnostics.h"
 #include "system/end_signals.h"
 
 std::string ErrorBoxText(const std::string& message) {
@@ -22,7 +23,7 @@ void CaptureSession::Guarded(Handler handler) {
     handler();
   } catch (const std::exception& error) {
     const std::string text = ErrorBoxText(error.what());
-    std::fprintf(stderr, "formsnare: %s\n", text.c_str());
+    Warn(text);
     // Once the process has been asked to end, no box waits for a user.
     if (!EndSignalled()) window_->ShowErrorBox(ErrorBoxTitle, text);
   }

@@ -177,8 +177,19 @@ std::string DeclaredEncoding(std::string_view html) {
 }
 
 std::optional<std::string> UnloadableAddress(std::string_view address) {
-  if (g_utf8_validate_len(address.data(), address.size(), nullptr)) return std::nullopt;
-  const std::string path(address);
-  if (path.find('\0') == std::string::npos && g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
-  return "the address is not valid UTF-8 and names no file";
+  const std::string text(address);
+  if (!g_utf8_validate_len(address.data(), address.size(), nullptr)) {
+    if (text.find('\0') == std::string::npos && g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
+    return "the address is not valid UTF-8 and names no file";
+  }
+  g_autofree char* scheme = g_uri_parse_scheme(text.c_str());
+  if (!scheme) return std::nullopt;  // a local file's path
+  for (const char* shown : {"http", "https", "file", "data", "about"})
+    if (g_ascii_strcasecmp(scheme, shown) == 0) return std::nullopt;
+  // (A path whose first part looks like a scheme, such as "notes:v2.html",
+  // is still a file's name when that file is there.)
+  if (g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
+  return "the address shows no page: the browser engine loads pages from http:, https:, file:, data: and about: "
+         "addresses, not from " +
+         Lower(scheme) + ":";
 }

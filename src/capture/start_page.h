@@ -17,5 +17,10 @@ std::string DeclaredEncoding(std::string_view html);
 
 // Why the caller's address cannot be loaded at all, if it cannot: an
 // address that is not valid UTF-8 can only be a local file's path (the bytes
-// of a file name), and names none.
+// of a file name), and names none; an address of a scheme that shows no page
+// (javascript: runs a script in an empty page, the window's own capture
+// scheme answers nothing, mailto: and the like are no pages) would leave an
+// empty window for ever.
+// Pages come from http:, https:, file:, data: and about: addresses, and from
+// local paths.
 std::optional<std::string> UnloadableAddress(std::string_view address);

@@ -101,11 +101,16 @@ void CloseStandardOutput() {
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
-InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline) {
+InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline, size_t limit) {
   bytes.clear();
   size_t size = 0;
   for (;;) {
-    if (bytes.size() - size < 65536) bytes.resize(std::max<size_t>(bytes.size() * 2, 1 << 20));
+    if (size > limit) {
+      bytes.clear();
+      bytes.shrink_to_fit();
+      return InputEnd::TooLarge;
+    }
+    if (bytes.size() - size < 65536) bytes.resize(std::min(std::max<size_t>(bytes.size() * 2, 1 << 20), limit + 65537));
     bool timedOut;
     if (!WaitFor(STDIN_FILENO, POLLIN, deadline, Priority::Signal, timedOut)) {
       bytes.clear();

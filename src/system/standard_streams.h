@@ -28,8 +28,9 @@ void CloseStandardOutput();
 bool StandardInputIsTerminal();
 
 using Deadline = std::chrono::steady_clock::time_point;
-enum class InputEnd { Complete, Signalled, TimedOut };
+enum class InputEnd { Complete, Signalled, TimedOut, TooLarge };
 // Every byte up to end-of-file into `bytes`, read in large blocks as they
-// come; an end signal or the deadline stops the wait (and leaves `bytes`
-// empty). Raises std::system_error when the read fails.
-InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline);
+// come; an end signal, the deadline or more than `limit` bytes stop the
+// reading (and leave `bytes` empty). Raises std::system_error when the read
+// fails.
+InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline, size_t limit);

@@ -7,6 +7,7 @@
 
 #include "ui/gtk_window.h"
 #include "ui/page_sandbox.h"
+#include "ui/user_folders.h"
 #include "ui/webkit_view.h"
 
 extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(CaptureEvents* events,
@@ -14,6 +15,7 @@ extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(Ca
                                                                                Window** window, WebView** view) {
   // Before anything of the toolkit starts: a page that cannot be sandboxed
   // is not shown at all.
+  if (const std::string why = WhyTheUserFoldersCannotBeUsed(); !why.empty()) throw std::runtime_error(why);
   if (const std::string why = WhyThePageCannotBeSandboxed(); !why.empty()) throw std::runtime_error(why);
   auto opened = std::make_unique<GtkCaptureWindow>(*events, endSignalDescriptor);
   *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());

@@ -22,6 +22,17 @@
     return /^utf-16/i.test(encoding) ? 'UTF-8' : encoding;
   }
 
+  // Escape and Ctrl+W: the window closes by itself when the page does not
+  // even see them (a busy script), so it is told that the page did.
+  window.addEventListener('keydown', (event) => {
+    if (!event.isTrusted) return;
+    const modifiers = event.shiftKey || event.altKey || event.metaKey;
+    if ((event.key === 'Escape' && !modifiers && !event.ctrlKey) ||
+        (event.ctrlKey && !modifiers && (event.key === 'w' || event.key === 'W'))) {
+      channel.postMessage('close-key-seen');
+    }
+  }, true);
+
   // The page's own character encoding, in which its links' query strings
   // are written.
   if (window === window.top) channel.postMessage('page\n' + outputEncoding(document.characterSet));

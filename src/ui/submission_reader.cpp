@@ -6,6 +6,7 @@
 
 #include <glib/gi18n.h>
 
+#include "system/diagnostics.h"
 #include "ui/submission_channel.h"
 
 namespace {
@@ -87,7 +88,7 @@ void SubmissionReader::OnMarked(GObject* view, GAsyncResult* result, gpointer da
   }
   // No extension in the page's process: the submission cannot be read, and
   // is not sent either.
-  g_printerr("formsnare: %s: %s\n", _("the submission cannot be read"), error ? error->message : "");
+  Warn(std::string(_("the submission cannot be read")) + ": " + (error ? error->message : ""));
   marking->reader->expected_.erase(marking->address);
   webkit_policy_decision_ignore(marking->decision.get());
 }

@@ -15,6 +15,7 @@
 #include "ui/form_encoding_script.h"
 #include "ui/helper_processes.h"
 #include "ui/js_string.h"
+#include "system/diagnostics.h"
 #include "ui/page_sandbox.h"
 
 namespace {
@@ -66,7 +67,8 @@ void EnableSandbox(WebKitWebContext* context, const std::string& address) {
   g_autofree char* file = g_filename_from_uri(withoutQuery.c_str(), nullptr, nullptr);
   if (!file) return;
   g_autofree char* folder = g_path_get_dirname(file);
-  webkit_web_context_add_path_to_sandbox(context, folder, TRUE);
+  // The root is the sandbox's own; the engine takes no path for it.
+  if (g_strcmp0(folder, "/") != 0) webkit_web_context_add_path_to_sandbox(context, folder, TRUE);
 }
 
 void DisableFeature(WebKitSettings* settings, const char* identifier) {
@@ -153,6 +155,7 @@ void WebKitView::CreateView() {
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   g_signal_connect(view_.get(), "print", G_CALLBACK(OnPrint), nullptr);
+  g_signal_connect(view_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), nullptr);
   g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(RunFileChooser), nullptr);
   g_signal_connect_after(view_.get(), "key-press-event", G_CALLBACK(OnKeyThePageLeft), nullptr);
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
@@ -521,6 +524,14 @@ gboolean WebKitView::OnKeyThePageLeft(GtkWidget* widget, GdkEventKey* event, gpo
   }
 }
 
+gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+  // A page's "leave this page?" question: the page is never left (the
+  // navigation is the submission, captured), so it is not asked.
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
+  webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+  return TRUE;
+}
+
 gboolean WebKitView::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
   return TRUE;  // a form window does not print (its dialog would block the run)
 }
@@ -536,6 +547,9 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   auto* browser = static_cast<WebKitView*>(self);
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
   const char* requested = webkit_uri_request_get_uri(request);
+  // An empty window (window.open("", name)) goes nowhere: no navigation,
+  // and a submission on its way to that window's name still comes.
+  if (!requested || !*requested || g_strcmp0(requested, "about:blank") == 0) return nullptr;
   // The window for a submission let through to be read: a view never shown.
   auto& expected = browser->newWindowSubmissions_;
   const auto submission = std::find(expected.begin(), expected.end(), WithoutFragment(requested ? requested : ""));
@@ -583,7 +597,7 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
   std::string_view message(text);
-  // "ready", "files-emptied", "unfilled" LF name, "page" LF encoding, "size" LF width LF height, or "form" LF method LF
+  // "ready", "files-emptied", "close-key-seen", "unfilled" LF name, "page" LF encoding, "size" LF width LF height, or "form" LF method LF
   // encoding.
   auto line = [&message]() {
     size_t end = message.find('\n');
@@ -606,9 +620,10 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
     browser->filesEmptied_ = false;
   } else if (kind == "unfilled") {
     const std::string name(message);  // the rest: a name may hold a line feed
-    g_autofree char* valid = g_utf8_make_valid(name.c_str(), static_cast<gssize>(name.size()));
-    g_autofree char* warning = g_strdup_printf(_("--fill: the page has no field named '%s'"), valid);
-    g_printerr("formsnare: %s\n", warning);
+    g_autofree char* warning = g_strdup_printf(_("--fill: the page has no field named '%s'"), name.c_str());
+    Warn(warning);
+  } else if (kind == "close-key-seen") {
+    browser->typeAhead_.PageSawCloseKey();
   } else if (kind == "files-emptied") {
     browser->filesEmptied_ = true;
   }

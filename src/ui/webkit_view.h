@@ -56,6 +56,7 @@ class WebKitView final : public WebView {
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                 WebKitHitTestResult*, gpointer);
   static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer);
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer);
   static gboolean OnKeyThePageLeft(GtkWidget* view, GdkEventKey* event, gpointer);
   // The top frame's script of a dialog's ways: focus, Tab, --fill, --fit.
   void AddDialogBehaviour();

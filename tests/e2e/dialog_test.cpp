@@ -100,6 +100,46 @@ TEST_F(Dialog, TypingGoesIntoTheFirstFieldAndTabGoesRound) {
   EXPECT_EQ(result.output, "one=ab\ntwo=\ngo=1\n" + Identification);
 }
 
+// Escape and Ctrl+W close the window though the page's script is busy for
+// ever or keeps opening alerts (the page, which takes Escape when it can,
+// never sees the key).
+struct BusyCase {
+  const char* name;
+  std::string keys;
+};
+
+class BusyPage : public Dialog, public testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyPage, CloseKeyClosesTheWindow) {
+  int focused = Reports("/focused?one");
+  RunResult result = Run(DefaultGeometry(server_->Url("/busy.html"), {"4"}), [&](pid_t) {
+    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    ASSERT_NE(window, 0u);
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    ASSERT_TRUE(WaitForReport("/focused?one", focused));
+    Xdotool(display_->Name(), "key " + GetParam().keys);
+  });
+  EXPECT_EQ(result.output, Warning + Identification);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, BusyPage,
+                         testing::Values(BusyCase{"script_in_a_loop_escape", "x Escape"},
+                                         BusyCase{"script_in_a_loop_ctrl_w", "x ctrl+w"},
+                                         BusyCase{"alert_after_alert", "a Escape"}),
+                         [](const testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
+
+// A page that asks before it is left is captured without the question.
+TEST_F(Dialog, SubmissionOfAPageThatAsksBeforeLeavingIsCaptured) {
+  int focused = Reports("/focused?one"), typed = Reports("/typed");
+  RunResult result = Run(DefaultGeometry(server_->Url("/leave-page.html"), {"4"}), [&](pid_t) {
+    ASSERT_NE(FocusedWindow(focused), 0u);
+    Xdotool(display_->Name(), "type x");
+    ASSERT_TRUE(WaitForReport("/typed", typed));
+    Xdotool(display_->Name(), "key Return");
+  });
+  EXPECT_EQ(result.output, "one=x\n" + Identification);
+}
+
 // A key typed after the window lost the keyboard and got it back lands in
 // the field that had the focus.
 TEST_F(Dialog, KeyTypedAfterFocusOutAndInLands) {

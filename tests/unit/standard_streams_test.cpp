@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "system/diagnostics.h"
 #include "system/standard_streams.h"
 #include "unit/stdout_redirect.h"
 
@@ -33,6 +34,30 @@ TEST(WriteStandardOutputTest, ClosedStandardOutputIsReported) {
 TEST(WriteStandardOutputTest, WritesEveryByteUnchanged) {
   const std::string text = std::string("a=\r\n\0\xff", 6) + std::string(1 << 20, 'x');
   EXPECT_TRUE(CaptureStandardOutput([&] { WriteStandardOutput(text); }) == text);
+}
+
+// An input longer than the limit stops being read there.
+TEST(ReadStandardInputTest, StopsPastTheLimit) {
+  int pipe_[2];
+  ASSERT_EQ(pipe(pipe_), 0);
+  const int saved = dup(STDIN_FILENO);
+  dup2(pipe_[0], STDIN_FILENO);
+  close(pipe_[0]);
+  const std::string page(5000, 'x');  // within what a pipe holds
+  ASSERT_EQ(write(pipe_[1], page.data(), page.size()), static_cast<ssize_t>(page.size()));
+  close(pipe_[1]);
+  std::string bytes;
+  EXPECT_EQ(ReadStandardInput(bytes, std::nullopt, 1000), InputEnd::TooLarge);
+  EXPECT_TRUE(bytes.empty());
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+}
+
+// Lines on standard error are valid UTF-8: other bytes as %XX.
+TEST(DiagnosticsTest, InvalidBytesAreEscaped) {
+  EXPECT_EQ(WithInvalidBytesEscaped("caf\xc3\xa9 \xff/\xc3(x\xe2\x82"), "caf\xc3\xa9 %FF/%C3(x%E2%82");
+  EXPECT_EQ(WithInvalidBytesEscaped(std::string("a\0b", 3)), "a%00b");
+  EXPECT_EQ(WithInvalidBytesEscaped("plain"), "plain");
 }
 
 }  // namespace

@@ -37,4 +37,35 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"<meta charset=\"x-user-defined\">", "windows-1252"},
                     EncodingCase{"<metadata charset=\"koi8-r\"><meta/charset=big5>", "big5"}));
 
+// A start address that can show no page ends the run at once; one that can
+// is loaded.
+struct AddressCase {
+  const char* name;
+  std::string address;
+  bool loadable;
+};
+
+class UnloadableAddressTest : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(UnloadableAddressTest, IsRefusedWithAReason) {
+  const auto problem = UnloadableAddress(GetParam().address);
+  EXPECT_EQ(!problem.has_value(), GetParam().loadable) << problem.value_or("");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnloadableAddressTest,
+    testing::Values(AddressCase{"http", "http://127.0.0.1/form.html", true},
+                    AddressCase{"https_upper_case", "HTTPS://example.org/", true},
+                    AddressCase{"file", "file:///tmp/form.html", true},
+                    AddressCase{"data", "data:text/html,<form>", true},
+                    AddressCase{"about_blank", "about:blank", true},
+                    AddressCase{"relative_path", "forms/form.html", true},
+                    AddressCase{"javascript", "javascript:alert(1)", false},
+                    AddressCase{"capture_scheme", "formsnare-capture:submission/x", false},
+                    AddressCase{"mailto", "mailto:someone@example.org", false},
+                    AddressCase{"ftp", "ftp://example.org/form.html", false},
+                    AddressCase{"view_source", "view-source:http://example.org/", false},
+                    AddressCase{"not_utf8_and_no_file", "/tmp/no-such-\xff.html", false}),
+    [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
