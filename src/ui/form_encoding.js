@@ -40,7 +40,7 @@
   // The encoding the engine submits in: the first label of accept-charset
   // that names an encoding, else the document's own.
   function submissionEncoding(form) {
-    const labels = (form.acceptCharset || '').split(/[\s,]+/);
+    const labels = (form.acceptCharset || '').split(/[\t\n\f\r ,]+/);  // ASCII whitespace, as the HTML standard splits
     for (const label of labels) {
       if (!label) continue;
       if (replacementLabels.has(label.toLowerCase())) return 'UTF-8';
@@ -66,6 +66,15 @@
     const submitter = lastSubmit && lastSubmit.form === form ? lastSubmit.submitter : null;
     if (submitter && submitter.hasAttribute('formmethod')) return submitter.formMethod;
     return form.method;
+  }
+
+  // Where the submission goes, resolved: the window matches it with the
+  // navigation it decides on (a page's own new FormData(form) fires the same
+  // event for a form that is not submitted).
+  function submissionTarget(form) {
+    const submitter = lastSubmit && lastSubmit.form === form ? lastSubmit.submitter : null;
+    if (submitter && submitter.hasAttribute('formaction')) return submitter.formAction;
+    return form.action;
   }
 
   // A submission's files are sent by name only: each file that has content
@@ -98,14 +107,15 @@
     });
   }
 
-  // The messages: "form", the form's method ("get", "post" or "dialog") and
-  // its character encoding, each after a line feed, as the entries are
+  // The messages: "form", the form's method ("get", "post" or "dialog"), its
+  // character encoding and its target, each after a line feed, as the entries are
   // gathered; "files-emptied" once the page's listeners have had them, at the
   // end of the event's way, and no file keeps its content.
   window.addEventListener('formdata', (event) => {
     if (!event.isTrusted || !(event.target instanceof HTMLFormElement)) return;
     const form = event.target;
-    channel.postMessage('form\n' + submissionMethod(form) + '\n' + submissionEncoding(form));
+    channel.postMessage('form\n' + submissionMethod(form) + '\n' + submissionEncoding(form) + '\n' +
+                        submissionTarget(form));
     keepOpener(form);
     emptyFiles(event.formData);
     // Added now, it comes after every listener the page has so far.

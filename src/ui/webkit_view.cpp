@@ -42,6 +42,9 @@ std::string ResolveAddress(const std::string& text) {
 // The address without its fragment, which no request carries.
 std::string WithoutFragment(const std::string& uri) { return uri.substr(0, uri.find('#')); }
 
+// The address without its query and fragment.
+std::string WithoutQuery(const std::string& uri) { return uri.substr(0, uri.find_first_of("?#")); }
+
 // Whether the request is a POST; a request of a scheme other than HTTP (a
 // local file) has no method, and may be one.
 bool IsPost(WebKitURIRequest* request) {
@@ -313,6 +316,7 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                            navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
   lastNavigationPosted_ = false;
+  if (lastNavigationWasForm_) TakeFormOf(uri);
   // A submission's body is the engine's to build: it comes once built (to
   // a target the engine sends requests to). One that asks for a new window
   // is built in a view that is never shown.
@@ -329,6 +333,17 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   else
     webkit_policy_decision_use(decision);
   return TRUE;
+}
+
+void WebKitView::TakeFormOf(const std::string& navigationTarget) {
+  // (A GET form's query is its entries: the target is compared without it.)
+  const std::string target = WithoutQuery(navigationTarget);
+  auto form = std::find_if(gatheredForms_.rbegin(), gatheredForms_.rend(),
+                           [&target](const GatheredForm& gathered) { return gathered.target == target; });
+  if (form == gatheredForms_.rend()) form = gatheredForms_.rbegin();
+  if (form == gatheredForms_.rend()) return;
+  lastMethod_ = form->method;
+  lastEncoding_ = form->encoding;
 }
 
 bool WebKitView::CarriesBody(WebKitNavigationAction* action) const {
@@ -615,8 +630,12 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
     const std::string width(line()), height(line());
     browser->events_.OnPreferredSize(std::atoi(width.c_str()), std::atoi(height.c_str()));
   } else if (kind == "form") {
-    browser->lastMethod_ = line();
-    browser->lastEncoding_ = line();
+    GatheredForm form;
+    form.method = line();
+    form.encoding = line();
+    form.target = WithoutQuery(std::string(message));
+    browser->gatheredForms_.push_back(std::move(form));
+    if (browser->gatheredForms_.size() > 16) browser->gatheredForms_.pop_front();
     browser->filesEmptied_ = false;
   } else if (kind == "unfilled") {
     const std::string name(message);  // the rest: a name may hold a line feed

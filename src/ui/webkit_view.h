@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,15 @@ class WebKitView final : public WebView {
   // own encoding; whether the latest navigation raised was a form's.
   std::string lastMethod_;
   std::string lastEncoding_;
+  // The forms whose entries were gathered lately (a submission's, or a
+  // page's own new FormData): their target, method and encoding, the newest
+  // last. A submission's navigation takes the method and encoding of the
+  // newest one that goes where it goes.
+  struct GatheredForm {
+    std::string target, method, encoding;
+  };
+  std::deque<GatheredForm> gatheredForms_;
+  void TakeFormOf(const std::string& navigationTarget);
   std::string pageEncoding_ = "UTF-8";
   bool lastNavigationWasForm_ = false;
   bool lastNavigationPosted_ = false;  // ... and sent a body

@@ -39,7 +39,10 @@ TEST_P(EveryPage, GivesItsOneRightResult) {
   for (std::string& argument : arguments)
     if (argument.rfind("@/", 0) == 0) argument = server_->Url(argument.substr(1));
   RunResult result = Run(arguments, nullptr, options);
-  EXPECT_EQ(result.output, GetParam().expected);
+  std::string expected = GetParam().expected;
+  for (size_t at; (at = expected.find("\"@/")) != std::string::npos;)
+    expected.replace(at + 1, 1, server_->Url(""));
+  EXPECT_EQ(result.output, expected);
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile), GetParam().standardError);
 }
 
@@ -56,6 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The first submission wins against an empty window opened after it.
         PageCase{"window_open_after_a_submission", {"@/open-after-submit.html", "-", "-", "-", "-", "4"},
                  "secret=hunter2\n" + Identification},
+        // A page's own new FormData(form) after a submission: the submission
+        // keeps its own method (a local page's requests tell none) and its
+        // own encoding (windows-1252, not the other form's Shift_JIS).
+        PageCase{"local_page_gathers_another_form_after_submitting",
+                 {FORMSNARE_E2E_DIR "/pages/two-forms.html", "-", "-", "-", "-", "4"}, "a=1%E9%80\n" + Identification},
+        PageCase{"page_gathers_another_form_after_submitting", {"--json", "@/two-forms.html"},
+                 "{\n  \"status\": \"submitted\",\n  \"url\": \"@/target\",\n  \"fields\": [\n"
+                 "    {\"name\": \"a\", \"value\": \"1\xc3\xa9\xe2\x82\xac\"}\n  ],\n  \"program\": \"Formsnare\"\n}\n"},
         // Start addresses that can show no page end at once.
         PageCase{"javascript_address", {"--exit-status", "javascript:alert(1)", "-", "-", "-", "-", "4"},
                  ErrorResult("javascript:alert(1)"), 3,
