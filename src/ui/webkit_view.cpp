@@ -260,6 +260,16 @@ void WebKitView::StartLoad() {
     webkit_web_view_load_uri(view_.get(), pendingAddress_.c_str());
     return;
   }
+  // A file's address asked of the engine lets the page's process navigate
+  // to every local address (a form's action="/submit" too), which a page
+  // given as text with a base address never may: it is asked first, its
+  // navigation refused, and then the text is loaded.
+  if (!primed_ && g_str_has_prefix(pendingAddress_.c_str(), "file:")) {
+    primed_ = true;
+    priming_ = true;
+    webkit_web_view_load_uri(view_.get(), pendingAddress_.c_str());
+    return;
+  }
   // The text is handed over as it is, without a copy: the bytes own it.
   auto* text = new std::string(std::move(*pendingPage_));
   pendingPage_.reset();
@@ -267,6 +277,13 @@ void WebKitView::StartLoad() {
       text->data(), text->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, text);
   webkit_web_view_load_bytes(view_.get(), bytes, pendingType_.c_str(),
                              pendingEncoding_.empty() ? nullptr : pendingEncoding_.c_str(), pendingAddress_.c_str());
+}
+
+gboolean WebKitView::OnStartText(gpointer self) {
+  auto* browser = static_cast<WebKitView*>(self);
+  browser->startSource_ = 0;
+  browser->StartLoad();
+  return G_SOURCE_REMOVE;
 }
 
 gboolean WebKitView::OnStart(gpointer self) {
@@ -296,6 +313,14 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type) {
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // The address asked only for the local navigations it allows: nothing is
+  // loaded there, and the page's text comes now.
+  if (priming_) {
+    priming_ = false;
+    webkit_policy_decision_ignore(decision);
+    if (!startSource_) startSource_ = g_idle_add(OnStartText, this);
+    return TRUE;
+  }
   // A server-side redirect continues a navigation already decided.
   if (webkit_navigation_action_is_redirect(action)) return FALSE;
 

@@ -81,6 +81,7 @@ class WebKitView final : public WebView {
   void LoadWhenReady();
   void StartLoad();
   static gboolean OnStart(gpointer self);
+  static gboolean OnStartText(gpointer self);
   static gboolean OnFirstDraw(GtkWidget*, cairo_t*, gpointer self);
   void StopWaitingForDraw();
 
@@ -111,6 +112,9 @@ class WebKitView final : public WebView {
   std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
   std::string pendingType_;                 // and the text's media type
   std::string pendingEncoding_;             // and encoding (empty: the engine's default)
+  // A page's text at a local address: that address is asked first (and its
+  // navigation refused), so that the page may navigate to local addresses.
+  bool primed_ = false, priming_ = false;
   guint startSource_ = 0;
   gulong drawHandler_ = 0;  // waiting for the window's first drawing
   // The latest form submission's method and character encoding; the page's

@@ -93,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "<form id=f method=post action=done><input name=a value=v></form>"
                  "<script>onload=()=>f.submit()</script>",
                  "/"},
+        // A page on standard input navigates to any local address: the
+        // navigation is the capture, as for a page from a file.
+        PageCase{"page_on_input_posts_to_the_root", {"-", "-", "-", "-", "-", "4"}, "a=v\n" + Identification, 0, "", {},
+                 "<form id=f method=post action=/submit><input name=a value=v></form>"
+                 "<script>onload=()=>f.submit()</script>",
+                 "/tmp"},
+        PageCase{"page_on_input_gets_from_the_parent_folder", {"-", "-", "-", "-", "-", "4"}, "a=v\n" + Identification, 0,
+                 "", {},
+                 "<form id=f method=get action=../x><input name=a value=v></form>"
+                 "<script>onload=()=>f.submit()</script>",
+                 "/tmp"},
+        PageCase{"page_on_input_follows_a_link_elsewhere", {"-", "-", "-", "-", "-", "4"}, "k=v\n" + Identification, 0,
+                 "", {}, "<a id=l href=\"/elsewhere?k=v\">away</a><script>onload=()=>l.click()</script>", "/tmp"},
         // Bytes that are no text are written %XX on standard error too.
         PageCase{"invalid_bytes_on_standard_error", {"/tmp/no-such-\xff.html", "-", "-", "-", "-", "4"},
                  ErrorResult("/tmp/no-such-%FF.html"), 0,
