@@ -40,7 +40,9 @@
   // The encoding the engine submits in: the first label of accept-charset
   // that names an encoding, else the document's own.
   function submissionEncoding(form) {
-    const labels = (form.acceptCharset || '').split(/[\t\n\f\r ,]+/);  // ASCII whitespace, as the HTML standard splits
+    // (Split where the engine splits: at spaces and commas only. A tab, which
+    // the HTML standard counts as a separator too, the engine keeps in the label.)
+    const labels = (form.acceptCharset || '').split(/[ ,]+/);
     for (const label of labels) {
       if (!label) continue;
       if (replacementLabels.has(label.toLowerCase())) return 'UTF-8';

@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"page_gathers_another_form_after_submitting", {"--json", "@/two-forms.html"},
                  "{\n  \"status\": \"submitted\",\n  \"url\": \"@/target\",\n  \"fields\": [\n"
                  "    {\"name\": \"a\", \"value\": \"1\xc3\xa9\xe2\x82\xac\"}\n  ],\n  \"program\": \"Formsnare\"\n}\n"},
+        // A tab in accept-charset: the engine keeps it in the label (which
+        // then names no encoding) and sends UTF-8; the JSON decodes so.
+        PageCase{"tab_in_accept_charset", {"--json", "@/accept-charset-tab.html"},
+                 "{\n  \"status\": \"submitted\",\n  \"url\": \"@/t\",\n  \"fields\": [\n"
+                 "    {\"name\": \"a\", \"value\": \"\xc3\xa9\xe2\x82\xac\"}\n  ],\n  \"program\": \"Formsnare\"\n}\n"},
         // Start addresses that can show no page end at once.
         PageCase{"javascript_address", {"--exit-status", "javascript:alert(1)", "-", "-", "-", "-", "4"},
                  ErrorResult("javascript:alert(1)"), 3,

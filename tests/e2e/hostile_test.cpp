@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SentCase{"submitted_twice_in_one_event", "/twice.html"},
                     SentCase{"accept_charset_legacy_on_a_utf8_page", "/accept-charset-legacy.html"},
                     SentCase{"accept_charset_multibyte_on_a_utf8_page", "/accept-charset-multibyte.html"},
+                    SentCase{"accept_charset_with_a_tab", "/accept-charset-tab.html", nullptr,
+                             "a=%C3%A9%E2%82%AC"},  // UTF-8: the engine splits no label at a tab
                     SentCase{"page_listener_adds_and_stops_propagation", "/formdata-listeners.html"},
                     SentCase{"page_listener_further_up_adds", "/formdata-bubbling.html"},
                     SentCase{"iso_2022_jp_page", "/sent-iso-2022-jp.html"},
