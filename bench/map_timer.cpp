@@ -5,8 +5,13 @@
 // Without --type it then ends the command (SIGTERM, then SIGKILL). With
 // --type it gives the window the keyboard and types "a" every 5 ms, as an
 // impatient user would, until its standard input ends; then it ends the
-// command. The command's standard error is map_timer's.
-// Usage: map_timer [--type] COMMAND [ARGS...]
+// command. With --answer it gives the window the keyboard the moment it is
+// mapped, types "a" and Return at once (a user answering without waiting),
+// waits up to 30 s for the command to end by itself, and prints "ended MS"
+// (from the start) and "landed 1" when the command's output holds the "a"
+// ("landed 0" when the key was lost). The command's standard error is
+// map_timer's.
+// Usage: map_timer [--type|--answer] COMMAND [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -14,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -47,24 +53,42 @@ void TypeUntilInputEnds(Display* display, Window window) {
   }
 }
 
+// Types "a" and Return into the window, as fast as the server takes them.
+void Answer(Display* display, Window window) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  for (const char* name : {"a", "Return"}) {
+    const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name));
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+  }
+  XFlush(display);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool type = argc > 1 && std::strcmp(argv[1], "--type") == 0;
-  char** command = argv + (type ? 2 : 1);
+  const bool answer = argc > 1 && std::strcmp(argv[1], "--answer") == 0;
+  char** command = argv + (type || answer ? 2 : 1);
   if (!*command) return 2;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 2;
   XSetErrorHandler(IgnoreErrors);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
+  int output[2] = {-1, -1};
+  if (answer && pipe(output) != 0) return 2;
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     setsid();
     int devNull = open("/dev/null", O_RDWR);
     dup2(devNull, STDIN_FILENO);
-    dup2(devNull, STDOUT_FILENO);
+    dup2(answer ? output[1] : devNull, STDOUT_FILENO);
+    if (answer) {
+      close(output[0]);
+      close(output[1]);
+    }
     execvp(command[0], command);
     _exit(127);
   }
@@ -88,6 +112,18 @@ int main(int argc, char** argv) {
   std::printf("mapped %.1f\n", ms);
   std::fflush(stdout);
   if (type && mapped) TypeUntilInputEnds(display, mapped);
+  if (answer) {
+    close(output[1]);
+    if (mapped) Answer(display, mapped);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    waitpid(pid, nullptr, 0);
+    std::printf("ended %.1f\nlanded %d\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                text.find('a') != std::string::npos ? 1 : 0);
+    return ms < 0 ? 1 : 0;
+  }
   kill(-pid, SIGTERM);
   for (int i = 0; i < 200 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -191,6 +191,19 @@ def window_drawn(log, start_ms):
     return float("nan")
 
 
+def time_to_answer(map_timer, command):
+    """From exec to the end of the command, for an answer ("a", Return) typed
+    the moment its window maps; and whether the "a" reached its output."""
+    out = subprocess.run([map_timer, "--answer"] + command, stdout=subprocess.PIPE, text=True).stdout
+    ended, landed = float("nan"), False
+    for line in out.splitlines():
+        if line.startswith("ended "):
+            ended = float(line.split()[1])
+        elif line.startswith("landed "):
+            landed = line.split()[1] == "1"
+    return ended, landed
+
+
 def time_to_page(map_timer, command, base, server):
     """Mapped, window drawn, page painted and first keystroke of one run on
     the X display."""
@@ -374,6 +387,26 @@ def main():
         print_ratio("keystroke formsnare/yad mapped", program["keystroke"], figures["yad --form"]["mapped"])
         print(describe("formsnare keystroke - painted",
                        [k - p for k, p in zip(program["keystroke"], program["painted"])], "ms"))
+
+        print(f"== 2a. an answer typed the moment the window maps: exec to the typed key returned ({args.pairs} rounds)")
+        print("   'a' and Return sent as soon as the window is mapped; the run ends by itself; landed: the 'a'")
+        print("   reached the output (a key typed before a window can take it is lost)")
+        answer_page = "file://" + os.path.join(HERE, "pages", "answer.html")
+        answering = {"formsnare": [formsnare, answer_page, "-", "-", "-", "-", "4"],
+                     "zenity --forms": ["zenity", "--forms", "--add-entry=First"],
+                     "yad --form": ["yad", "--form", "--field=First"]}
+        answers = {name: collections.defaultdict(list) for name in answering}
+        for _ in range(args.pairs):
+            for name, command in answering.items():
+                ended, landed = time_to_answer(map_timer, command)
+                answers[name]["returned"].append(ended if landed else float("nan"))
+                answers[name]["landed"].append(1.0 if landed else 0.0)
+        for name, measured in answers.items():
+            returned = [v for v in measured["returned"] if not math.isnan(v)]
+            print(describe(f"{name}, returned", returned, "ms") if returned else f"{name}, returned: no answer landed")
+            print(f"{name + ', landed':<40} {int(sum(measured['landed']))} of {len(measured['landed'])}")
+        print_ratio("returned formsnare/zenity", answers["formsnare"]["returned"], answers["zenity --forms"]["returned"])
+        print_ratio("returned formsnare/yad", answers["formsnare"]["returned"], answers["yad --form"]["returned"])
 
         if args.wayland:
             print(f"== 2w. the same on native Wayland (weston, headless; {args.pairs} pairs, no typing)")

@@ -123,11 +123,20 @@
   else prefill();
   // Bubbling: the page's own listeners come first and may take the key.
   window.addEventListener('keydown', wrapTab);
+  // The keys typed so far can come once the focus is placed: two frames
+  // after load, or a second after the document is parsed when some part of
+  // the page is still loading (a slow image must not hold the keys).
+  let ready = false;
+  function readyForKeys() {
+    if (ready) return;
+    ready = true;
+    focusFirstControl();
+    if (channel) channel.postMessage('ready');
+  }
+  document.addEventListener('DOMContentLoaded', () => setTimeout(readyForKeys, 1000));
   window.addEventListener('load', () => {
     requestAnimationFrame(() => requestAnimationFrame(() => {
-      focusFirstControl();
-      // The keys typed so far can come now: they land where the focus is.
-      if (channel) channel.postMessage('ready');
+      readyForKeys();
       if (reportSize && channel) channel.postMessage('size\n' + preferredSize().join('\n'));
     }));
   });

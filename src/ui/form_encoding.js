@@ -123,6 +123,7 @@
     // Added now, it comes after every listener the page has so far.
     window.addEventListener('formdata', (last) => {
       if (last !== event) return;
+      keepOpener(form);  // again: the page's listeners may have changed rel
       emptyFiles(event.formData);
       channel.postMessage('files-emptied');
     }, {once: true});

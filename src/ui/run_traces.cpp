@@ -21,11 +21,19 @@ void RemoveFolderOfFiles(const std::string& folder) {
   g_rmdir(folder.c_str());
 }
 
+// The runtime folder GLib will name, found without asking GLib: asked, it
+// makes its stand-in (~/.cache) when that is missing.
+std::string RuntimeFolder() {
+  const char* named = g_getenv("XDG_RUNTIME_DIR");
+  return named && *named ? named : g_get_user_cache_dir();
+}
+
 }  // namespace
 
-RunTraces::RunTraces() : runtimeFolder_(g_get_user_runtime_dir()) {
-  flatpakFolderExisted_ = IsFolder(runtimeFolder_ + "/.flatpak");
+RunTraces::RunTraces() : runtimeFolder_(RuntimeFolder()) {
   runtimeFolderExisted_ = IsFolder(runtimeFolder_);
+  runtimeFolder_ = g_get_user_runtime_dir();
+  flatpakFolderExisted_ = IsFolder(runtimeFolder_ + "/.flatpak");
   engineFolderExisted_ = IsFolder(runtimeFolder_ + "/webkitgtk");
 }
 

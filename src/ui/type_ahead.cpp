@@ -5,20 +5,15 @@ TypeAhead::TypeAhead(GtkWindow* window, std::function<void()> onCloseKey)
   // Before the window's own handling, which hands keys to the focused view.
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
   g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButton), this);
 }
 
-namespace {
-
-// How long the page has to see a close key before the window closes anyway,
-// in milliseconds.
-constexpr guint CloseKeyAnswerWait = 1000;
-
-}  // namespace
-
-TypeAhead::~TypeAhead() {
-  if (unansweredCloseKey_) g_source_remove(unansweredCloseKey_);
-  g_signal_handlers_disconnect_by_data(window_, this);
+gboolean TypeAhead::OnButton(GtkWidget*, GdkEventButton*, gpointer self) {
+  static_cast<TypeAhead*>(self)->PageReady();
+  return FALSE;  // the click goes on, after the keys typed before it
 }
+
+TypeAhead::~TypeAhead() { g_signal_handlers_disconnect_by_data(window_, this); }
 
 bool TypeAhead::IsCloseKey(const GdkEventKey* event) {
   const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
@@ -30,10 +25,8 @@ bool TypeAhead::IsCloseKey(const GdkEventKey* event) {
 gboolean TypeAhead::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto* typeAhead = static_cast<TypeAhead*>(self);
   if (typeAhead->ready_) {
-    // The page may take the key; if it does not even see it, the window
-    // decides.
-    if (event->type == GDK_KEY_PRESS && IsCloseKey(event) && !typeAhead->unansweredCloseKey_)
-      typeAhead->unansweredCloseKey_ = g_timeout_add(CloseKeyAnswerWait, OnPageDidNotAnswer, typeAhead);
+    if (event->type == GDK_KEY_PRESS && IsCloseKey(event) && typeAhead->onCloseKeyToPage_)
+      typeAhead->onCloseKeyToPage_();
     return FALSE;
   }
   if (event->type == GDK_KEY_PRESS && IsCloseKey(event)) {
@@ -42,18 +35,6 @@ gboolean TypeAhead::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
   }
   typeAhead->held_.emplace_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
   return TRUE;
-}
-
-void TypeAhead::PageSawCloseKey() {
-  if (unansweredCloseKey_) g_source_remove(unansweredCloseKey_);
-  unansweredCloseKey_ = 0;
-}
-
-gboolean TypeAhead::OnPageDidNotAnswer(gpointer self) {
-  auto* typeAhead = static_cast<TypeAhead*>(self);
-  typeAhead->unansweredCloseKey_ = 0;
-  typeAhead->onCloseKey_();
-  return G_SOURCE_REMOVE;
 }
 
 void TypeAhead::PageReady() {

@@ -16,11 +16,8 @@
 // held; once it is, they are given back to the window in the order they
 // came, and keys typed later follow them. Escape and Ctrl+W held in that
 // time close the window at once: the page had no chance to take them.
-//
-// Later, the page has the first word on Escape and Ctrl+W (it may take them
-// for itself), but not for ever: a page whose script is busy, or that keeps
-// opening alerts, never answers, and the window closes when the page has
-// not even seen the key within a second.
+// A click releases the held keys too (before the click): the user is done
+// waiting for the page.
 class TypeAhead {
  public:
   TypeAhead(GtkWindow* window, std::function<void()> onCloseKey);
@@ -32,22 +29,23 @@ class TypeAhead {
   // keys pass straight through.
   void PageReady();
 
-  // The page's script has seen a close key: it had its chance to take it.
-  void PageSawCloseKey();
+  // Called for each Escape or Ctrl+W that goes on to the page once it is
+  // ready (the page may take it for itself; the view watches whether it can).
+  void WatchCloseKeys(std::function<void()> onCloseKeyToPage) { onCloseKeyToPage_ = std::move(onCloseKeyToPage); }
 
   // Whether the key closes the window, as Escape and Ctrl+W close a dialog.
   static bool IsCloseKey(const GdkEventKey* event);
 
  private:
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
-  static gboolean OnPageDidNotAnswer(gpointer self);
+  static gboolean OnButton(GtkWidget*, GdkEventButton*, gpointer self);
 
   struct EventFree {
     void operator()(GdkEvent* event) const { gdk_event_free(event); }
   };
   GtkWindow* window_;
   std::function<void()> onCloseKey_;
+  std::function<void()> onCloseKeyToPage_;
   std::vector<std::unique_ptr<GdkEvent, EventFree>> held_;
   bool ready_ = false;
-  guint unansweredCloseKey_ = 0;  // waiting for the page to see a close key
 };

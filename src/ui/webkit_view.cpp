@@ -86,7 +86,35 @@ void DisableFeature(WebKitSettings* settings, const char* identifier) {
 }  // namespace
 
 WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead)
-    : container_(container), events_(events), typeAhead_(typeAhead) {}
+    : container_(container), events_(events), typeAhead_(typeAhead) {
+  typeAhead_.WatchCloseKeys([this] { CloseKeyGivenToPage(); });
+}
+
+namespace {
+
+// How recent a close key must be to count, in microseconds.
+constexpr gint64 CloseKeyRecent = 10 * G_USEC_PER_SEC;
+// An alert that comes this soon after the user dismissed one with Escape
+// belongs to a page that opens one after another.
+constexpr gint64 DialogAgainSoon = G_USEC_PER_SEC;
+
+}  // namespace
+
+void WebKitView::CloseKeyGivenToPage() {
+  closeKeyGiven_ = g_get_monotonic_time();
+  closeKeySeen_ = false;
+  if (view_ && !webkit_web_view_get_is_web_process_responsive(view_.get())) events_.OnCloseRequested();
+}
+
+void WebKitView::OnResponsiveChanged(GObject*, GParamSpec*, gpointer self) {
+  // The engine says so when its page's process has not answered the key
+  // for a few seconds.
+  auto* browser = static_cast<WebKitView*>(self);
+  if (webkit_web_view_get_is_web_process_responsive(browser->view_.get()) || browser->closeKeySeen_ ||
+      g_get_monotonic_time() - browser->closeKeyGiven_ > CloseKeyRecent)
+    return;
+  browser->events_.OnCloseRequested();
+}
 
 void WebKitView::PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) { fills_ = fills; }
 
@@ -158,7 +186,8 @@ void WebKitView::CreateView() {
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(OnContextMenu), nullptr);
   g_signal_connect(view_.get(), "print", G_CALLBACK(OnPrint), nullptr);
-  g_signal_connect(view_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), nullptr);
+  g_signal_connect(view_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
+  g_signal_connect(view_.get(), "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), this);
   g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(RunFileChooser), nullptr);
   g_signal_connect_after(view_.get(), "key-press-event", G_CALLBACK(OnKeyThePageLeft), nullptr);
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
@@ -319,6 +348,12 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
     priming_ = false;
     webkit_policy_decision_ignore(decision);
     if (!startSource_) startSource_ = g_idle_add(OnStartText, this);
+    return TRUE;
+  }
+  // No page runs outside the engine's sandbox: checked before the first
+  // navigation is let through.
+  if (!CheckSandbox()) {
+    webkit_policy_decision_ignore(decision);
     return TRUE;
   }
   // A server-side redirect continues a navigation already decided.
@@ -564,12 +599,24 @@ gboolean WebKitView::OnKeyThePageLeft(GtkWidget* widget, GdkEventKey* event, gpo
   }
 }
 
-gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
   // A page's "leave this page?" question: the page is never left (the
   // navigation is the submission, captured), so it is not asked.
-  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
-  webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
-  return TRUE;
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    return TRUE;
+  }
+  // An alert right after the user dismissed the last one with Escape: the
+  // page opens one after another, and the user wants out.
+  auto* browser = static_cast<WebKitView*>(self);
+  const gint64 now = g_get_monotonic_time();
+  const bool dismissedTheLast = browser->closeKeyGiven_ > browser->dialogShown_ && browser->dialogShown_ > 0;
+  browser->dialogShown_ = now;
+  if (dismissedTheLast && now - browser->closeKeyGiven_ < DialogAgainSoon) {
+    browser->events_.OnCloseRequested();
+    return TRUE;
+  }
+  return FALSE;
 }
 
 gboolean WebKitView::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
@@ -667,7 +714,7 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
     g_autofree char* warning = g_strdup_printf(_("--fill: the page has no field named '%s'"), name.c_str());
     Warn(warning);
   } else if (kind == "close-key-seen") {
-    browser->typeAhead_.PageSawCloseKey();
+    browser->closeKeySeen_ = true;
   } else if (kind == "files-emptied") {
     browser->filesEmptied_ = true;
   }

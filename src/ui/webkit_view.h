@@ -57,7 +57,12 @@ class WebKitView final : public WebView {
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                 WebKitHitTestResult*, gpointer);
   static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer);
-  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer);
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+  static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
+  // Escape or Ctrl+W went on to the page: it may take the key, unless its
+  // process does not answer (a script in a loop), or it answers with one
+  // alert after another.
+  void CloseKeyGivenToPage();
   static gboolean OnKeyThePageLeft(GtkWidget* view, GdkEventKey* event, gpointer);
   // The top frame's script of a dialog's ways: focus, Tab, --fill, --fit.
   void AddDialogBehaviour();
@@ -143,4 +148,9 @@ class WebKitView final : public WebView {
   bool loadCommitted_ = false;
   bool loadReported_ = false;  // a failure of the latest load has been raised
   bool sandboxChecked_ = false;
+  // The latest Escape or Ctrl+W given to the page, and whether the page's
+  // script has seen it since; the latest script dialog shown (monotonic
+  // microseconds).
+  gint64 closeKeyGiven_ = 0, dialogShown_ = 0;
+  bool closeKeySeen_ = true;
 };
