@@ -109,23 +109,28 @@
     });
   }
 
-  // The messages: "form", the form's method ("get", "post" or "dialog"), its
-  // character encoding and its target, each after a line feed, as the entries are
-  // gathered; "files-emptied" once the page's listeners have had them, at the
-  // end of the event's way, and no file keeps its content.
+  // The messages: "form", the event's number, the form's method ("get",
+  // "post" or "dialog"), its character encoding and its target, each after a
+  // line feed, as the entries are gathered; "files-emptied" and the event's
+  // number once the page's listeners have had them, at the end of the
+  // event's way, and no file keeps its content.
+  let events = 0;
   window.addEventListener('formdata', (event) => {
     if (!event.isTrusted || !(event.target instanceof HTMLFormElement)) return;
     const form = event.target;
-    channel.postMessage('form\n' + submissionMethod(form) + '\n' + submissionEncoding(form) + '\n' +
-                        submissionTarget(form));
+    const number = ++events;
+    channel.postMessage('form\n' + number + '\n' + submissionMethod(form) + '\n' + submissionEncoding(form) +
+                        '\n' + submissionTarget(form));
     keepOpener(form);
     emptyFiles(event.formData);
-    // Added now, it comes after every listener the page has so far.
+    // Added now, it comes after every listener the page has so far; and
+    // nothing the page adds while the event is under way comes after it.
     window.addEventListener('formdata', (last) => {
       if (last !== event) return;
+      last.stopImmediatePropagation();
       keepOpener(form);  // again: the page's listeners may have changed rel
       emptyFiles(event.formData);
-      channel.postMessage('files-emptied');
+      channel.postMessage('files-emptied\n' + number);
     }, {once: true});
   }, true);
 })();

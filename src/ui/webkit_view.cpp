@@ -376,6 +376,7 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                            navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
   lastNavigationPosted_ = false;
+  filesEmptied_ = false;
   if (lastNavigationWasForm_) TakeFormOf(uri);
   // A submission's body is the engine's to build: it comes once built (to
   // a target the engine sends requests to). One that asks for a new window
@@ -404,6 +405,8 @@ void WebKitView::TakeFormOf(const std::string& navigationTarget) {
   if (form == gatheredForms_.rend()) return;
   lastMethod_ = form->method;
   lastEncoding_ = form->encoding;
+  // (Only for the form that went where this navigation goes.)
+  filesEmptied_ = form->filesEmptied && form->target == target;
 }
 
 bool WebKitView::CarriesBody(WebKitNavigationAction* action) const {
@@ -684,8 +687,8 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   if (!jsc_value_is_string(value)) return;
   g_autofree char* text = jsc_value_to_string(value);
   std::string_view message(text);
-  // "ready", "files-emptied", "close-key-seen", "unfilled" LF name, "page" LF encoding, "size" LF width LF height, or "form" LF method LF
-  // encoding.
+  // "ready", "files-emptied" LF number, "close-key-seen", "unfilled" LF name, "page" LF encoding, "size" LF width
+  // LF height, or "form" LF number LF method LF encoding LF target.
   auto line = [&message]() {
     size_t end = message.find('\n');
     std::string_view first = message.substr(0, end);
@@ -703,12 +706,12 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
     browser->events_.OnPreferredSize(std::atoi(width.c_str()), std::atoi(height.c_str()));
   } else if (kind == "form") {
     GatheredForm form;
+    form.number = line();
     form.method = line();
     form.encoding = line();
     form.target = WithoutQuery(std::string(message));
     browser->gatheredForms_.push_back(std::move(form));
     if (browser->gatheredForms_.size() > 16) browser->gatheredForms_.pop_front();
-    browser->filesEmptied_ = false;
   } else if (kind == "unfilled") {
     const std::string name(message);  // the rest: a name may hold a line feed
     g_autofree char* warning = g_strdup_printf(_("--fill: the page has no field named '%s'"), name.c_str());
@@ -716,7 +719,9 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   } else if (kind == "close-key-seen") {
     browser->closeKeySeen_ = true;
   } else if (kind == "files-emptied") {
-    browser->filesEmptied_ = true;
+    const std::string_view number = line();
+    for (GatheredForm& form : browser->gatheredForms_)
+      if (form.number == number) form.filesEmptied = true;
   }
 }
 

@@ -131,15 +131,16 @@ class WebKitView final : public WebView {
   // last. A submission's navigation takes the method and encoding of the
   // newest one that goes where it goes.
   struct GatheredForm {
-    std::string target, method, encoding;
+    std::string number, target, method, encoding;
+    bool filesEmptied = false;  // its event came to its end with no file's content
   };
   std::deque<GatheredForm> gatheredForms_;
   void TakeFormOf(const std::string& navigationTarget);
   std::string pageEncoding_ = "UTF-8";
   bool lastNavigationWasForm_ = false;
   bool lastNavigationPosted_ = false;  // ... and sent a body
-  // Whether the latest form's entries came to the end of their event with
-  // every file emptied.
+  // Whether the entries of the form the latest submission took came to the
+  // end of their event with every file emptied.
   bool filesEmptied_ = false;
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
   // Navigation decisions raised so far, and at the start of the latest load.

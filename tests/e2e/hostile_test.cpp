@@ -152,15 +152,35 @@ TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
 }
 
 // A file with content that the page adds where the window's script does not
-// see it (its listener stops the event) cannot be read: the run ends with
-// the error result instead of crashing, and nothing is sent.
-TEST_F(EndToEnd, FileContentTheWindowCannotReadEndsWithTheErrorResult) {
+// see it (its listener stops the event, and another form's entries come to
+// their end right after) cannot be read: the run ends with the error result
+// instead of crashing, and nothing is sent. A listener the page adds while
+// the event is under way comes too late to add one.
+struct LateFileCase {
+  const char* name;
+  const char* page;
+  std::string printed;  // empty: the error result
+};
+
+class FileContent : public EndToEnd, public testing::WithParamInterface<LateFileCase> {};
+
+TEST_P(FileContent, NeverReachesTheReader) {
   const int postsBefore = server_->PostCount();
-  RunResult result = Run(DefaultGeometry(server_->Url("/files-added-and-stopped.html"), {"4"}));
-  EXPECT_EQ(result.output, "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + server_->Url("/sent") +
-                               "\n" + Identification);
+  RunResult result = Run(DefaultGeometry(server_->Url(GetParam().page), {"4"}));
+  const std::string expected =
+      GetParam().printed.empty()
+          ? "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + server_->Url("/sent") + "\n" + Identification
+          : GetParam().printed + Identification;
+  EXPECT_EQ(result.output, expected);
   EXPECT_EQ(server_->PostCount(), postsBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FileContent,
+    testing::Values(LateFileCase{"added_by_a_listener_that_stops_the_event", "/files-added-and-stopped.html", ""},
+                    LateFileCase{"stopped_then_another_forms_entries", "/files-stopped-then-other-form.html", ""},
+                    LateFileCase{"added_by_a_listener_added_meanwhile", "/files-added-late.html", "a=1\n"}),
+    [](const testing::TestParamInfo<LateFileCase>& info) { return std::string(info.param.name); });
 
 struct KilledHelper {
   const char* name;
