@@ -26,6 +26,5 @@ std::string WithInvalidBytesEscaped(std::string_view text) {
 }
 
 void Warn(std::string_view message) {
-  const std::string line = "formsnare: " + WithInvalidBytesEscaped(message) + "\n";
-  std::fputs(line.c_str(), stderr);
+  std::fprintf(stderr, "formsnare: %s\n", WithInvalidBytesEscaped(message).c_str());
 }
