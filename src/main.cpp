@@ -47,16 +47,16 @@ Options ReadCommandLine(int argc, char** argv) {
   }
 }
 
-// The page a caller hands over on standard input, read as it comes, with
-// signals and --timeout in force: either ends the run without a window. A
-// terminal there (a script that forgot its heredoc), a closed one or nothing
-// at all ends it at once.
 // A page on standard input is a form: its markup, scripts and styles, even
 // with images written into it as data, stay far below this. An input that
 // never ends (a device, a runaway producer) stops here instead of taking
 // the machine's memory.
 constexpr size_t LongestPageOnStandardInput = size_t{64} << 20;
 
+// The page a caller hands over on standard input, read as it comes, with
+// signals and --timeout in force: either ends the run without a window. A
+// terminal there (a script that forgot its heredoc), a closed one or nothing
+// at all ends it at once.
 std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& page) {
   if (StandardInputIsTerminal())
     ExitWithMessage(_("the page is read from standard input, which is a terminal: give it with a pipe or a heredoc"),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include <glib.h>
+
 namespace {
 
 std::string Folded(std::string_view name) {
@@ -50,17 +52,15 @@ std::unordered_map<size_t, std::string> ShortenedNames(const FieldStore& store, 
 
 namespace {
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
 bool IsEscape(std::string_view value, size_t at) {
-  return at + 2 < value.size() && value[at] == '%' && IsHex(value[at + 1]) && IsHex(value[at + 2]);
+  return at + 2 < value.size() && value[at] == '%' && g_ascii_isxdigit(value[at + 1]) &&
+         g_ascii_isxdigit(value[at + 2]);
 }
 
 // The byte the unit of the URL-encoded value at `at` stands for.
 unsigned char DecodedByte(std::string_view value, size_t at) {
   if (!IsEscape(value, at)) return static_cast<unsigned char>(value[at]);
-  auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-  return static_cast<unsigned char>(digit(value[at + 1]) * 16 + digit(value[at + 2]));
+  return static_cast<unsigned char>(g_ascii_xdigit_value(value[at + 1]) * 16 + g_ascii_xdigit_value(value[at + 2]));
 }
 
 }  // namespace

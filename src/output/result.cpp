@@ -14,10 +14,6 @@ size_t RenderedSizeGuess(const FieldStore& store, const AssignmentFormat& format
   return size;
 }
 
-}  // namespace
-
-namespace {
-
 // A name as the caller gets it: the prefix before it, and the format's
 // rules applied to the whole.
 class CallerNaming {

@@ -16,14 +16,6 @@ struct Child {
   std::string name;  // as the kernel keeps it: at most 15 characters
 };
 
-// A file of /proc; empty when it cannot be read (the process may be gone
-// between listing and reading it).
-std::string ProcFile(const std::string& path) {
-  g_autofree char* text = nullptr;
-  if (!g_file_get_contents(path.c_str(), &text, nullptr, nullptr)) return {};
-  return text;
-}
-
 // The kernel's list of a process's children, thread by thread.
 std::vector<Child> Children(const std::string& process = "self") {
   std::vector<Child> children;
@@ -77,6 +69,12 @@ std::vector<pid_t> HelperProcessesNamed(const std::string& name) {
   std::vector<pid_t> found;
   CollectNamed("self", name, found);
   return found;
+}
+
+std::string ProcFile(const std::string& path) {
+  g_autofree char* text = nullptr;
+  if (!g_file_get_contents(path.c_str(), &text, nullptr, nullptr)) return {};
+  return text;
 }
 
 void EndHelperProcesses() {

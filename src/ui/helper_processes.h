@@ -8,6 +8,10 @@
 
 #include <glib.h>
 
+// A file of /proc; empty when it cannot be read (the process may be gone
+// between listing and reading it).
+std::string ProcFile(const std::string& path);
+
 // The helper processes below ours with this name (as the kernel keeps it:
 // its first 15 characters), however deep (the page's process runs inside
 // its sandbox launcher).

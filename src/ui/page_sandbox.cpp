@@ -14,9 +14,7 @@ constexpr const char* FlatpakMarker = "/.flatpak-info";
 // A field of a process's status, as the kernel writes it ("2" for Seccomp
 // with a filter in force); empty when the process is gone.
 std::string StatusField(const std::string& process, const std::string& field) {
-  g_autofree char* text = nullptr;
-  if (!g_file_get_contents(("/proc/" + process + "/status").c_str(), &text, nullptr, nullptr)) return {};
-  std::istringstream status(text);
+  std::istringstream status(ProcFile("/proc/" + process + "/status"));
   for (std::string line; std::getline(status, line);) {
     if (line.rfind(field + ":", 0) != 0) continue;
     std::istringstream value(line.substr(field.size() + 1));

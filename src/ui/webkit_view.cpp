@@ -14,8 +14,8 @@
 #include "ui/file_chooser.h"
 #include "ui/form_encoding_script.h"
 #include "ui/helper_processes.h"
-#include "ui/js_string.h"
 #include "system/diagnostics.h"
+#include "ui/js_string.h"
 #include "ui/page_sandbox.h"
 
 namespace {
@@ -66,8 +66,7 @@ bool SendsRequests(const std::string& uri) {
 void EnableSandbox(WebKitWebContext* context, const std::string& address) {
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   // (GLib takes no query or fragment in a file's address.)
-  const std::string withoutQuery = address.substr(0, address.find_first_of("?#"));
-  g_autofree char* file = g_filename_from_uri(withoutQuery.c_str(), nullptr, nullptr);
+  g_autofree char* file = g_filename_from_uri(WithoutQuery(address).c_str(), nullptr, nullptr);
   if (!file) return;
   g_autofree char* folder = g_path_get_dirname(file);
   // The root is the sandbox's own; the engine takes no path for it.
@@ -376,15 +375,13 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                            navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
   lastNavigationPosted_ = false;
-  filesEmptied_ = false;
-  if (lastNavigationWasForm_) TakeFormOf(uri);
+  const bool filesEmptied = lastNavigationWasForm_ && TakeFormOf(uri);
   // A submission's body is the engine's to build: it comes once built (to
   // a target the engine sends requests to). One that asks for a new window
   // is built in a view that is never shown.
   if (CarriesBody(action) && SendsRequests(uri)) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) newWindowSubmissions_.push_back(WithoutFragment(uri));
-    submissions_->Capture(view_.get(), decision, uri, filesEmptied_);
-    filesEmptied_ = false;
+    submissions_->Capture(view_.get(), decision, uri, filesEmptied);
     return TRUE;
   }
   bool cancel = events_.OnNavigation(uri, std::string());
@@ -396,17 +393,17 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   return TRUE;
 }
 
-void WebKitView::TakeFormOf(const std::string& navigationTarget) {
+bool WebKitView::TakeFormOf(const std::string& navigationTarget) {
   // (A GET form's query is its entries: the target is compared without it.)
   const std::string target = WithoutQuery(navigationTarget);
   auto form = std::find_if(gatheredForms_.rbegin(), gatheredForms_.rend(),
                            [&target](const GatheredForm& gathered) { return gathered.target == target; });
   if (form == gatheredForms_.rend()) form = gatheredForms_.rbegin();
-  if (form == gatheredForms_.rend()) return;
+  if (form == gatheredForms_.rend()) return false;
   lastMethod_ = form->method;
   lastEncoding_ = form->encoding;
   // (Only for the form that went where this navigation goes.)
-  filesEmptied_ = form->filesEmptied && form->target == target;
+  return form->filesEmptied && form->target == target;
 }
 
 bool WebKitView::CarriesBody(WebKitNavigationAction* action) const {
@@ -642,7 +639,7 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   if (!requested || !*requested || g_strcmp0(requested, "about:blank") == 0) return nullptr;
   // The window for a submission let through to be read: a view never shown.
   auto& expected = browser->newWindowSubmissions_;
-  const auto submission = std::find(expected.begin(), expected.end(), WithoutFragment(requested ? requested : ""));
+  const auto submission = std::find(expected.begin(), expected.end(), WithoutFragment(requested));
   if (IsPost(request) && submission != expected.end()) {
     auto* hidden = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_related_view(browser->view_.get())));
     browser->hiddenViews_.emplace_back(hidden);
@@ -654,7 +651,7 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   ++browser->decisions_;
   browser->lastNavigationWasForm_ = false;
   browser->lastNavigationPosted_ = false;
-  browser->events_.OnNavigation(requested ? requested : "", std::string());
+  browser->events_.OnNavigation(requested, std::string());
   return nullptr;
 }
 

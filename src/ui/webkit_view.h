@@ -135,13 +135,12 @@ class WebKitView final : public WebView {
     bool filesEmptied = false;  // its event came to its end with no file's content
   };
   std::deque<GatheredForm> gatheredForms_;
-  void TakeFormOf(const std::string& navigationTarget);
+  // Takes the method and encoding of the form gathered for the target;
+  // whether that form's event ended with every file emptied.
+  bool TakeFormOf(const std::string& navigationTarget);
   std::string pageEncoding_ = "UTF-8";
   bool lastNavigationWasForm_ = false;
   bool lastNavigationPosted_ = false;  // ... and sent a body
-  // Whether the entries of the form the latest submission took came to the
-  // end of their event with every file emptied.
-  bool filesEmptied_ = false;
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
   // Navigation decisions raised so far, and at the start of the latest load.
   unsigned decisions_ = 0, decisionsAtLoadStart_ = 0;
