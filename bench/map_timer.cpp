@@ -115,9 +115,20 @@ int main(int argc, char** argv) {
   if (answer) {
     close(output[1]);
     if (mapped) Answer(display, mapped);
+    // A dialog that did not take the answer is ended after a while: its
+    // answer did not land.
+    std::thread guard([pid] {
+      for (int i = 0; i < 3000 && kill(pid, 0) == 0; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      kill(-pid, SIGKILL);
+    });
     std::string text;
     char buffer[4096];
     for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    guard.join();
     waitpid(pid, nullptr, 0);
     std::printf("ended %.1f\nlanded %d\n",
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),

@@ -393,7 +393,9 @@ def main():
         print("   reached the output (a key typed before a window can take it is lost)")
         answer_page = "file://" + os.path.join(HERE, "pages", "answer.html")
         answering = {"formsnare": [formsnare, answer_page, "-", "-", "-", "-", "4"],
-                     "zenity --forms": ["zenity", "--forms", "--add-entry=First"],
+                     # (zenity --forms takes no Return in its entry: its one-question
+                     # dialog does.)
+                     "zenity --entry": ["zenity", "--entry", "--text=First"],
                      "yad --form": ["yad", "--form", "--field=First"]}
         answers = {name: collections.defaultdict(list) for name in answering}
         for _ in range(args.pairs):
@@ -405,7 +407,7 @@ def main():
             returned = [v for v in measured["returned"] if not math.isnan(v)]
             print(describe(f"{name}, returned", returned, "ms") if returned else f"{name}, returned: no answer landed")
             print(f"{name + ', landed':<40} {int(sum(measured['landed']))} of {len(measured['landed'])}")
-        print_ratio("returned formsnare/zenity", answers["formsnare"]["returned"], answers["zenity --forms"]["returned"])
+        print_ratio("returned formsnare/zenity", answers["formsnare"]["returned"], answers["zenity --entry"]["returned"])
         print_ratio("returned formsnare/yad", answers["formsnare"]["returned"], answers["yad --form"]["returned"])
 
         if args.wayland:
