@@ -8,6 +8,8 @@
 #include "memory_counter.h"
 #include "output/result.h"
 
+using namespace formsnare;
+
 namespace {
 
 // Pairs like "name123=some+value%2C+4567", every fourth under one of a few

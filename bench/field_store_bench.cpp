@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "capture/numbered_fields.h"
+#include "output/numbered_fields.h"
+
+using namespace formsnare;
 
 int main() {
   NumberedFields fields;

@@ -6,6 +6,8 @@
 #include "fuzz_check.h"
 #include "output/formats.h"
 
+using namespace formsnare;
+
 namespace {
 
 bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }

@@ -9,6 +9,8 @@
 #include "fuzz_check.h"
 #include "cli/number_or.h"
 
+using namespace formsnare;
+
 namespace {
 
 std::optional<int64_t> Reference(std::string text) {

@@ -19,6 +19,8 @@
 #include "output/result.h"
 #include "unit/store_contents.h"
 
+using namespace formsnare;
+
 namespace {
 
 std::string Upper(std::string text) {

@@ -11,8 +11,10 @@
 #include "fuzz_check.h"
 #include <stdexcept>
 
-#include "capture/field_store.h"
-#include "capture/numbered_fields.h"
+#include "output/field_store.h"
+#include "output/numbered_fields.h"
+
+using namespace formsnare;
 
 namespace {
 

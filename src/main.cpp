@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "capture/session.h"
+#include "capture/start_page.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
@@ -28,6 +29,7 @@
 #include "system/standard_streams.h"
 #include "ui/desktop_module.h"
 
+namespace formsnare {
 namespace {
 
 constexpr std::string_view UsageLine =
@@ -114,13 +116,12 @@ int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
 }
 
 // The program could not run (no display): a one-line description on standard
-// error, and on standard output, as a console program's default handler for
-// an error nobody caught has it; with --json, the JSON document of an error
-// there instead. Exit status 1 (--exit-status: 4) either way.
+// error, and the same line on standard output, where callers that read only
+// the result have always found it; with --json, the JSON document of an
+// error there instead. Exit status 1 (--exit-status: 4) either way.
 int ReportFailureToRun(const Options& options, const std::exception& error) {
-  const std::string description = std::string("formsnare: ") + WithInvalidBytesEscaped(error.what()) + "\n";
-  std::fputs(description.c_str(), stderr);
-  std::string text = description;
+  Warn(error.what());
+  std::string text = DiagnosticLine(error.what());
   if (options.json) {
     Outcome outcome = UnsubmittedOutcome(Outcome::Kind::LoadFailed, options.url);
     outcome.detail = error.what();
@@ -137,23 +138,21 @@ int ReportFailureToRun(const Options& options, const std::exception& error) {
 // it always was; when that file is missing but the part before the "?" or
 // "#" is there, say how to ask for what was meant.
 void HintAtQueryInAPath(const std::string& url) {
-  g_autofree char* scheme = g_uri_parse_scheme(url.c_str());
-  if (scheme || url.empty() || g_file_test(url.c_str(), G_FILE_TEST_EXISTS)) return;
+  if (!IsLocalPath(url) || url.empty() || g_file_test(url.c_str(), G_FILE_TEST_EXISTS)) return;
   const size_t mark = url.find_first_of("?#");
   if (mark == std::string::npos || mark == 0) return;
   const std::string file = url.substr(0, mark);
   if (!g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR)) return;
-  g_autofree char* absolute = g_canonicalize_filename(file.c_str(), nullptr);
-  g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
-  if (!uri) return;
+  const std::string uri = FileUrl(file);
+  if (uri.empty()) return;
   Warn(Printf(_("%s is taken as a file's name; for the file %s with a query or a fragment, give %s"), url.c_str(),
-              file.c_str(), (std::string(uri) + url.substr(mark)).c_str()));
+              file.c_str(), (uri + url.substr(mark)).c_str()));
 }
 
 // The capture window, from the page's start to the run's one outcome; the
 // window and the engine's helper processes are gone when it returns.
 Outcome RunCaptureWindow(const Options& options, std::string page) {
-  CaptureSession session(options, std::move(page));
+  CaptureSession session(CaptureSettingsOf(options), std::move(page));
   {
     Desktop desktop = OpenDesktop(session, EndSignalDescriptor());
     session.Open(*desktop.window, *desktop.view);
@@ -191,8 +190,10 @@ int Run(Options options) {
 }
 
 }  // namespace
+}  // namespace formsnare
 
 int main(int argc, char** argv) {
+  using namespace formsnare;
   // From the first line: a signal that comes before the window exists
   // still ends the run with a result instead of killing it.
   CatchEndSignals();

@@ -2,6 +2,8 @@
 
 #include <set>
 
+namespace formsnare {
+
 namespace {
 
 bool EqualsAsciiUpper(std::string_view text, std::string_view upper) {
@@ -15,10 +17,6 @@ bool EqualsAsciiUpper(std::string_view text, std::string_view upper) {
 }
 
 }  // namespace
-
-bool IsCancelEntry(std::string_view name, std::string_view value) {
-  return EqualsAsciiUpper(name, "_ACTION_") && EqualsAsciiUpper(value, "CANCEL");
-}
 
 std::optional<SentPair> CancelEntry(const Outcome& outcome) {
   std::optional<SentPair> cancel;
@@ -78,3 +76,5 @@ std::vector<std::pair<std::string, std::string>> LegacyEncodedTexts(const Outcom
   });
   return texts;
 }
+
+}  // namespace formsnare

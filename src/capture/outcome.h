@@ -8,6 +8,8 @@
 
 #include "capture/submission.h"
 
+namespace formsnare {
+
 // A sent text read by the engine's own decoder (the web's Encoding
 // Standard): UTF-8, and whether it read without substituting anything.
 struct EngineText {
@@ -69,11 +71,9 @@ Outcome UnsubmittedOutcome(Outcome::Kind kind, std::string url);
 Outcome SubmissionOutcome(std::string url, std::string body, Methods methods, std::string encoding,
                           std::string queryEncoding = {});
 
-// Whether an entry is the cancel entry: _ACTION_ with the value CANCEL, the
-// ASCII letters of both in any case.
-bool IsCancelEntry(std::string_view name, std::string_view value);
-
 // The submission's cancel entry, if it has one: the first name _ACTION_ (in
 // any case) whose first value is CANCEL. A later value of a name does not
 // count: it is a repeated value, as the formats number it.
 std::optional<SentPair> CancelEntry(const Outcome& outcome);
+
+}  // namespace formsnare

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace formsnare {
+
 Rect CentredNearTop(const Rect& monitor, int width, int height) {
   return {monitor.left + monitor.width / 2 - width / 2, monitor.top + monitor.height / 4 - (height * 3) / 4, width,
           height};
@@ -45,3 +47,5 @@ Rect FilledClientArea(Rect view, const Rect& clientArea) {
   view.height = std::max(0, clientArea.height - view.top);
   return view;
 }
+
+}  // namespace formsnare

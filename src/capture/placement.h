@@ -6,6 +6,8 @@
 
 #include "capture/toolkit.h"
 
+namespace formsnare {
+
 // The web view's place as designed: inset 8 pixels at the left and top.
 inline constexpr Rect DesignViewBounds{8, 8, 225, 174};
 
@@ -37,3 +39,5 @@ Rect KeptOnWorkArea(Rect bounds, const Rect& workArea, const RequestedGeometry& 
 // The web view keeps its inset at the left and top and fills the client area
 // to its right and bottom edges.
 Rect FilledClientArea(Rect view, const Rect& clientArea);
+
+}  // namespace formsnare

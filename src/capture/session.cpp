@@ -9,52 +9,62 @@
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
 
+namespace formsnare {
+
 std::string ErrorBoxText(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
   return message;
 }
 
-CaptureSession::CaptureSession(const Options& options, std::string page)
-    : options_(options), page_(std::move(page)) {}
+CaptureSession::CaptureSession(CaptureSettings settings, std::string page)
+    : settings_(std::move(settings)), page_(std::move(page)) {}
 
 template <class Handler>
-void CaptureSession::Guarded(Handler handler) {
+void CaptureSession::Guarded(Handler handler) noexcept {
+  std::string text;
   try {
     handler();
+    return;
   } catch (const std::exception& error) {
-    const std::string text = ErrorBoxText(error.what());
+    text = ErrorBoxText(error.what());
+  } catch (...) {
+    text = "An unknown error occurred.";
+  }
+  try {
     Warn(text);
     // Once the process has been asked to end, no box waits for a user.
     if (!EndSignalled()) window_->ShowErrorBox(ErrorBoxTitle, text);
+  } catch (...) {
+    // Out of memory for the message itself: the run goes on without it.
   }
 }
 
 void CaptureSession::Open(Window& window, WebView& view) {
   window_ = &window;
   view_ = &view;
-  window.SetTitle(options_.title.value_or(DefaultWindowTitle));
+  window.SetTitle(settings_.title);
   Guarded([this] { PlaceAndLoad(); });
   window.Show();
 }
 
 void CaptureSession::PlaceAndLoad() {
-  if (options_.timeoutMilliseconds) window_->StartTimer(*options_.timeoutMilliseconds);
-  const RequestedGeometry requested{options_.width, options_.height, options_.left, options_.top};
+  if (settings_.timeoutMilliseconds) window_->StartTimer(*settings_.timeoutMilliseconds);
+  const RequestedGeometry requested{settings_.width, settings_.height, settings_.left, settings_.top};
   const Monitor monitor = window_->PrimaryMonitor();
   Rect bounds = DefaultWindowBounds(monitor.geometry, window_->TextScale());
   window_->SetBounds(bounds);
   view_->SetBounds(DesignViewBounds);
-  if (!options_.fills.empty()) view_->PrefillFields(options_.fills);
-  if (options_.fit) view_->ReportPreferredSize();
+  if (!settings_.fills.empty()) view_->PrefillFields(settings_.fills);
+  if (settings_.fit) view_->ReportPreferredSize();
 
-  if (options_.pageOnStandardInput) {
+  if (settings_.pageOnStandardInput) {
     pageAddress_ = CurrentDirectoryUrl();
     const std::string encoding = DeclaredEncoding(page_);
     view_->LoadHtml(std::move(page_), encoding, pageAddress_);
-  } else if (auto problem = UnloadableAddress(options_.url)) {
-    OnLoadFailed(options_.url, *problem);
+  } else if (auto problem = UnloadableAddress(settings_.address)) {
+    FailLoad(settings_.address, *problem);
   } else {
-    view_->Load(options_.url);
+    view_->Load(settings_.address);
   }
   // The size parameters come once the load has started, and not at all
   // when it has failed already.
@@ -67,7 +77,7 @@ Outcome CaptureSession::TakeOutcome() {
   return std::move(*outcome_);
 }
 
-Outcome CaptureSession::Unsubmitted(Outcome::Kind kind) const { return UnsubmittedOutcome(kind, options_.url); }
+Outcome CaptureSession::Unsubmitted(Outcome::Kind kind) const { return UnsubmittedOutcome(kind, settings_.address); }
 
 bool CaptureSession::EndSignalled() const { return signalled_ || EndSignalArrived(); }
 
@@ -84,7 +94,7 @@ void CaptureSession::Settle(Outcome outcome) {
   window_->Quit();
 }
 
-bool CaptureSession::OnNavigation(const std::string& url, std::string body) {
+bool CaptureSession::OnNavigation(Navigation navigation) noexcept {
   if (!startPageSeen_) {
     startPageSeen_ = true;  // the start page itself loads
     return false;
@@ -92,30 +102,29 @@ bool CaptureSession::OnNavigation(const std::string& url, std::string body) {
   // Nothing is sent anywhere, whatever happens below; and only the first
   // navigation after the start page counts, whatever frame it comes from.
   if (outcome_) return true;
-  if (EndSignalled()) {
-    Settle(Unsubmitted(Outcome::Kind::Signalled));
-    return true;
-  }
-  Guarded([&] { Capture(url, body); });
+  Guarded([&] {
+    if (EndSignalled())
+      Settle(Unsubmitted(Outcome::Kind::Signalled));
+    else
+      Capture(navigation);
+  });
   return true;
 }
 
-void CaptureSession::Capture(const std::string& url, std::string& body) {
-  std::string encoding = view_->SubmissionEncoding();
-  std::string queryEncoding = view_->QueryEncoding();
+void CaptureSession::Capture(Navigation& navigation) {
   // The body is kept as it came, not copied: it may be many megabytes.
-  Outcome outcome =
-      SubmissionOutcome(url, std::move(body), options_.methods, std::move(encoding), std::move(queryEncoding));
+  Outcome outcome = SubmissionOutcome(navigation.url, std::move(navigation.body), settings_.methods,
+                                      std::move(navigation.bodyEncoding), std::move(navigation.queryEncoding));
   // The JSON result gives the text, decoded: in any encoding but UTF-8,
   // as the engine's own decoder reads it. The run ends once it has.
   std::vector<std::pair<std::string, std::string>> texts;
-  if (options_.json) texts = LegacyEncodedTexts(outcome);
+  if (settings_.decodeTexts) texts = LegacyEncodedTexts(outcome);
   if (texts.empty()) {
     Settle(std::move(outcome));
     return;
   }
-  outcome_ = std::move(outcome);
-  decoding_ = true;
+  // The answer comes from the event loop, never inside the call: the
+  // outcome is recorded once the call has not failed.
   view_->DecodeTexts(texts, [this, texts](std::vector<EngineText> decoded) {
     if (!decoding_) return;  // the run has ended meanwhile
     decoding_ = false;
@@ -124,32 +133,37 @@ void CaptureSession::Capture(const std::string& url, std::string& body) {
         outcome_->engineDecoded[EngineDecodedKey(texts[i].second, texts[i].first)] = std::move(decoded[i]);
     window_->Quit();
   });
+  outcome_ = std::move(outcome);
+  decoding_ = true;
 }
 
-bool CaptureSession::OnLoadFailed(const std::string& url, const std::string& reason) {
+void CaptureSession::FailLoad(const std::string& url, const std::string& reason) {
   // The helpers of the engine may die of the same signal that ends us:
   // that is no failure of the page.
   if (EndSignalled()) {
     Settle(Unsubmitted(Outcome::Kind::Signalled));
-    return true;
+    return;
   }
   Outcome outcome;
   outcome.kind = Outcome::Kind::LoadFailed;
   // A page from standard input that fails is named as the caller named it.
-  outcome.url = options_.pageOnStandardInput && url == pageAddress_ ? options_.url : url;
+  outcome.url = settings_.pageOnStandardInput && url == pageAddress_ ? settings_.address : url;
   outcome.reason = reason;
   Settle(std::move(outcome));
-  return true;  // no error page of the engine's own
 }
 
-void CaptureSession::OnPageLost(const std::string& url, const std::string& reason) {
+void CaptureSession::OnLoadFailed(const std::string& url, const std::string& reason) noexcept {
+  Guarded([&] { FailLoad(url, reason); });
+}
+
+void CaptureSession::OnPageLost(const std::string& url, const std::string& reason) noexcept {
   // A page whose engine process died can never be submitted: it ends the
   // run as a failed load of that page does.
-  OnLoadFailed(url, reason);
+  Guarded([&] { FailLoad(url, reason); });
 }
 
-void CaptureSession::OnPreferredSize(int width, int height) {
-  if (!options_.fit || fitted_ || outcome_) return;
+void CaptureSession::OnPreferredSize(int width, int height) noexcept {
+  if (!settings_.fit || fitted_ || outcome_) return;
   fitted_ = true;
   // Never smaller than the design's view: a page that measures next to
   // nothing (its content placed by position) keeps a usable window.
@@ -164,30 +178,32 @@ void CaptureSession::OnPreferredSize(int width, int height) {
     const Rect& area = monitor.workArea.width > 0 && monitor.workArea.height > 0 ? monitor.workArea : monitor.geometry;
     Rect fitted = CentredIn(area, view.left + width + (window.width - client.width),
                             view.top + height + (window.height - client.height));
-    const RequestedGeometry requested{std::nullopt, std::nullopt, options_.left, options_.top};
+    const RequestedGeometry requested{std::nullopt, std::nullopt, settings_.left, settings_.top};
     fitted = WithRequestedGeometry(fitted, requested);
     window_->SetBounds(KeptOnWorkArea(fitted, monitor.workArea, requested));
   });
 }
 
-void CaptureSession::OnResized() {
+void CaptureSession::OnResized() noexcept {
   Guarded([this] { view_->SetBounds(FilledClientArea(view_->Bounds(), window_->ClientArea())); });
 }
 
-void CaptureSession::OnCloseRequested() { Settle(Unsubmitted(Outcome::Kind::Closed)); }
+void CaptureSession::OnCloseRequested() noexcept {
+  Guarded([this] { Settle(Unsubmitted(Outcome::Kind::Closed)); });
+}
 
-void CaptureSession::OnEndSignal() {
+void CaptureSession::OnEndSignal() noexcept {
   DrainEndSignals();  // the descriptor is quiet until the next one
   signalled_ = true;
-  Settle(Unsubmitted(Outcome::Kind::Signalled));
-  // An error box waiting for the user would hold the end off for ever.
-  window_->CloseErrorBox();
+  Guarded([this] {
+    Settle(Unsubmitted(Outcome::Kind::Signalled));
+    // An error box waiting for the user would hold the end off for ever.
+    window_->CloseErrorBox();
+  });
 }
 
-void CaptureSession::OnTimer() {
-  if (EndSignalled()) {
-    Settle(Unsubmitted(Outcome::Kind::Signalled));
-    return;
-  }
-  Settle(Unsubmitted(Outcome::Kind::TimedOut));
+void CaptureSession::OnTimer() noexcept {
+  Guarded([this] { Settle(Unsubmitted(EndSignalled() ? Outcome::Kind::Signalled : Outcome::Kind::TimedOut)); });
 }
+
+}  // namespace formsnare

@@ -2,21 +2,41 @@
 // pass, and turns what happens next into the run's one outcome.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "capture/outcome.h"
+#include "capture/submission.h"
 #include "capture/toolkit.h"
-#include "cli/options.h"
+
+namespace formsnare {
 
 // The window's title when the caller gives none, and the error box's.
 inline constexpr const char* DefaultWindowTitle = "Form Snare - by Vandrel";
 inline constexpr const char* ErrorBoxTitle = "Form Snare";
 
+// What the caller asked of the run, as far as the window and the capture go.
+struct CaptureSettings {
+  std::string address;  // the page's URL or file, exactly as the caller gave it
+  bool pageOnStandardInput = false;  // the page's text is handed to the session
+  // The window's outer size and position; empty: the window keeps its own.
+  std::optional<int32_t> width, height, left, top;
+  Methods methods = Methods::BodyThenQuery;  // which of the submission's pairs count
+  bool decodeTexts = false;  // the result gives the texts decoded (JSON)
+  std::optional<int> timeoutMilliseconds;
+  std::string title = DefaultWindowTitle;
+  // Controls named as the first of a pair get the second as their value.
+  std::vector<std::pair<std::string, std::string>> fills;
+  bool fit = false;  // the window takes the page's own size
+};
+
 class CaptureSession final : public CaptureEvents {
  public:
   // `page`: the page's text when it comes on standard input.
-  explicit CaptureSession(const Options& options, std::string page = {});
+  explicit CaptureSession(CaptureSettings settings, std::string page = {});
 
   // Places the window, starts the load and shows the window. The caller
   // then runs the window's event loop, which ends once there is an outcome
@@ -28,18 +48,19 @@ class CaptureSession final : public CaptureEvents {
   Outcome TakeOutcome();
   bool HasOutcome() const { return outcome_.has_value(); }
 
-  bool OnNavigation(const std::string& url, std::string body) override;
-  bool OnLoadFailed(const std::string& url, const std::string& reason) override;
-  void OnPageLost(const std::string& url, const std::string& reason) override;
-  void OnPreferredSize(int width, int height) override;
-  void OnResized() override;
-  void OnCloseRequested() override;
-  void OnEndSignal() override;
-  void OnTimer() override;
+  bool OnNavigation(Navigation navigation) noexcept override;
+  void OnLoadFailed(const std::string& url, const std::string& reason) noexcept override;
+  void OnPageLost(const std::string& url, const std::string& reason) noexcept override;
+  void OnPreferredSize(int width, int height) noexcept override;
+  void OnResized() noexcept override;
+  void OnCloseRequested() noexcept override;
+  void OnEndSignal() noexcept override;
+  void OnTimer() noexcept override;
 
  private:
   void PlaceAndLoad();
-  void Capture(const std::string& url, std::string& body);
+  void Capture(Navigation& navigation);
+  void FailLoad(const std::string& url, const std::string& reason);
   // Records the run's outcome, unless it has one, and asks the loop to end.
   void Settle(Outcome outcome);
   // An outcome without a submission: the start page's URL, as the caller gave it.
@@ -50,9 +71,9 @@ class CaptureSession final : public CaptureEvents {
   // Runs an event's handler: an error that escapes it is shown in the error
   // box (and on standard error), and the event returns normally.
   template <class Handler>
-  void Guarded(Handler handler);
+  void Guarded(Handler handler) noexcept;
 
-  const Options options_;
+  const CaptureSettings settings_;
   std::string page_;         // handed to the web view at the start
   std::string pageAddress_;  // where a page from standard input is shown
   Window* window_ = nullptr;
@@ -67,3 +88,5 @@ class CaptureSession final : public CaptureEvents {
 // The error box's text: the message, with a full stop added when its last
 // character sorts after ".".
 std::string ErrorBoxText(const std::string& message);
+
+}  // namespace formsnare

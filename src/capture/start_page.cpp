@@ -5,6 +5,10 @@
 
 #include <glib.h>
 
+#include "system/ascii_text.h"
+
+namespace formsnare {
+
 std::string CurrentDirectoryUrl() {
   g_autofree char* folder = g_get_current_dir();
   g_autofree char* url = g_filename_to_uri(folder, nullptr, nullptr);
@@ -14,12 +18,6 @@ std::string CurrentDirectoryUrl() {
 }
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(g_ascii_tolower(c));
-  return lower;
-}
 
 bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
@@ -61,7 +59,7 @@ class Prescan {
 
  private:
   bool Ahead(std::string_view text) const { return bytes_.substr(at_, text.size()) == text; }
-  bool AheadLower(std::string_view text) const { return Lower(bytes_.substr(at_, text.size())) == text; }
+  bool AheadLower(std::string_view text) const { return AsciiLowercase(bytes_.substr(at_, text.size())) == text; }
 
   // One attribute of a tag; false at the tag's end.
   bool Attribute(std::string& name, std::string& value) {
@@ -93,7 +91,7 @@ class Prescan {
       const char quote = bytes_[at_++];
       const size_t end = bytes_.find(quote, at_);
       if (end == std::string_view::npos) return false;
-      value = Lower(bytes_.substr(at_, end - at_));
+      value = AsciiLowercase(bytes_.substr(at_, end - at_));
       at_ = end + 1;
       return true;
     }
@@ -176,6 +174,26 @@ std::string DeclaredEncoding(std::string_view html) {
   return found.empty() ? "UTF-8" : PrescanResult(std::move(found));
 }
 
+bool IsLocalPath(std::string_view address) {
+  const std::string text(address);
+  g_autofree char* scheme = g_uri_parse_scheme(text.c_str());
+  return !scheme;
+}
+
+std::string FileUrl(std::string_view path) {
+  const std::string text(path);
+  g_autofree char* absolute = g_canonicalize_filename(text.c_str(), nullptr);
+  g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
+  return uri ? std::string(uri) : std::string();
+}
+
+std::string AddressToLoad(std::string_view address) {
+  const std::string text(address);
+  if (text.empty() || !IsLocalPath(text) || !g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return text;
+  const std::string uri = FileUrl(text);
+  return uri.empty() ? text : uri;
+}
+
 std::optional<std::string> UnloadableAddress(std::string_view address) {
   const std::string text(address);
   if (!g_utf8_validate_len(address.data(), address.size(), nullptr)) {
@@ -191,5 +209,7 @@ std::optional<std::string> UnloadableAddress(std::string_view address) {
   if (g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return std::nullopt;
   return "the address shows no page: the browser engine loads pages from http:, https:, file:, data: and about: "
          "addresses, not from " +
-         Lower(scheme) + ":";
+         AsciiLowercase(scheme) + ":";
 }
+
+}  // namespace formsnare

@@ -1,11 +1,26 @@
-// A page that the caller hands over on standard input (`formsnare -`).
+// The page the caller names: its address (a URL, or a local file's path),
+// or its text on standard input (`formsnare -`). Whether an address is a
+// URL or a path is decided here, and nowhere else.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The address such a page is shown at: the current directory as a file:
+namespace formsnare {
+
+// Whether the caller's address is a local file's path: it has no scheme.
+bool IsLocalPath(std::string_view address);
+
+// A local file's path as a file: URL (made absolute); empty when it has none.
+std::string FileUrl(std::string_view path);
+
+// The address as the view loads it: a path that names an existing file is
+// that file's file: URL, as desktop browser controls take a path; any other
+// text is used as it is.
+std::string AddressToLoad(std::string_view address);
+
+// The address a page on standard input is shown at: the current directory as a file:
 // URL, with a "/" at the end, so that the page's relative links, style
 // sheets, scripts and form actions resolve beside the caller's script.
 std::string CurrentDirectoryUrl();
@@ -24,3 +39,5 @@ std::string DeclaredEncoding(std::string_view html);
 // Pages come from http:, https:, file:, data: and about: addresses, and from
 // local paths.
 std::optional<std::string> UnloadableAddress(std::string_view address);
+
+}  // namespace formsnare

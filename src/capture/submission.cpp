@@ -2,6 +2,10 @@
 
 #include <glib.h>
 
+#include "system/ascii_text.h"
+
+namespace formsnare {
+
 std::string_view BodyText(std::string_view body) { return body.substr(0, body.find('\0')); }
 
 std::string QueryText(std::string_view url) {
@@ -22,7 +26,8 @@ std::vector<SentPair> SubmittedPairs(std::string_view body, std::string_view que
 }
 
 bool IsUtf8Label(std::string_view encoding) {
-  std::string label;
-  for (char c : encoding) label += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string label = AsciiLowercase(encoding);
   return label.empty() || label == "utf-8" || label == "utf8" || label == "unicode-1-1-utf-8";
 }
+
+}  // namespace formsnare

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace formsnare {
+
 // Which parts of a submission are collected, in which order.
 enum class Methods : int {
   BodyThenQuery = 0,
@@ -103,3 +105,5 @@ void ForEachSubmittedPair(std::string_view body, std::string_view query, Methods
 
 // The same pairs in a list: views into `body` and `query`.
 std::vector<SentPair> SubmittedPairs(std::string_view body, std::string_view query, Methods methods);
+
+}  // namespace formsnare

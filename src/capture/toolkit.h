@@ -11,6 +11,8 @@
 
 #include "capture/outcome.h"
 
+namespace formsnare {
+
 // A position and size in pixels.
 struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
@@ -24,34 +26,47 @@ struct Monitor {
   Rect workArea;
 };
 
-// What the toolkit reports.
+// A navigation the page is about to make (a form submission, a link, a
+// script, a frame's load, a new window), as the toolkit saw it.
+struct Navigation {
+  std::string url;   // its target
+  std::string body;  // the request's body, URL-encoded (empty without one)
+  // The character encoding of the body's text: the submitting form's, else
+  // the page's.
+  std::string bodyEncoding = "UTF-8";
+  // The character encoding of the URL's query: the form's, for a form that
+  // wrote it (GET), else the page's, in which its URLs are written.
+  std::string queryEncoding = "UTF-8";
+  bool fromForm = false;  // a form's submission started it
+};
+
+// What the toolkit reports. The handlers never throw: they are called from
+// the toolkit's C code, which an exception must not unwind.
 class CaptureEvents {
  public:
-  // The page is about to navigate anywhere (a form submission, a link, a
-  // script, a frame's load, a new window): `url` is the target, `body` the
-  // request's body (empty without one). Returns whether to cancel it. A
+  // The page is about to navigate anywhere. Returns whether to cancel it. A
   // submission with a body is raised once the engine has built its request
   // and the toolkit has read and stopped it: it is never sent, whatever the
   // answer.
-  virtual bool OnNavigation(const std::string& url, std::string body) = 0;
+  virtual bool OnNavigation(Navigation navigation) noexcept = 0;
   // A load failed (the network, an HTTP status of 400 or more, a load that
   // showed nothing); `reason` says why, in a few words (empty if unknown).
-  // Returns whether to suppress the engine's error page.
-  virtual bool OnLoadFailed(const std::string& url, const std::string& reason) = 0;
+  // The engine's own error page is never shown.
+  virtual void OnLoadFailed(const std::string& url, const std::string& reason) noexcept = 0;
   // A helper process of the engine died: the page shown at `url` can no
   // longer be shown or submitted.
-  virtual void OnPageLost(const std::string& url, const std::string& reason) = 0;
+  virtual void OnPageLost(const std::string& url, const std::string& reason) noexcept = 0;
   // The page as loaded would like this size (CSS pixels, its margins
   // included), to be seen whole without scrolling.
-  virtual void OnPreferredSize(int width, int height) = 0;
+  virtual void OnPreferredSize(int width, int height) noexcept = 0;
   // The window's client area got a (new) size.
-  virtual void OnResized() = 0;
+  virtual void OnResized() noexcept = 0;
   // The user or the system asked the window to close.
-  virtual void OnCloseRequested() = 0;
+  virtual void OnCloseRequested() noexcept = 0;
   // The process was asked to end (SIGTERM, SIGINT, SIGHUP).
-  virtual void OnEndSignal() = 0;
+  virtual void OnEndSignal() noexcept = 0;
   // The time given to Window::StartTimer has passed.
-  virtual void OnTimer() = 0;
+  virtual void OnTimer() noexcept = 0;
 
  protected:
   ~CaptureEvents() = default;
@@ -98,13 +113,6 @@ class WebView {
   // Shows an HTML page given as text in `encoding`, as if it had been
   // loaded from `baseAddress`.
   virtual void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) = 0;
-  // The character encoding of the latest navigation's submitted text: the
-  // submitting form's, else the page's ("UTF-8" when unknown).
-  virtual std::string SubmissionEncoding() const = 0;
-  // The character encoding of the latest navigation's query: the form's,
-  // for a form that wrote it (GET), else the page's, in which its URLs are
-  // written ("UTF-8" when unknown).
-  virtual std::string QueryEncoding() const = 0;
   // Decodes URL-encoded texts, each in its encoding, with the engine's own
   // decoder; `done` gets them in the same order, or nothing when the engine
   // cannot (then in reasonable time). `done` is called from the event loop,
@@ -123,3 +131,5 @@ class WebView {
   virtual Rect Bounds() const = 0;
   virtual void SetBounds(const Rect& bounds) = 0;
 };
+
+}  // namespace formsnare

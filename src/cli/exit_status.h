@@ -1,6 +1,8 @@
 // Every exit status of the program, in one place.
 #pragma once
 
+namespace formsnare {
+
 enum ExitStatus : int {
   // The usage line, the help or the version was printed, or the run ended
   // with its result written in full, whatever the result says.
@@ -25,3 +27,5 @@ enum OutcomeExitStatus : int {
   ExitProgramFailed = 4,      // no display, or the result could not be written in full
   ExitTimedOut = 5,
 };
+
+}  // namespace formsnare

@@ -4,6 +4,8 @@
 
 #include <glib/gi18n.h>
 
+namespace formsnare {
+
 // xgettext:no-c-format
 inline constexpr const char* HelpText = N_(
     "Usage: formsnare [OPTION]... URL [width height left top assignment-mode methods-mode]\n"
@@ -42,3 +44,5 @@ inline constexpr const char* HelpText = N_(
     "_ACTION_=_WARNING_. Exit status: 0 with a result, 1 when the program could not\n"
     "run or the result could not be written, 2 for a command line that is not valid.\n"
     "Escape or Ctrl+W closes the window; Ctrl+plus, Ctrl+minus and Ctrl+0 zoom.\n");
+
+}  // namespace formsnare

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace formsnare {
+
 namespace {
 
 // The whole text as digits of `base` (no sign, no prefix), if it fits in T.
@@ -42,3 +44,5 @@ int32_t NumberOr(std::string_view text, int32_t fallback) {
   auto value = ReadInteger(text);
   return value && *value >= 0 ? *value : fallback;
 }
+
+}  // namespace formsnare

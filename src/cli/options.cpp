@@ -7,6 +7,8 @@
 #include "cli/number_or.h"
 #include "cli/translation.h"
 
+namespace formsnare {
+
 namespace {
 
 std::optional<int32_t> Geometry(const std::vector<std::string>& words, size_t position) {
@@ -132,3 +134,22 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   }
   return options;
 }
+
+CaptureSettings CaptureSettingsOf(const Options& options) {
+  CaptureSettings settings;
+  settings.address = options.url;
+  settings.pageOnStandardInput = options.pageOnStandardInput;
+  settings.width = options.width;
+  settings.height = options.height;
+  settings.left = options.left;
+  settings.top = options.top;
+  settings.methods = options.methods;
+  settings.decodeTexts = options.json;
+  settings.timeoutMilliseconds = options.timeoutMilliseconds;
+  settings.title = options.title.value_or(DefaultWindowTitle);
+  settings.fills = options.fills;
+  settings.fit = options.fit;
+  return settings;
+}
+
+}  // namespace formsnare

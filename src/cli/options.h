@@ -10,8 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "capture/session.h"
 #include "capture/submission.h"
 #include "output/formats.h"
+
+namespace formsnare {
 
 struct Options {
   int positionalCount = 0;  // how many positional parameters were given
@@ -51,3 +54,8 @@ class UsageError : public std::runtime_error {
 // positional parameter (an empty one too), and so is every argument after
 // "--". Raises UsageError.
 Options ReadOptions(const std::vector<std::string>& arguments);
+
+// What the capture session needs of the options.
+CaptureSettings CaptureSettingsOf(const Options& options);
+
+}  // namespace formsnare

@@ -5,6 +5,8 @@
 
 #include "system/program_folder.h"
 
+namespace formsnare {
+
 void StartTranslation() {
   // Only the messages and the character set follow the user: numbers on
   // the command line are read the same in every language.
@@ -26,3 +28,5 @@ std::string Printf(const char* format, ...) {
   va_end(arguments);
   return text;
 }
+
+}  // namespace formsnare

@@ -5,16 +5,9 @@
 
 #include <glib.h>
 
-namespace {
+#include "system/ascii_text.h"
 
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return folded;
-}
-
-}  // namespace
+namespace formsnare {
 
 bool CallerIgnoresCase(Format format) { return format == Format::Batch || format == Format::Sas; }
 
@@ -22,7 +15,7 @@ std::string CallerName(Format format, std::string_view name) {
   std::string filtered = Filtered(FormatOf(format).nameFilter, name);
   // SAS's automatic macro variables (SYSDATE, SYSLAST, ...) are read-only or
   // change what later steps do.
-  if (format == Format::Sas && Folded(filtered).rfind("sys", 0) == 0) filtered.insert(0, "_");
+  if (format == Format::Sas && AsciiLowercase(filtered).rfind("sys", 0) == 0) filtered.insert(0, "_");
   return filtered;
 }
 
@@ -31,7 +24,7 @@ std::unordered_map<size_t, std::string> ShortenedNames(const FieldStore& store, 
   if (format != Format::Sas) return shortened;
   std::unordered_set<std::string> taken;
   for (const auto& [name, value] : store)
-    if (name.size() <= SasLongestName) taken.insert(Folded(name));
+    if (name.size() <= SasLongestName) taken.insert(AsciiLowercase(name));
   size_t index = 0;
   for (const auto& [name, value] : store) {
     if (name.size() > SasLongestName) {
@@ -39,7 +32,7 @@ std::unordered_map<size_t, std::string> ShortenedNames(const FieldStore& store, 
       for (unsigned number = 1;; ++number) {
         const std::string suffix = "_" + std::to_string(number);
         std::string cut = std::string(name.substr(0, SasLongestName - suffix.size())) + suffix;
-        if (taken.insert(Folded(cut)).second) {
+        if (taken.insert(AsciiLowercase(cut)).second) {
           shortened.emplace(index, std::move(cut));
           break;
         }
@@ -99,3 +92,5 @@ size_t KeptValueLength(Format format, std::string_view finalName, std::string_vi
   }
   return kept == value.size() ? kept : WholeCharactersBefore(value, kept);
 }
+
+}  // namespace formsnare

@@ -13,8 +13,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "capture/field_store.h"
+#include "output/field_store.h"
 #include "output/formats.h"
+
+namespace formsnare {
 
 // Whether the caller's language reads names without regard to case.
 bool CallerIgnoresCase(Format format);
@@ -51,3 +53,5 @@ inline constexpr size_t BatchLongestLine = 8191;
 // The entry that names, separated by blanks, the fields whose values were
 // cut to what the caller's language can hold.
 inline constexpr std::string_view TruncatedEntry = "_TRUNCATED_";
+
+}  // namespace formsnare

@@ -1,5 +1,9 @@
 #include "output/formats.h"
 
+#include "system/ascii_text.h"
+
+namespace formsnare {
+
 namespace {
 
 bool IsNameStart(unsigned char c) {
@@ -40,13 +44,6 @@ void MacroQuote(std::string_view text, std::string& quoted) {
     quoted += c;
   }
   quoted += ')';
-}
-
-void AppendPercentByte(std::string& out, unsigned char byte) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
-  out += '%';
-  out += Hex[byte >> 4];
-  out += Hex[byte & 15];
 }
 
 void BatchSafe(std::string_view text, std::string& out) {
@@ -103,3 +100,5 @@ void AppendEntry(std::string& out, const AssignmentFormat& format, std::string_v
   format.valueFilter(value, out);
   out += format.valueSuffix;
 }
+
+}  // namespace formsnare

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace formsnare {
+
 // A filter turns one text into a new text. It appends the new text to `out`,
 // so that a whole result is rendered without a temporary string per entry.
 using Filter = void (*)(std::string_view text, std::string& out);
@@ -25,9 +27,6 @@ void MacroQuote(std::string_view text, std::string& out);
 void BatchSafe(std::string_view text, std::string& out);
 // The text with "&", "<" and ">" escaped, to stand inside an XML element.
 void XmlEscape(std::string_view text, std::string& out);
-
-// Appends one byte as "%" and two upper-case hexadecimal digits.
-void AppendPercentByte(std::string& out, unsigned char byte);
 
 // A filter's text on its own.
 inline std::string Filtered(Filter filter, std::string_view text) {
@@ -61,3 +60,5 @@ const AssignmentFormat& FormatOf(Format format);
 // separator, prefix, filtered value, suffix.
 void AppendEntry(std::string& out, const AssignmentFormat& format, std::string_view name,
                  std::string_view value);
+
+}  // namespace formsnare

@@ -6,6 +6,8 @@
 
 #include "output/result.h"
 
+namespace formsnare {
+
 namespace {
 
 std::string UrlDecodedBytes(std::string_view sent) {
@@ -183,10 +185,10 @@ std::string RenderJson(const Outcome& outcome) {
   bool any = false;
   // Every entry as the web's parser reads it: empty names and trailing
   // blanks included, the body in its encoding, the query in its own.
-  auto addEntries = [&](std::string_view text, std::string_view encoding) {
+  auto addEntries = [&](std::string_view text, std::string_view textEncoding) {
     ForEachEntry(text, [&](std::string_view name, std::string_view value) {
-      DecodedText decodedName = Decoded(outcome, name, encoding);
-      DecodedText decodedValue = Decoded(outcome, value, encoding);
+      DecodedText decodedName = Decoded(outcome, name, textEncoding);
+      DecodedText decodedValue = Decoded(outcome, value, textEncoding);
       json += separator;
       json += "    {\"name\": " + JsonString(decodedName.text) + ", \"value\": " + JsonString(decodedValue.text);
       if (!decodedName.exact) json += ", \"name_sent\": " + JsonString(PrintableUrl(name));
@@ -201,6 +203,8 @@ std::string RenderJson(const Outcome& outcome) {
     addEntries(part, isQuery ? queryEncoding : encoding);
   });
   json += any ? "\n  ],\n" : "],\n";
-  json += "  \"program\": \"Formsnare\"\n}\n";
+  json += "  \"program\": \"" + std::string(ProgramName) + "\"\n}\n";
   return json;
 }
+
+}  // namespace formsnare

@@ -7,6 +7,8 @@
 
 #include "capture/outcome.h"
 
+namespace formsnare {
+
 // A form text decoded: "+" is a blank, %XX a byte, and the bytes read in
 // `encoding` (a WHATWG or iconv label). `exact` is false when some bytes are
 // not valid in that encoding; each such byte then reads as U+FFFD.
@@ -26,3 +28,5 @@ std::string JsonString(std::string_view utf8);
 // the text as sent, every byte outside printable ASCII as %XX. "detail" (for
 // error, closed and timeout) says what happened.
 std::string RenderJson(const Outcome& outcome);
+
+}  // namespace formsnare

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "system/ascii_text.h"
+
+namespace formsnare {
+
 namespace {
 
 // What the entries take when no filter lengthens anything: reserved up
@@ -171,3 +175,5 @@ std::string PrintableUrl(std::string_view url) {
   }
   return printable;
 }
+
+}  // namespace formsnare

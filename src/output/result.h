@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "capture/numbered_fields.h"
+#include "output/numbered_fields.h"
 #include "capture/outcome.h"
 #include "output/caller_names.h"
 #include "output/formats.h"
+
+namespace formsnare {
 
 // Identification entries added to every result.
 inline constexpr std::string_view ProgramName = "Formsnare";
@@ -49,3 +51,5 @@ std::string RenderResult(const Outcome& outcome, Format format, std::string_view
 // other value: a file name in any encoding, or a control byte, then stands
 // in every format (and keeps the XML table well-formed).
 std::string PrintableUrl(std::string_view url);
+
+}  // namespace formsnare

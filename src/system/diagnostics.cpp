@@ -4,6 +4,10 @@
 
 #include <glib.h>
 
+#include "system/ascii_text.h"
+
+namespace formsnare {
+
 std::string WithInvalidBytesEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -15,16 +19,19 @@ std::string WithInvalidBytesEscaped(std::string_view text) {
     text.remove_prefix(valid);
     if (text.empty()) break;
     // One byte that begins no valid character here.
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    const auto byte = static_cast<unsigned char>(text.front());
-    out += '%';
-    out += Hex[byte >> 4];
-    out += Hex[byte & 15];
+    AppendPercentByte(out, static_cast<unsigned char>(text.front()));
     text.remove_prefix(1);
   }
   return out;
 }
 
-void Warn(std::string_view message) {
-  std::fprintf(stderr, "formsnare: %s\n", WithInvalidBytesEscaped(message).c_str());
+std::string DiagnosticLine(std::string_view message) {
+  return "formsnare: " + WithInvalidBytesEscaped(message) + "\n";
 }
+
+void Warn(std::string_view message) {
+  // (A formatted write: the program's fortified calls include this one.)
+  std::fprintf(stderr, "%s", DiagnosticLine(message).c_str());
+}
+
+}  // namespace formsnare

@@ -7,8 +7,16 @@
 #include <string>
 #include <string_view>
 
+namespace formsnare {
+
 // The text with every byte that is not part of valid UTF-8 written %XX.
 std::string WithInvalidBytesEscaped(std::string_view text);
 
-// Writes "formsnare: MESSAGE" and a line feed on standard error.
+// "formsnare: MESSAGE" and a line feed, the message's invalid bytes escaped:
+// the one form of every line the program writes about itself.
+std::string DiagnosticLine(std::string_view message);
+
+// Writes the message's diagnostic line on standard error.
 void Warn(std::string_view message);
+
+}  // namespace formsnare

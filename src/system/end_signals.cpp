@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace formsnare {
+
 namespace {
 
 constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -55,3 +57,5 @@ void DrainEndSignals() {
   while (wakeRead >= 0 && read(wakeRead, buffer, sizeof buffer) > 0) {
   }
 }
+
+}  // namespace formsnare

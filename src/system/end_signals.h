@@ -4,6 +4,8 @@
 // ends the run with a result instead of killing it.
 #pragma once
 
+namespace formsnare {
+
 void CatchEndSignals();
 // Whether one has arrived: handled already, or still waiting to be.
 bool EndSignalArrived();
@@ -11,3 +13,5 @@ bool EndSignalArrived();
 // DrainEndSignals empties it again.
 int EndSignalDescriptor();
 void DrainEndSignals();
+
+}  // namespace formsnare

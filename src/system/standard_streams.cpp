@@ -16,6 +16,8 @@
 
 #include "system/end_signals.h"
 
+namespace formsnare {
+
 namespace {
 
 int outputFd = STDOUT_FILENO;
@@ -127,3 +129,5 @@ InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline,
   bytes.resize(size);
   return InputEnd::Complete;
 }
+
+}  // namespace formsnare

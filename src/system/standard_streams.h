@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace formsnare {
+
 void ReserveStandardOutput();
 
 // Writes every byte, unchanged; raises std::system_error when the write fails
@@ -34,3 +36,5 @@ enum class InputEnd { Complete, Signalled, TimedOut, TooLarge };
 // reading (and leave `bytes` empty). Raises std::system_error when the read
 // fails.
 InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline, size_t limit);
+
+}  // namespace formsnare

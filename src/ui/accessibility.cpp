@@ -1,7 +1,10 @@
 #include "ui/accessibility.h"
 
 #include <gio/gio.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+
+namespace formsnare {
 
 namespace {
 
@@ -17,15 +20,14 @@ void SkipAccessibilityWithoutABus() {
   if (g_getenv("WEBKIT_A11Y_BUS_ADDRESS") || IsSet("AT_SPI_BUS_ADDRESS")) return;
   // On X11 the accessibility bus may be announced on the root window.
   GdkWindow* root = gdk_get_default_root_window();
-  if (root && g_strcmp0(G_OBJECT_TYPE_NAME(root), "GdkX11Window") == 0) {
+  if (root && GDK_IS_X11_WINDOW(root)) {
     GdkAtom type;
     gint format = 0, length = 0;
-    guchar* data = nullptr;
+    g_autofree guchar* data = nullptr;
     if (gdk_property_get(root, gdk_atom_intern_static_string("AT_SPI_BUS"), GDK_NONE, 0, 1024, FALSE, &type,
-                         &format, &length, &data)) {
-      g_free(data);
-      if (length > 0) return;
-    }
+                         &format, &length, &data) &&
+        length > 0)
+      return;
   }
   // Else the session bus knows it, if there is a session bus.
   if (IsSet("DBUS_SESSION_BUS_ADDRESS")) {
@@ -40,3 +42,5 @@ void SkipAccessibilityWithoutABus() {
   // The engine's own variable: an empty address, no connection tried.
   g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", TRUE);
 }
+
+}  // namespace formsnare

@@ -7,8 +7,12 @@
 
 #include "ui/gtk_window.h"
 #include "ui/page_sandbox.h"
+#include "ui/run_traces.h"
+#include "ui/toolkit_start.h"
 #include "ui/user_folders.h"
 #include "ui/webkit_view.h"
+
+namespace formsnare {
 
 extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(CaptureEvents* events,
                                                                                int endSignalDescriptor,
@@ -17,7 +21,12 @@ extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(Ca
   // is not shown at all.
   if (const std::string why = WhyTheUserFoldersCannotBeUsed(); !why.empty()) throw std::runtime_error(why);
   if (const std::string why = WhyThePageCannotBeSandboxed(); !why.empty()) throw std::runtime_error(why);
-  auto opened = std::make_unique<GtkCaptureWindow>(*events, endSignalDescriptor);
+  // What the run leaves is recorded before GTK writes any of it.
+  auto traces = std::make_unique<RunTraces>();
+  StartToolkit();
+  auto opened = std::make_unique<GtkCaptureWindow>(std::move(traces), *events, endSignalDescriptor);
   *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());
   *window = opened.release();
 }
+
+}  // namespace formsnare

@@ -9,18 +9,32 @@
 #include <memory>
 
 #include "capture/toolkit.h"
+#include "system/private_module.h"
+
+namespace formsnare {
 
 struct Desktop {
   std::unique_ptr<Window> window;
   std::unique_ptr<WebView> view;  // declared last: goes before the window that holds it
 };
 
-// Loads the module and opens a window with a web view in it, raising their
-// events on `events`; `endSignalDescriptor` becomes readable when an end
-// signal arrives. Raises std::runtime_error when the module cannot be
-// loaded or there is no display.
-Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor);
-
 // The module's one entry point (C linkage, so that it is found by name).
 extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, Window** window,
                                        WebView** view);
+
+// Loads the module and opens a window with a web view in it, raising their
+// events on `events`; `endSignalDescriptor` becomes readable when an end
+// signal arrives. Raises std::runtime_error when the module cannot be
+// loaded or there is no display. Called by the program, compiled into it.
+inline Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor) {
+  auto open = reinterpret_cast<decltype(&formsnare_open_desktop)>(PrivateModuleSymbol("formsnare_open_desktop"));
+  Window* window = nullptr;
+  WebView* view = nullptr;
+  open(&events, endSignalDescriptor, &window, &view);
+  Desktop desktop;
+  desktop.window.reset(window);
+  desktop.view.reset(view);
+  return desktop;
+}
+
+}  // namespace formsnare

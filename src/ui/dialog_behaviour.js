@@ -13,7 +13,7 @@
     for (const [name, value] of fills) {
       const controls = Array.from(document.getElementsByName(name));
       // A name the page does not have is most likely misspelt: say so.
-      if (controls.length === 0 && channel) channel.postMessage('unfilled\n' + name);
+      if (controls.length === 0 && channel) channel.postMessage({kind: 'unfilled', name});
       for (const control of controls) {
         const tag = control.localName;
         if (tag === 'select') {
@@ -131,13 +131,16 @@
     if (ready) return;
     ready = true;
     focusFirstControl();
-    if (channel) channel.postMessage('ready');
+    if (channel) channel.postMessage({kind: 'ready'});
   }
   document.addEventListener('DOMContentLoaded', () => setTimeout(readyForKeys, 1000));
   window.addEventListener('load', () => {
     requestAnimationFrame(() => requestAnimationFrame(() => {
       readyForKeys();
-      if (reportSize && channel) channel.postMessage('size\n' + preferredSize().join('\n'));
+      if (reportSize && channel) {
+        const [width, height] = preferredSize();
+        channel.postMessage({kind: 'size', width, height});
+      }
     }));
   });
 })

@@ -6,6 +6,8 @@
 
 #include "ui/gobject_ref.h"
 
+namespace formsnare {
+
 namespace {
 
 struct Choice {
@@ -16,13 +18,9 @@ struct Choice {
 
 std::set<std::string> RecentFiles() {
   std::set<std::string> uris;
-  GList* items = gtk_recent_manager_get_items(gtk_recent_manager_get_default());
-  for (GList* item = items; item; item = item->next) {
-    auto* info = static_cast<GtkRecentInfo*>(item->data);
-    uris.insert(gtk_recent_info_get_uri(info));
-    gtk_recent_info_unref(info);
-  }
-  g_list_free(items);
+  g_autolist(GtkRecentInfo) items = gtk_recent_manager_get_items(gtk_recent_manager_get_default());
+  for (GList* item = items; item; item = item->next)
+    uris.insert(gtk_recent_info_get_uri(static_cast<GtkRecentInfo*>(item->data)));
   return uris;
 }
 
@@ -65,3 +63,5 @@ gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, 
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
   return TRUE;
 }
+
+}  // namespace formsnare

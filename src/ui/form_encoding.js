@@ -29,13 +29,13 @@
     const modifiers = event.shiftKey || event.altKey || event.metaKey;
     if ((event.key === 'Escape' && !modifiers && !event.ctrlKey) ||
         (event.ctrlKey && !modifiers && (event.key === 'w' || event.key === 'W'))) {
-      channel.postMessage('close-key-seen');
+      channel.postMessage({kind: 'close-key-seen'});
     }
   }, true);
 
   // The page's own character encoding, in which its links' query strings
   // are written.
-  if (window === window.top) channel.postMessage('page\n' + outputEncoding(document.characterSet));
+  if (window === window.top) channel.postMessage({kind: 'page', encoding: outputEncoding(document.characterSet)});
 
   // The encoding the engine submits in: the first label of accept-charset
   // that names an encoding, else the document's own.
@@ -109,18 +109,18 @@
     });
   }
 
-  // The messages: "form", the event's number, the form's method ("get",
-  // "post" or "dialog"), its character encoding and its target, each after a
-  // line feed, as the entries are gathered; "files-emptied" and the event's
-  // number once the page's listeners have had them, at the end of the
-  // event's way, and no file keeps its content.
+  // The messages: "form" with the event's number, the form's method ("get",
+  // "post" or "dialog"), its character encoding and its target, as the
+  // entries are gathered; "files-emptied" with the event's number once the
+  // page's listeners have had them, at the end of the event's way, and no
+  // file keeps its content.
   let events = 0;
   window.addEventListener('formdata', (event) => {
     if (!event.isTrusted || !(event.target instanceof HTMLFormElement)) return;
     const form = event.target;
     const number = ++events;
-    channel.postMessage('form\n' + number + '\n' + submissionMethod(form) + '\n' + submissionEncoding(form) +
-                        '\n' + submissionTarget(form));
+    channel.postMessage({kind: 'form', number, method: submissionMethod(form), encoding: submissionEncoding(form),
+                         target: submissionTarget(form)});
     keepOpener(form);
     emptyFiles(event.formData);
     // Added now, it comes after every listener the page has so far; and
@@ -130,7 +130,7 @@
       last.stopImmediatePropagation();
       keepOpener(form);  // again: the page's listeners may have changed rel
       emptyFiles(event.formData);
-      channel.postMessage('files-emptied\n' + number);
+      channel.postMessage({kind: 'files-emptied', number});
     }, {once: true});
   }, true);
 })();

@@ -1,10 +1,14 @@
-// The one holder of a GObject reference: unrefs what it holds when it goes.
-// (Strings and boxed values use GLib's g_autofree and g_autoptr.)
+// Who frees what, in the whole ui layer: nothing is freed or unreferenced
+// by hand. A local owns with GLib's cleanup macros (g_autofree, g_autoptr,
+// g_autolist); an object that outlives the scope that made it (a member) is
+// held by GObjectRef, which unrefs it when it goes.
 #pragma once
 
 #include <utility>
 
 #include <glib-object.h>
+
+namespace formsnare {
 
 template <class T>
 class GObjectRef {
@@ -36,3 +40,5 @@ class GObjectRef {
  private:
   T* object_ = nullptr;
 };
+
+}  // namespace formsnare

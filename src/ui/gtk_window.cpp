@@ -1,38 +1,19 @@
 #include "ui/gtk_window.h"
 
 #include <algorithm>
-#include <cstring>
-#include <stdexcept>
 #ifdef FORMSNARE_BENCH_LOG
 #include <cstdio>
 #endif
 
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
-#include <glib/gi18n.h>
 
-#include "ui/accessibility.h"
-#include "ui/session_bus.h"
 
-namespace {
+namespace formsnare {
 
-void StartGtk() {
-  // Only X11 lets a program place its window; prefer it (XWayland included).
-  gdk_set_allowed_backends("x11,*");
-  // The engine hands the page's frames over in shared memory rather than
-  // in GPU buffers: the page is on the screen about 100 ms sooner, with
-  // no GPU buffer set-up for a driver to fail at. The engine reads this
-  // from the environment, so it is set before any thread starts; a value
-  // the caller set is kept.
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-  StartNoSessionBus();
-  if (!gtk_init_check(nullptr, nullptr)) throw std::runtime_error(_("cannot open the display"));
-  SkipAccessibilityWithoutABus();
-}
-
-}  // namespace
-
-GtkCaptureWindow::GtkCaptureWindow(CaptureEvents& events, int endSignalDescriptor) : events_(events) {
-  StartGtk();
+GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEvents& events,
+                                   int endSignalDescriptor)
+    : traces_(std::move(traces)), events_(events) {
   window_.reset(GTK_WINDOW(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
   // The theme's "view" style is the colour of text views and lists: the
   // page's own background, not the dialog colour.
@@ -160,10 +141,9 @@ void GtkCaptureWindow::CloseErrorBox() {
 }
 
 GtkCaptureWindow::Extents GtkCaptureWindow::FrameExtents() const {
-  // Only an X11 window manager says how large its frame is. (Named, not
-  // tested with GDK_IS_X11_WINDOW: the X headers would clash with ours.)
+  // Only an X11 window manager says how large its frame is.
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_.get()));
-  if (!window || std::strcmp(G_OBJECT_TYPE_NAME(window), "GdkX11Window") != 0) return {};
+  if (!window || !GDK_IS_X11_WINDOW(window)) return {};
   GdkRectangle frame;
   gdk_window_get_frame_extents(window, &frame);
   int x = 0, y = 0;
@@ -215,3 +195,5 @@ gboolean GtkCaptureWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer 
   }
   return FALSE;
 }
+
+}  // namespace formsnare

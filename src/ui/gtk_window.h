@@ -9,6 +9,8 @@
 #include "ui/run_traces.h"
 #include "ui/type_ahead.h"
 
+namespace formsnare {
+
 // The capture window on GTK 3: a top-level window whose client area is a
 // GtkLayout, the GTK main loop, the error box, the timer and the watch on
 // end signals.
@@ -24,9 +26,10 @@
 // window has around it (on Wayland, GTK draws those itself).
 class GtkCaptureWindow final : public Window {
  public:
-  // Raises std::runtime_error when there is no display to open.
-  // `endSignalDescriptor` becomes readable when an end signal arrives.
-  GtkCaptureWindow(CaptureEvents& events, int endSignalDescriptor);
+  // Once GTK has started. `traces`: what the run leaves, removed once the
+  // window has gone; `endSignalDescriptor` becomes readable when an end
+  // signal arrives.
+  GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEvents& events, int endSignalDescriptor);
   ~GtkCaptureWindow() override;
   GtkCaptureWindow(const GtkCaptureWindow&) = delete;
   GtkCaptureWindow& operator=(const GtkCaptureWindow&) = delete;
@@ -67,7 +70,7 @@ class GtkCaptureWindow final : public Window {
   Extents FrameExtents() const;
   void Apply();
 
-  RunTraces traces_;  // first made, last gone
+  std::unique_ptr<RunTraces> traces_;  // first made, last gone
   CaptureEvents& events_;
   GObjectRef<GtkWindow> window_;
   GtkLayout* layout_;  // owned by the window
@@ -79,3 +82,5 @@ class GtkCaptureWindow final : public Window {
   GtkDialog* openErrorBox_ = nullptr;
   bool quitReached_ = false;
 };
+
+}  // namespace formsnare

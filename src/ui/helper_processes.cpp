@@ -9,6 +9,8 @@
 
 #include <glib-unix.h>
 
+namespace formsnare {
+
 namespace {
 
 struct Child {
@@ -109,3 +111,5 @@ gboolean HelperProcessWatch::OnReadable(gint, GIOCondition, gpointer self) {
   if (onExit) onExit();
   return G_SOURCE_REMOVE;
 }
+
+}  // namespace formsnare

@@ -8,6 +8,8 @@
 
 #include <glib.h>
 
+namespace formsnare {
+
 // A file of /proc; empty when it cannot be read (the process may be gone
 // between listing and reading it).
 std::string ProcFile(const std::string& path);
@@ -45,3 +47,5 @@ class HelperProcessWatch {
   int pidFd_ = -1;
   guint source_ = 0;
 };
+
+}  // namespace formsnare

@@ -6,6 +6,8 @@
 
 #include <glib.h>
 
+namespace formsnare {
+
 // A text as a JavaScript string literal (valid UTF-8 first).
 inline std::string JsString(const std::string& text) {
   g_autofree char* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
@@ -25,3 +27,5 @@ inline std::string JsString(const std::string& text) {
   }
   return literal + "\"";
 }
+
+}  // namespace formsnare

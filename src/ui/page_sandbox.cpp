@@ -7,6 +7,8 @@
 
 #include "ui/helper_processes.h"
 
+namespace formsnare {
+
 namespace {
 
 constexpr const char* FlatpakMarker = "/.flatpak-info";
@@ -58,3 +60,5 @@ std::string WhyThePageIsNotSandboxed() {
   }
   return {};
 }
+
+}  // namespace formsnare

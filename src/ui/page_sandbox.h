@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace formsnare {
+
 // Whether the page runs in the browser engine's sandbox, checked rather than
 // assumed.
 //
@@ -18,3 +20,5 @@ std::string WhyThePageCannotBeSandboxed();
 // Once the page's process runs: why it is not sandboxed (no seccomp filter,
 // no mount namespace of its own, or no such process found); empty when it is.
 std::string WhyThePageIsNotSandboxed();
+
+}  // namespace formsnare

@@ -10,6 +10,8 @@
 #include "capture/toolkit.h"
 #include "ui/gobject_ref.h"
 
+namespace formsnare {
+
 // Decodes a submission's URL-encoded texts with the engine's own decoder
 // (the page's TextDecoder, in a script world page scripts cannot reach):
 // the web's Encoding Standard, in every encoding the engine sends.
@@ -33,3 +35,5 @@ class PageTextDecoder {
   GObjectRef<GCancellable> cancellable_{g_cancellable_new()};
   std::set<Decoding*> pending_;  // until the page's process answers
 };
+
+}  // namespace formsnare

@@ -4,6 +4,8 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+namespace formsnare {
+
 namespace {
 
 bool IsFolder(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR); }
@@ -61,3 +63,5 @@ RunTraces::~RunTraces() {
   }
   if (!runtimeFolderExisted_) g_rmdir(runtimeFolder_.c_str());
 }
+
+}  // namespace formsnare

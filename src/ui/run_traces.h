@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace formsnare {
+
 // What the platform writes for a run that would outlive it, removed again
 // when the run is over: the engine's sandbox records of this process
 // (`.flatpak/webkit-PID-N/bwrapinfo.json` in the user's runtime folder),
@@ -26,3 +28,5 @@ class RunTraces {
   bool runtimeFolderExisted_ = false;
   bool engineFolderExisted_ = false;
 };
+
+}  // namespace formsnare

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+namespace formsnare {
+
 void StartNoSessionBus() {
   // A bus the caller named, or the one at the usual place in the runtime
   // folder, is used as it is. (GLib takes an empty address for none given.)
@@ -13,3 +15,5 @@ void StartNoSessionBus() {
   // instead of starting one, and so does the engine's bus proxy.
   g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
 }
+
+}  // namespace formsnare

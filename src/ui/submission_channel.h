@@ -3,6 +3,8 @@
 // is sent to instead.
 #pragma once
 
+namespace formsnare {
+
 // The scheme the window registers to read the request's body; the request
 // never goes further.
 inline constexpr const char* SubmissionCaptureScheme = "formsnare-capture";
@@ -11,3 +13,5 @@ inline constexpr const char* SubmissionCaptureScheme = "formsnare-capture";
 // cannot know, so that a page cannot make up a submission by requesting the
 // scheme itself.
 inline constexpr const char* SubmissionMarkMessage = "formsnare-capture-next";
+
+}  // namespace formsnare

@@ -9,6 +9,8 @@
 #include "system/diagnostics.h"
 #include "ui/submission_channel.h"
 
+namespace formsnare {
+
 namespace {
 
 GQuark CaptureEndQuark() { return g_quark_from_static_string("formsnare-capture-end"); }
@@ -125,3 +127,5 @@ void SubmissionReader::OnRequest(WebKitURISchemeRequest* request, gpointer self)
 }
 
 bool SubmissionReader::IsCaptureEnd(const GError* error) { return error && error->domain == CaptureEndQuark(); }
+
+}  // namespace formsnare

@@ -8,6 +8,8 @@
 
 #include "ui/gobject_ref.h"
 
+namespace formsnare {
+
 // Reads the request body of a form submission as the engine built it.
 //
 // The engine hands the embedder no request body. So the window lets a
@@ -54,3 +56,5 @@ class SubmissionReader {
   std::map<std::string, Expected> expected_;
   GObjectRef<GCancellable> cancellable_;
 };
+
+}  // namespace formsnare

@@ -1,5 +1,7 @@
 #include "ui/type_ahead.h"
 
+namespace formsnare {
+
 TypeAhead::TypeAhead(GtkWindow* window, std::function<void()> onCloseKey)
     : window_(window), onCloseKey_(std::move(onCloseKey)) {
   // Before the window's own handling, which hands keys to the focused view.
@@ -45,3 +47,5 @@ void TypeAhead::PageReady() {
   auto held = std::move(held_);
   for (auto& event : held) gtk_main_do_event(event.get());
 }
+
+}  // namespace formsnare

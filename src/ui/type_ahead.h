@@ -6,6 +6,8 @@
 
 #include <gtk/gtk.h>
 
+namespace formsnare {
+
 // Keeps what the user types before the page can take it.
 //
 // A dialog tool's user types the moment its window shows. The page is not
@@ -49,3 +51,5 @@ class TypeAhead {
   std::vector<std::unique_ptr<GdkEvent, EventFree>> held_;
   bool ready_ = false;
 };
+
+}  // namespace formsnare

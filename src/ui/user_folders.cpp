@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <glib/gi18n.h>
 
+namespace formsnare {
+
 namespace {
 
 bool IsThereButNoFolder(const char* path) {
@@ -20,3 +22,5 @@ std::string WhyTheUserFoldersCannotBeUsed() {
   }
   return {};
 }
+
+}  // namespace formsnare

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include <glib/gi18n.h>
 
-#include "capture/request_body.h"
+#include "ui/request_body.h"
 #include "capture/start_page.h"
 #include "ui/dialog_behaviour_script.h"
 #include "ui/file_chooser.h"
@@ -16,7 +15,12 @@
 #include "ui/helper_processes.h"
 #include "system/diagnostics.h"
 #include "ui/js_string.h"
+#include "ui/address_parts.h"
+#include "ui/engine_setup.h"
+#include "ui/page_chrome.h"
 #include "ui/page_sandbox.h"
+
+namespace formsnare {
 
 namespace {
 
@@ -28,58 +32,12 @@ constexpr guint UndrawnWindowWait = 1000;
 // the keys typed ahead all the same, in milliseconds.
 constexpr guint KeysFallbackWait = 1000;
 
-// The view accepts a local file's path where a URL is expected, as
-// desktop browser controls do: a text without a scheme that names an
-// existing file is turned into its file: URL. Any other text is used as it is.
-std::string ResolveAddress(const std::string& text) {
-  g_autofree char* scheme = g_uri_parse_scheme(text.c_str());
-  if (scheme || text.empty() || !g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return text;
-  g_autofree char* absolute = g_canonicalize_filename(text.c_str(), nullptr);
-  g_autofree char* uri = g_filename_to_uri(absolute, nullptr, nullptr);
-  return uri ? std::string(uri) : text;
-}
-
-// The address without its fragment, which no request carries.
-std::string WithoutFragment(const std::string& uri) { return uri.substr(0, uri.find('#')); }
-
-// The address without its query and fragment.
-std::string WithoutQuery(const std::string& uri) { return uri.substr(0, uri.find_first_of("?#")); }
-
-// Whether the request is a POST; a request of a scheme other than HTTP (a
-// local file) has no method, and may be one.
-bool IsPost(WebKitURIRequest* request) {
-  const char* method = webkit_uri_request_get_http_method(request);
-  return !method || std::strcmp(method, "POST") == 0;
-}
-
 // Whether the engine makes a request for a navigation to the address (and
 // so a body that can be read): not for about:, data: or javascript:.
 bool SendsRequests(const std::string& uri) {
   g_autofree char* scheme = g_uri_parse_scheme(uri.c_str());
   return scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0 ||
                     g_ascii_strcasecmp(scheme, "file") == 0);
-}
-
-// The page runs in the engine's sandbox (bubblewrap and seccomp; the window
-// module does not start without it). A local page may read the folder it
-// lies in, nothing else.
-void EnableSandbox(WebKitWebContext* context, const std::string& address) {
-  webkit_web_context_set_sandbox_enabled(context, TRUE);
-  // (GLib takes no query or fragment in a file's address.)
-  g_autofree char* file = g_filename_from_uri(WithoutQuery(address).c_str(), nullptr, nullptr);
-  if (!file) return;
-  g_autofree char* folder = g_path_get_dirname(file);
-  // The root is the sandbox's own; the engine takes no path for it.
-  if (g_strcmp0(folder, "/") != 0) webkit_web_context_add_path_to_sandbox(context, folder, TRUE);
-}
-
-void DisableFeature(WebKitSettings* settings, const char* identifier) {
-  g_autoptr(WebKitFeatureList) features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
-    if (g_strcmp0(webkit_feature_get_identifier(feature), identifier) == 0)
-      webkit_settings_set_feature_enabled(settings, feature, FALSE);
-  }
 }
 
 }  // namespace
@@ -126,23 +84,20 @@ void WebKitView::AddDialogBehaviour() {
   fills += "]";
   const std::string source =
       std::string(DialogBehaviourScript) + "(" + fills + ", " + (reportSize_ ? "true" : "false") + ");";
-  WebKitUserScript* script = webkit_user_script_new_for_world(
+  g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
       source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
       CaptureWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
-  webkit_user_script_unref(script);
 }
 
 void WebKitView::CreateView() {
-  context_.reset(webkit_web_context_new_ephemeral());
-  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  EnableSandbox(context_.get(), pendingAddress_);
+  context_.reset(NewFormContext(pendingAddress_));
 
   submissions_ = std::make_unique<SubmissionReader>(
       context_.get(), [this](const std::string& target, const std::string& contentType, std::string body) {
         lastNavigationWasForm_ = true;
         lastNavigationPosted_ = true;
-        events_.OnNavigation(target, UrlEncodedBody(contentType, std::move(body)));
+        events_.OnNavigation(NavigationTo(target, UrlEncodedBody(contentType, std::move(body))));
       },
       [this](const std::string& target) {
         events_.OnPageLost(target, "the submission holds a file's content that cannot be read");
@@ -153,26 +108,13 @@ void WebKitView::CreateView() {
                    G_CALLBACK(OnFormMessage), this);
   webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), FormChannel,
                                                                         CaptureWorld);
-  WebKitUserScript* script = webkit_user_script_new_for_world(
+  g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
       FormEncodingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
-  webkit_user_script_unref(script);
   AddDialogBehaviour();
 
-  GObjectRef<WebKitSettings> owned(webkit_settings_new());
-  WebKitSettings* settings = owned.get();
-  // Without it a form that a script submits into a new window raises no
-  // navigation decision at all; no window is ever opened all the same.
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  // Nothing goes out on a link's account before its navigation is decided
-  // (and cancelled): no name lookup, no early connection.
-  DisableFeature(settings, "LinkPreconnect");
-  DisableFeature(settings, "LinkDNSPrefetch");
-  // A form needs no GPU compositing; setting it up cost about 300 ms before
-  // the first frame of the page (bench/run.sh).
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  g_autoptr(WebKitSettings) settings = NewFormSettings();
 
   view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                                               "user-content-manager", content_.get(),
@@ -183,13 +125,10 @@ void WebKitView::CreateView() {
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(OnCreate), this);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
-  g_signal_connect(view_.get(), "context-menu", G_CALLBACK(OnContextMenu), nullptr);
-  g_signal_connect(view_.get(), "print", G_CALLBACK(OnPrint), nullptr);
   g_signal_connect(view_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
   g_signal_connect(view_.get(), "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), this);
   g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(RunFileChooser), nullptr);
-  g_signal_connect_after(view_.get(), "key-press-event", G_CALLBACK(OnKeyThePageLeft), nullptr);
-  g_signal_connect(context_.get(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+  LimitPageChrome(view_.get(), context_.get());
 
   gtk_layout_put(container_, GTK_WIDGET(view_.get()), bounds_.left, bounds_.top);
   gtk_widget_set_size_request(GTK_WIDGET(view_.get()), bounds_.width, bounds_.height);
@@ -206,8 +145,7 @@ WebKitView::~WebKitView() {
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_.get(), this);
   g_signal_handlers_disconnect_by_data(content_.get(), this);
-  for (auto& hidden : hiddenViews_) gtk_widget_destroy(GTK_WIDGET(hidden.get()));
-  hiddenViews_.clear();
+  newWindowSubmissions_.reset();
   gtk_widget_destroy(GTK_WIDGET(view_.get()));
   view_.reset();
   content_.reset();
@@ -218,7 +156,7 @@ WebKitView::~WebKitView() {
 }
 
 void WebKitView::Load(const std::string& url) {
-  pendingAddress_ = ResolveAddress(url);
+  pendingAddress_ = AddressToLoad(url);
   pendingPage_.reset();
   pendingType_ = "text/html";
   pendingEncoding_.clear();
@@ -229,13 +167,12 @@ void WebKitView::Load(const std::string& url) {
   g_autofree char* folder = file ? g_path_get_dirname(file) : nullptr;
   g_autofree char* folderUri = folder && g_utf8_validate(folder, -1, nullptr)
                                    ? g_filename_to_uri(folder, nullptr, nullptr) : nullptr;
-  gchar* contents = nullptr;
+  g_autofree gchar* contents = nullptr;
   gsize length = 0;
   if (file && !g_utf8_validate(file, -1, nullptr) && folderUri &&
       g_file_get_contents(file, &contents, &length, nullptr)) {
     pendingAddress_ = std::string(folderUri) + (g_str_has_suffix(folderUri, "/") ? "" : "/");
     pendingPage_ = std::string(contents, length);
-    g_free(contents);
     g_autofree char* type = g_content_type_guess(file, reinterpret_cast<const guchar*>(pendingPage_->data()),
                                                  pendingPage_->size(), nullptr);
     g_autofree char* mime = g_content_type_get_mime_type(type);
@@ -370,7 +307,7 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
 #endif
   // Held while the session decides: an error box runs a nested loop.
-  auto held = GObjectRef<WebKitPolicyDecision>::Share(decision);
+  g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
   WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
   lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                            navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
@@ -380,11 +317,11 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
   // a target the engine sends requests to). One that asks for a new window
   // is built in a view that is never shown.
   if (CarriesBody(action) && SendsRequests(uri)) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) newWindowSubmissions_.push_back(WithoutFragment(uri));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) newWindowSubmissions_->Expect(uri);
     submissions_->Capture(view_.get(), decision, uri, filesEmptied);
     return TRUE;
   }
-  bool cancel = events_.OnNavigation(uri, std::string());
+  bool cancel = events_.OnNavigation(NavigationTo(uri, std::string()));
   // A navigation into a new window is never carried out: no second window.
   if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     webkit_policy_decision_ignore(decision);
@@ -422,13 +359,12 @@ gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
   WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
   if (webkit_uri_response_get_status_code(response) >= 400) {
     const char* uri = webkit_uri_response_get_uri(response);
-    auto held = GObjectRef<WebKitPolicyDecision>::Share(decision);
+    g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
     loadReported_ = true;
     g_autofree char* reason =
         g_strdup_printf("the server answered with HTTP status %u", webkit_uri_response_get_status_code(response));
-    bool cancel = events_.OnLoadFailed(uri ? uri : "", reason);
-    if (cancel) webkit_policy_decision_ignore(decision);
-    else webkit_policy_decision_use(decision);
+    events_.OnLoadFailed(uri ? uri : "", reason);
+    webkit_policy_decision_ignore(decision);  // no error page of the engine's own
     return TRUE;
   }
   // What the view cannot show would be a download: nothing is written anywhere.
@@ -452,9 +388,9 @@ gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, G
   if (SubmissionReader::IsCaptureEnd(error)) return TRUE;
   std::string reason = error ? error->message : "";
   // A path that names no file is no URL either: the engine says only that.
-  g_autofree char* scheme = uri ? g_uri_parse_scheme(uri) : nullptr;
-  if (uri && !scheme && !g_file_test(uri, G_FILE_TEST_EXISTS)) reason = "there is no such file";
-  return browser->events_.OnLoadFailed(uri ? uri : "", reason) ? TRUE : FALSE;
+  if (uri && IsLocalPath(uri) && !g_file_test(uri, G_FILE_TEST_EXISTS)) reason = "there is no such file";
+  browser->events_.OnLoadFailed(uri ? uri : "", reason);
+  return TRUE;  // no error page of the engine's own
 }
 
 void WebKitView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -509,8 +445,8 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
       break;
     case WEBKIT_LOAD_FINISHED:
       if (!browser->keysFallbackSource_)
-        browser->keysFallbackSource_ = g_timeout_add(KeysFallbackWait, [](gpointer self) {
-          auto* loaded = static_cast<WebKitView*>(self);
+        browser->keysFallbackSource_ = g_timeout_add(KeysFallbackWait, [](gpointer data) {
+          auto* loaded = static_cast<WebKitView*>(data);
           loaded->keysFallbackSource_ = 0;
           loaded->typeAhead_.PageReady();
           return G_SOURCE_REMOVE;
@@ -546,59 +482,6 @@ bool WebKitView::IsFragmentJump(WebKitNavigationAction* action) const {
   return to.substr(0, mark) == from.substr(0, from.find('#'));
 }
 
-gboolean WebKitView::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
-                                      WebKitHitTestResult*, gpointer) {
-  // Only what editing a form needs: no reload, history, link, download or
-  // inspector entries.
-  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
-  for (GList* item = items; item; item = item->next) {
-    auto* entry = static_cast<WebKitContextMenuItem*>(item->data);
-    switch (webkit_context_menu_item_get_stock_action(entry)) {
-      case WEBKIT_CONTEXT_MENU_ACTION_CUT:
-      case WEBKIT_CONTEXT_MENU_ACTION_COPY:
-      case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
-      case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
-      case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
-      case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
-      case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
-      case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
-      case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
-      case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
-      case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
-      case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
-        break;
-      default:
-        webkit_context_menu_remove(menu, entry);
-    }
-  }
-  g_list_free(items);
-  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu
-}
-
-gboolean WebKitView::OnKeyThePageLeft(GtkWidget* widget, GdkEventKey* event, gpointer) {
-  // Only keys the page did not take come here: zoom, as in a browser.
-  if (!(event->state & GDK_CONTROL_MASK)) return FALSE;
-  auto* view = WEBKIT_WEB_VIEW(widget);
-  const double zoom = webkit_web_view_get_zoom_level(view);
-  switch (event->keyval) {
-    case GDK_KEY_plus:
-    case GDK_KEY_equal:
-    case GDK_KEY_KP_Add:
-      webkit_web_view_set_zoom_level(view, std::min(zoom * 1.1, 5.0));
-      return TRUE;
-    case GDK_KEY_minus:
-    case GDK_KEY_KP_Subtract:
-      webkit_web_view_set_zoom_level(view, std::max(zoom / 1.1, 0.3));
-      return TRUE;
-    case GDK_KEY_0:
-    case GDK_KEY_KP_0:
-      webkit_web_view_set_zoom_level(view, 1.0);
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
 gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
   // A page's "leave this page?" question: the page is never left (the
   // navigation is the submission, captured), so it is not asked.
@@ -619,15 +502,6 @@ gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, 
   return FALSE;
 }
 
-gboolean WebKitView::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer) {
-  return TRUE;  // a form window does not print (its dialog would block the run)
-}
-
-void WebKitView::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  // Nothing the page offers is ever written to disk.
-  webkit_download_cancel(download);
-}
-
 GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
   // A script's window.open asks for a window without a navigation decision
   // of its own: it is one all the same, and no window is ever opened.
@@ -638,39 +512,12 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   // and a submission on its way to that window's name still comes.
   if (!requested || !*requested || g_strcmp0(requested, "about:blank") == 0) return nullptr;
   // The window for a submission let through to be read: a view never shown.
-  auto& expected = browser->newWindowSubmissions_;
-  const auto submission = std::find(expected.begin(), expected.end(), WithoutFragment(requested));
-  if (IsPost(request) && submission != expected.end()) {
-    auto* hidden = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_related_view(browser->view_.get())));
-    browser->hiddenViews_.emplace_back(hidden);
-    g_object_set_data_full(G_OBJECT(hidden), "formsnare-submission", g_strdup(submission->c_str()), g_free);
-    expected.erase(submission);
-    g_signal_connect(hidden, "decide-policy", G_CALLBACK(OnHiddenViewDecision), nullptr);
-    return GTK_WIDGET(hidden);
-  }
+  if (GtkWidget* hidden = browser->newWindowSubmissions_->ViewFor(browser->view_.get(), request)) return hidden;
   ++browser->decisions_;
   browser->lastNavigationWasForm_ = false;
   browser->lastNavigationPosted_ = false;
-  browser->events_.OnNavigation(requested, std::string());
+  browser->events_.OnNavigation(browser->NavigationTo(requested, std::string()));
   return nullptr;
-}
-
-gboolean WebKitView::OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                          WebKitPolicyDecisionType type, gpointer) {
-  // The submission it was made for goes on (the page's process sends it to
-  // be read, not out); nothing else is loaded there.
-  g_autofree char* target = static_cast<char*>(g_object_steal_data(G_OBJECT(view), "formsnare-submission"));
-  WebKitURIRequest* request =
-      type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
-          ? webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(
-                WEBKIT_NAVIGATION_POLICY_DECISION(decision)))
-          : nullptr;
-  const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-  if (target && request && IsPost(request) && uri && WithoutFragment(uri) == target)
-    webkit_policy_decision_use(decision);
-  else
-    webkit_policy_decision_ignore(decision);
-  return TRUE;
 }
 
 void WebKitView::DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding,
@@ -678,54 +525,68 @@ void WebKitView::DecodeTexts(const std::vector<std::pair<std::string, std::strin
   decoder_.Decode(view_.get(), CaptureWorld, sentAndEncoding, std::move(done));
 }
 
-void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                                  gpointer self) {
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
+namespace {
+
+// A property of a page script's message, as text (empty when it has none).
+std::string TextOf(JSCValue* message, const char* name) {
+  g_autoptr(JSCValue) value = jsc_value_object_get_property(message, name);
+  if (!value || !jsc_value_is_string(value)) return {};
   g_autofree char* text = jsc_value_to_string(value);
-  std::string_view message(text);
-  // "ready", "files-emptied" LF number, "close-key-seen", "unfilled" LF name, "page" LF encoding, "size" LF width
-  // LF height, or "form" LF number LF method LF encoding LF target.
-  auto line = [&message]() {
-    size_t end = message.find('\n');
-    std::string_view first = message.substr(0, end);
-    message.remove_prefix(end == std::string_view::npos ? message.size() : end + 1);
-    return first;
-  };
+  return text ? text : "";
+}
+
+// A property of a page script's message, as a number (0 when it has none).
+int NumberOf(JSCValue* message, const char* name) {
+  g_autoptr(JSCValue) value = jsc_value_object_get_property(message, name);
+  return value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
+}
+
+}  // namespace
+
+void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  // Objects with a "kind" and its properties: "ready", "close-key-seen",
+  // "page" (encoding), "size" (width, height), "unfilled" (name), "form"
+  // (number, method, encoding, target), "files-emptied" (number).
+  JSCValue* message = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_object(message)) return;
   auto* browser = static_cast<WebKitView*>(self);
-  std::string_view kind = line();
+  const std::string kind = TextOf(message, "kind");
   if (kind == "ready") {
     browser->typeAhead_.PageReady();
   } else if (kind == "page") {
-    browser->pageEncoding_ = line();
+    browser->pageEncoding_ = TextOf(message, "encoding");
   } else if (kind == "size") {
-    const std::string width(line()), height(line());
-    browser->events_.OnPreferredSize(std::atoi(width.c_str()), std::atoi(height.c_str()));
+    browser->events_.OnPreferredSize(NumberOf(message, "width"), NumberOf(message, "height"));
   } else if (kind == "form") {
     GatheredForm form;
-    form.number = line();
-    form.method = line();
-    form.encoding = line();
-    form.target = WithoutQuery(std::string(message));
+    form.number = NumberOf(message, "number");
+    form.method = TextOf(message, "method");
+    form.encoding = TextOf(message, "encoding");
+    form.target = WithoutQuery(TextOf(message, "target"));
     browser->gatheredForms_.push_back(std::move(form));
     if (browser->gatheredForms_.size() > 16) browser->gatheredForms_.pop_front();
   } else if (kind == "unfilled") {
-    const std::string name(message);  // the rest: a name may hold a line feed
+    const std::string name = TextOf(message, "name");
     g_autofree char* warning = g_strdup_printf(_("--fill: the page has no field named '%s'"), name.c_str());
     Warn(warning);
   } else if (kind == "close-key-seen") {
     browser->closeKeySeen_ = true;
   } else if (kind == "files-emptied") {
-    const std::string_view number = line();
+    const int number = NumberOf(message, "number");
     for (GatheredForm& form : browser->gatheredForms_)
       if (form.number == number) form.filesEmptied = true;
   }
 }
 
-std::string WebKitView::QueryEncoding() const {
-  return lastNavigationWasForm_ && !lastNavigationPosted_ ? SubmissionEncoding() : pageEncoding_;
+Navigation WebKitView::NavigationTo(const std::string& url, std::string body) const {
+  Navigation navigation;
+  navigation.url = url;
+  navigation.body = std::move(body);
+  navigation.fromForm = lastNavigationWasForm_;
+  navigation.bodyEncoding = lastNavigationWasForm_ && !lastEncoding_.empty() ? lastEncoding_ : pageEncoding_;
+  // A GET form writes its entries into the query in its own encoding.
+  navigation.queryEncoding = lastNavigationWasForm_ && !lastNavigationPosted_ ? navigation.bodyEncoding : pageEncoding_;
+  return navigation;
 }
 
-std::string WebKitView::SubmissionEncoding() const {
-  return lastNavigationWasForm_ && !lastEncoding_.empty() ? lastEncoding_ : pageEncoding_;
-}
+}  // namespace formsnare

@@ -11,22 +11,28 @@
 #include "capture/toolkit.h"
 #include "ui/gobject_ref.h"
 #include "ui/helper_processes.h"
+#include "ui/new_window_submissions.h"
 #include "ui/page_text_decoder.h"
 #include "ui/submission_reader.h"
 #include "ui/type_ahead.h"
 
-// The web view on WebKitGTK.
+namespace formsnare {
+
+// The web view on WebKitGTK: the page's load, started once the window has
+// been drawn, and what the engine says of it, turned into the session's
+// events.
 //
 // Every navigation decision WebKit asks for (start load, links, scripts,
 // form submissions, frames, new-window requests) is raised as OnNavigation,
-// except server-side redirects and jumps within the page; a form submission
-// that sends a body (to an http, https or file address) only once its
-// request has been read where it is stopped (SubmissionReader), and one into
-// a new window is built in a view that is never shown. A failed load, an
+// with the encodings the page scripts reported, except server-side
+// redirects and jumps within the page; a form submission that sends a body
+// (to an http, https or file address) only once its request has been read
+// where it is stopped (SubmissionReader), and one into a new window is built
+// in a view that is never shown (NewWindowSubmissions). A failed load, an
 // HTTP status of 400 or more for a frame's document, and a load that ends
 // without showing anything are raised as OnLoadFailed; a crashed web process
-// or a dead network process as OnPageLost. Nothing is kept on disk, no
-// second window is ever shown and nothing is downloaded.
+// or a dead network process as OnPageLost. The engine's set-up is
+// engine_setup's, what the window offers around the page page_chrome's.
 class WebKitView final : public WebView {
  public:
   // Keys typed ahead are given to the page once it is ready for them.
@@ -37,8 +43,6 @@ class WebKitView final : public WebView {
 
   void Load(const std::string& url) override;
   void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) override;
-  std::string SubmissionEncoding() const override;
-  std::string QueryEncoding() const override;
   void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding,
                    DecodedTexts done) override;
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
@@ -54,29 +58,22 @@ class WebKitView final : public WebView {
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
                                      gpointer self);
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
-                                WebKitHitTestResult*, gpointer);
-  static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer);
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
   // Escape or Ctrl+W went on to the page: it may take the key, unless its
   // process does not answer (a script in a loop), or it answers with one
   // alert after another.
   void CloseKeyGivenToPage();
-  static gboolean OnKeyThePageLeft(GtkWidget* view, GdkEventKey* event, gpointer);
   // The top frame's script of a dialog's ways: focus, Tab, --fill, --fit.
   void AddDialogBehaviour();
   // Whether the navigation only moves to a fragment of the page shown.
   bool IsFragmentJump(WebKitNavigationAction* action) const;
-  static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer);
   // A helper process died: the page can no longer be shown or submitted.
   void ReportDeadPage(const char* reason);
   // Once the page's process runs: whether it is sandboxed (checked once; a
   // page that is not ends the run as a lost page).
   bool CheckSandbox();
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
-  static gboolean OnHiddenViewDecision(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                       WebKitPolicyDecisionType type, gpointer);
   static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
                             gpointer self);
 
@@ -92,6 +89,8 @@ class WebKitView final : public WebView {
 
   gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   gboolean DecideResponse(WebKitPolicyDecision* decision);
+  // The navigation to raise, with the latest form's or the page's encodings.
+  Navigation NavigationTo(const std::string& url, std::string body) const;
   // Whether the navigation is a form submission that sends a request body.
   bool CarriesBody(WebKitNavigationAction* action) const;
 
@@ -106,10 +105,7 @@ class WebKitView final : public WebView {
   GObjectRef<WebKitUserContentManager> content_;
   GObjectRef<WebKitWebView> view_;  // created once the window has been drawn
   std::unique_ptr<SubmissionReader> submissions_;
-  // Submissions into a new window (their targets): their requests are built
-  // in views that are never shown, made when the engine asks for the window.
-  std::vector<std::string> newWindowSubmissions_;
-  std::vector<GObjectRef<WebKitWebView>> hiddenViews_;
+  std::unique_ptr<NewWindowSubmissions> newWindowSubmissions_ = std::make_unique<NewWindowSubmissions>();
   PageTextDecoder decoder_;
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
@@ -131,7 +127,8 @@ class WebKitView final : public WebView {
   // last. A submission's navigation takes the method and encoding of the
   // newest one that goes where it goes.
   struct GatheredForm {
-    std::string number, target, method, encoding;
+    int number = 0;  // of its formdata event, counted in its frame
+    std::string target, method, encoding;
     bool filesEmptied = false;  // its event came to its end with no file's content
   };
   std::deque<GatheredForm> gatheredForms_;
@@ -154,3 +151,5 @@ class WebKitView final : public WebView {
   gint64 closeKeyGiven_ = 0, dialogShown_ = 0;
   bool closeKeySeen_ = true;
 };
+
+}  // namespace formsnare

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -124,7 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
 class RealForms : public Capture {};
 
 TEST_P(RealForms, PrintsTheSubmissionAndSendsNothing) {
-  if (!std::filesystem::exists(SharedRealFormsDir())) GTEST_SKIP() << "no real-world pages here";
   const CaptureCase& test = GetParam();
   RunResult result = Run(DefaultGeometry(server_->Url(test.page), {"4"}));
   EXPECT_EQ(result.output, test.expected);

@@ -147,7 +147,7 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::string FormsnarePath() { return FORMSNARE_BINARY; }
-std::string SharedRealFormsDir() { return FORMSNARE_REAL_FORMS; }
+std::string RealFormsDir() { return FORMSNARE_REAL_FORMS; }
 
 VirtualDisplay::VirtualDisplay(int width, int height)
     : VirtualDisplay({"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
@@ -205,7 +205,7 @@ TestServer::TestServer() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   pid_ = Spawn({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/server.py", FORMSNARE_E2E_DIR "/pages",
-                SharedRealFormsDir(), log_, cert, key},
+                RealFormsDir(), log_, cert, key},
                fds[1], true);
   close(fds[1]);
   std::istringstream ports(ReadLine(fds[0]));

@@ -147,4 +147,5 @@ int ClosedPort();
 std::string ReadWholeFile(const std::string& path);
 
 std::string FormsnarePath();
-std::string SharedRealFormsDir();
+// Pages written by others, kept unchanged in tests/e2e/real-forms.
+std::string RealFormsDir();

@@ -214,15 +214,26 @@ TEST_F(EndToEnd, UntrustedCertificateIsAnErrorAndThePageNeverLoads) {
 }
 
 TEST_F(EndToEnd, ScriptDialogsBehaveAsInABrowser) {
-  RunResult result = Run({server_->Url("/dialogs.html"), "400", "300", "-", "-", "4"}, [](pid_t) {
+  const std::vector<std::string> steps = {"/dialog/alert", "/dialog/confirm", "/dialog/prompt", "/dialog/done"};
+  std::vector<int> before;
+  for (const std::string& step : steps) before.push_back(Reports(step));
+  RunResult result = Run({server_->Url("/dialogs.html"), "400", "300", "-", "-", "4"}, [&](pid_t) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-    // Accept the alert, the confirmation and the prompt's offered answer:
-    // Return, as a user would, until the page has been captured.
-    for (int press = 0; press < 40 && WaitForWindow(display_->Name(), Title, 0ms) != 0; ++press) {
-      std::this_thread::sleep_for(400ms);
-      Xdotool(display_->Name(), "key Return");
+    // Accept the alert, the confirmation and the prompt's offered answer
+    // with Return, as a user would. The page announces each dialog before it
+    // opens; a Return that came before the dialog was up meets no control and
+    // is pressed again when the next announcement does not follow. (A Return
+    // more only accepts a dialog sooner.)
+    ASSERT_TRUE(WaitForReport(steps[0], before[0]));
+    for (size_t step = 1; step < steps.size(); ++step) {
+      bool announced = false;
+      for (int press = 0; press < 10 && !announced; ++press) {
+        Xdotool(display_->Name(), "key Return");
+        announced = WaitForReport(steps[step], before[step], 3s);
+      }
+      ASSERT_TRUE(announced) << steps[step];
     }
   });
   EXPECT_EQ(result.output, "confirmed=true\nanswer=42\n" + Identification);

@@ -209,7 +209,7 @@ TEST_F(EndToEnd, LocalPageCannotLeaveItsFolderByAnyPath) {
   EXPECT_EQ(Run(DefaultGeometry("-", {"4"}), nullptr, fromInput).output, expected);
 }
 
-// What the README says a page's own scripts can still send does reach the
+// What the README (docs/behaviour.md) says a page's own scripts can still send does reach the
 // server, each way of it; the ways the program closes do not.
 TEST_F(EndToEnd, PageScriptsSendOnlyWhatTheReadmeSays) {
   const std::vector<std::string> sent = {"fetch",     "xhr",         "beacon",    "image",        "preload",

@@ -15,6 +15,8 @@
 #include "output/caller_names.h"
 #include "output/result.h"
 
+namespace formsnare {
+
 namespace {
 
 std::string Rendered(const std::string& body, Format format) {
@@ -289,3 +291,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace formsnare

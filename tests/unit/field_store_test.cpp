@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "capture/field_store.h"
+#include "output/field_store.h"
 #include "unit/store_contents.h"
+
+namespace formsnare {
 
 namespace {
 
@@ -97,3 +99,5 @@ TEST(FieldStoreTest, MovedStoreKeepsItsEntries) {
 }
 
 }  // namespace
+
+}  // namespace formsnare

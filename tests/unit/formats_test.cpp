@@ -3,6 +3,8 @@
 #include "common/nrstr.h"
 #include "output/formats.h"
 
+namespace formsnare {
+
 namespace {
 
 struct FilterCase {
@@ -112,3 +114,5 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{4, "a", "x|y/*z", "a=x|y/*z\n"}));
 
 }  // namespace
+
+}  // namespace formsnare

@@ -4,6 +4,8 @@
 
 #include "output/json_result.h"
 
+namespace formsnare {
+
 namespace {
 
 struct DecodeCase {
@@ -113,3 +115,5 @@ TEST(JsonResultTest, CancelledSubmission) {
 }
 
 }  // namespace
+
+}  // namespace formsnare

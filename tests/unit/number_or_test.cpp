@@ -4,6 +4,8 @@
 #include "cli/options.h"
 #include "common/results_text.h"
 
+namespace formsnare {
+
 namespace {
 
 struct NumberCase {
@@ -73,3 +75,5 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{WithMode(""), 2}));
 
 }  // namespace
+
+}  // namespace formsnare

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
-#include "capture/numbered_fields.h"
+#include "output/numbered_fields.h"
 #include "unit/store_contents.h"
+
+namespace formsnare {
 
 namespace {
 
@@ -97,3 +99,5 @@ TEST(AddFieldTest, ReservedNamesAreKeptClearOf) {
 }
 
 }  // namespace
+
+}  // namespace formsnare

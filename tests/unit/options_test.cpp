@@ -5,6 +5,8 @@
 #include "cli/options.h"
 #include "common/results_text.h"
 
+namespace formsnare {
+
 namespace {
 
 TEST(OptionsTest, OptionsAreTakenOutBeforeCounting) {
@@ -89,3 +91,5 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"}));
 
 }  // namespace
+
+}  // namespace formsnare

@@ -1,6 +1,8 @@
-#include "capture/request_body.h"
+#include "ui/request_body.h"
 
 #include <gtest/gtest.h>
+
+namespace formsnare {
 
 namespace {
 
@@ -57,3 +59,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace formsnare

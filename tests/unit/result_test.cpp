@@ -8,6 +8,8 @@
 #include "output/result.h"
 #include "unit/store_contents.h"
 
+namespace formsnare {
+
 namespace {
 
 Outcome Submission(const std::string& body, const std::string& url = "http://h/f") {
@@ -182,3 +184,5 @@ TEST(RenderResultTest, RenderingTwiceGivesTheSameText) {
 }
 
 }  // namespace
+
+}  // namespace formsnare

@@ -11,6 +11,8 @@
 
 #include "capture/toolkit.h"
 
+namespace formsnare {
+
 class ScriptedWindow : public Window {
  public:
   Monitor PrimaryMonitor() const override { return monitor; }
@@ -58,12 +60,8 @@ class ScriptedWebView : public WebView {
     pageEncoding = encoding;
     loaded.push_back(baseAddress);
   }
-  std::string SubmissionEncoding() const override {
-    if (!encodingError.empty()) throw std::runtime_error(encodingError);
-    return encoding;
-  }
-  std::string QueryEncoding() const override { return queryEncoding; }
   void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& texts, DecodedTexts done) override {
+    if (!decodeError.empty()) throw std::runtime_error(decodeError);
     toDecode = texts;
     decoded = std::move(done);
   }
@@ -75,12 +73,12 @@ class ScriptedWebView : public WebView {
   Rect bounds;
   std::vector<std::pair<std::string, std::string>> fills;
   bool sizeAsked = false;
-  std::string encoding = "UTF-8";
-  std::string queryEncoding = "UTF-8";
   std::vector<std::pair<std::string, std::string>> toDecode;  // the latest DecodeTexts
   DecodedTexts decoded;                                       // and its answer, for the test to give
-  std::string encodingError;  // not empty: SubmissionEncoding fails with it
+  std::string decodeError;  // not empty: DecodeTexts fails with it
   std::string loadedPage, pageEncoding;
   std::vector<std::string> loaded;
   std::function<void()> duringLoad;
 };
+
+}  // namespace formsnare

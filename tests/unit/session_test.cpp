@@ -4,10 +4,13 @@
 #include <memory>
 
 #include "capture/session.h"
+#include "cli/options.h"
 #include "common/results_text.h"
 #include "output/json_result.h"
 #include "output/result.h"
 #include "unit/scripted_toolkit.h"
+
+namespace formsnare {
 
 namespace {
 
@@ -21,9 +24,10 @@ class CaptureSessionTest : public testing::Test {
             Monitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, double textScale = 1,
             std::string page = {}) {
     options_ = ReadOptions(arguments);
-    session_ = std::make_unique<CaptureSession>(options_, std::move(page));
+    session_ = std::make_unique<CaptureSession>(CaptureSettingsOf(options_), std::move(page));
     window_ = ScriptedWindow();
     view_ = ScriptedWebView();
+    encoding_ = queryEncoding_ = "UTF-8";  // a new page's
     window_.events = session_.get();
     window_.monitor = monitor;
     window_.textScale = textScale;
@@ -32,12 +36,16 @@ class CaptureSessionTest : public testing::Test {
   }
   // Format 4, with any further words.
   void OpenPlain(std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments = {::Start, "", "", "", "", "4"};
+    std::vector<std::string> arguments = {Start, "", "", "", "", "4"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     Open(arguments);
   }
 
   CaptureSession& session() { return *session_; }
+  // The page navigates; its texts are in the page's encodings.
+  bool Navigate(const std::string& url, std::string body) {
+    return session_->OnNavigation({url, std::move(body), encoding_, queryEncoding_});
+  }
   // The result the caller gets.
   std::string Result() {
     Outcome outcome = session_->TakeOutcome();
@@ -48,39 +56,40 @@ class CaptureSessionTest : public testing::Test {
   std::unique_ptr<CaptureSession> session_;
   ScriptedWindow window_;
   ScriptedWebView view_;
+  std::string encoding_ = "UTF-8", queryEncoding_ = "UTF-8";
 };
 
 TEST_F(CaptureSessionTest, FirstNavigationPassesSecondIsCaptured) {
   OpenPlain();
-  EXPECT_EQ(view_.loaded, std::vector<std::string>{::Start});
-  EXPECT_FALSE(session().OnNavigation(::Start + "?x=1", ""));
+  EXPECT_EQ(view_.loaded, std::vector<std::string>{Start});
+  EXPECT_FALSE(Navigate(Start + "?x=1", ""));
   EXPECT_EQ(window_.endRequests, 0);
   EXPECT_FALSE(session().HasOutcome());
 
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/post?q=2", "a=1&b=2"));
+  EXPECT_TRUE(Navigate("http://127.0.0.1/post?q=2", "a=1&b=2"));
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(Result(), "a=1\nb=2\nq=2\n" + Identification);
 }
 
 TEST_F(CaptureSessionTest, EventsRaisedInsideLoad) {
-  Open({::Start, "300", "-", "-", "-", "4"}, [](CaptureSession& s) { EXPECT_FALSE(s.OnNavigation(::Start, "")); });
+  Open({Start, "300", "-", "-", "-", "4"}, [](CaptureSession& s) { EXPECT_FALSE(s.OnNavigation({Start, ""})); });
   EXPECT_EQ(window_.bounds.width, 300);  // geometry still applied
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "k=v"));
+  EXPECT_TRUE(Navigate("http://127.0.0.1/p", "k=v"));
   EXPECT_EQ(Result(), "k=v\n" + Identification);
 }
 
 // The JSON result reads a legacy encoding as the engine's decoder does: the
 // run ends once the engine has decoded, or at once when the run is ended.
 TEST_F(CaptureSessionTest, JsonWaitsForTheEngineToDecode) {
-  Open({::Start, "--json"});
-  session().OnNavigation(::Start, "");
-  view_.encoding = "Shift_JIS";
-  session().OnNavigation("http://127.0.0.1/p?q=%5C", "y=%5C%7E&y=%5C%7E");
+  Open({Start, "--json"});
+  Navigate(Start, "");
+  encoding_ = "Shift_JIS";
+  Navigate("http://127.0.0.1/p?q=%5C", "y=%5C%7E&y=%5C%7E");
   using Texts = std::vector<std::pair<std::string, std::string>>;
   // Each text once; the query of a form that sent a body is the page's (UTF-8 here).
   EXPECT_EQ(view_.toDecode, (Texts{{"y", "Shift_JIS"}, {"%5C%7E", "Shift_JIS"}}));
   EXPECT_EQ(window_.endRequests, 0);
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/later", "b=2"));  // one outcome all the same
+  EXPECT_TRUE(Navigate("http://127.0.0.1/later", "b=2"));  // one outcome all the same
   view_.decoded({{"y", true}, {"\\~ read by the engine", false}});
   EXPECT_EQ(window_.endRequests, 1);
   const std::string json = Result();
@@ -92,10 +101,10 @@ TEST_F(CaptureSessionTest, JsonWaitsForTheEngineToDecode) {
 }
 
 TEST_F(CaptureSessionTest, EndSignalWhileTheEngineDecodesEndsAtOnce) {
-  Open({::Start, "--json"});
-  session().OnNavigation(::Start, "");
-  view_.encoding = "windows-1252";
-  session().OnNavigation("http://127.0.0.1/p", "w=caf%E9");
+  Open({Start, "--json"});
+  Navigate(Start, "");
+  encoding_ = "windows-1252";
+  Navigate("http://127.0.0.1/p", "w=caf%E9");
   EXPECT_EQ(window_.endRequests, 0);
   session().OnEndSignal();
   EXPECT_EQ(window_.endRequests, 1);
@@ -108,15 +117,15 @@ TEST_F(CaptureSessionTest, EndSignalWhileTheEngineDecodesEndsAtOnce) {
 
 TEST_F(CaptureSessionTest, OtherFormatsAndUtf8NeedNoDecoding) {
   OpenPlain();
-  session().OnNavigation(::Start, "");
-  view_.encoding = "windows-1252";
-  session().OnNavigation("http://127.0.0.1/p", "w=caf%E9");
+  Navigate(Start, "");
+  encoding_ = "windows-1252";
+  Navigate("http://127.0.0.1/p", "w=caf%E9");
   EXPECT_TRUE(view_.toDecode.empty());
   EXPECT_EQ(window_.endRequests, 1);
 
-  Open({::Start, "--json"});
-  session().OnNavigation(::Start, "");
-  session().OnNavigation("http://127.0.0.1/p", "w=caf%C3%A9");
+  Open({Start, "--json"});
+  Navigate(Start, "");
+  Navigate("http://127.0.0.1/p", "w=caf%C3%A9");
   EXPECT_TRUE(view_.toDecode.empty());
   EXPECT_EQ(window_.endRequests, 1);
 }
@@ -131,8 +140,8 @@ TEST_F(CaptureSessionTest, AddressNotUtf8AndNoFileIsNotLoaded) {
 }
 
 TEST_F(CaptureSessionTest, LoadFailureInsideLoadSkipsTheGeometry) {
-  Open({::Start, "800", "600", "5", "6", "4"},
-       [](CaptureSession& s) { EXPECT_TRUE(s.OnLoadFailed("http://127.0.0.1:9/x?a=1&b=2", "refused")); });
+  Open({Start, "800", "600", "5", "6", "4"},
+       [](CaptureSession& s) { s.OnLoadFailed("http://127.0.0.1:9/x?a=1&b=2", "refused"); });
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(window_.bounds.width, 250);
   EXPECT_EQ(window_.bounds.left, 835);
@@ -144,29 +153,33 @@ TEST_F(CaptureSessionTest, LoadFailureInsideLoadSkipsTheGeometry) {
 // A capture that fails is still cancelled; the error box shows why, and the
 // next navigation is captured.
 TEST_F(CaptureSessionTest, FailedCaptureIsCancelledShowsTheErrorBoxAndCapturesAgainLater) {
-  OpenPlain();
-  session().OnNavigation(::Start, "");
-  view_.encodingError = "no encoding known";
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=z"));  // never sent
+  Open({Start, "--json"});
+  Navigate(Start, "");
+  encoding_ = "windows-1252";
+  view_.decodeError = "no decoder";
+  EXPECT_TRUE(Navigate("http://127.0.0.1/p", "a=caf%E9"));  // never sent
   ASSERT_EQ(window_.errorBoxes.size(), 1u);
   EXPECT_EQ(window_.errorBoxes[0].first, "Form Snare");
-  EXPECT_EQ(window_.errorBoxes[0].second, "no encoding known.");
+  EXPECT_EQ(window_.errorBoxes[0].second, "no decoder.");
   EXPECT_EQ(window_.endRequests, 0);
   EXPECT_FALSE(session().HasOutcome());
 
-  view_.encodingError.clear();
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p2", "b=1"));
-  EXPECT_EQ(Result(), "b=1\n" + Identification);
+  view_.decodeError.clear();
+  EXPECT_TRUE(Navigate("http://127.0.0.1/p2", "b=caf%E9"));
+  view_.decoded({{"b", true}, {"caf\xC3\xA9", true}});
+  EXPECT_EQ(window_.endRequests, 1);
+  const std::string json = Result();
+  EXPECT_NE(json.find("{\"name\": \"b\", \"value\": \"caf\xC3\xA9\"}"), std::string::npos) << json;
 }
 
 TEST_F(CaptureSessionTest, AfterAnEndSignalNothingIsCapturedOrReplaced) {
   OpenPlain();
-  session().OnNavigation(::Start, "");
+  Navigate(Start, "");
   session().OnEndSignal();
   EXPECT_EQ(window_.errorBoxesClosed, 1);
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));  // cancelled all the same
-  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/p", ""));
-  session().OnPageLost(::Start, "crashed");
+  EXPECT_TRUE(Navigate("http://127.0.0.1/p", "a=1"));  // cancelled all the same
+  session().OnLoadFailed("http://127.0.0.1/p", "");
+  session().OnPageLost(Start, "crashed");
   session().OnTimer();
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(Result(), Warning + Identification);
@@ -177,12 +190,12 @@ TEST_F(CaptureSessionTest, AfterAnEndSignalNothingIsCapturedOrReplaced) {
 // later replaces it.
 TEST_F(CaptureSessionTest, FirstOutcomeWins) {
   OpenPlain({"--timeout=5"});
-  session().OnNavigation(::Start, "");
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/frame1", "b=2"));
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/frame2?c=3", ""));
-  EXPECT_TRUE(session().OnLoadFailed("http://127.0.0.1/gone", ""));
-  session().OnPageLost(::Start, "crashed");
+  Navigate(Start, "");
+  EXPECT_TRUE(Navigate("http://127.0.0.1/p", "a=1"));
+  EXPECT_TRUE(Navigate("http://127.0.0.1/frame1", "b=2"));
+  EXPECT_TRUE(Navigate("http://127.0.0.1/frame2?c=3", ""));
+  session().OnLoadFailed("http://127.0.0.1/gone", "");
+  session().OnPageLost(Start, "crashed");
   session().OnTimer();
   session().OnCloseRequested();
   session().OnEndSignal();
@@ -192,16 +205,16 @@ TEST_F(CaptureSessionTest, FirstOutcomeWins) {
 
 TEST_F(CaptureSessionTest, ClosingBeforeACaptureGivesTheWarning) {
   OpenPlain();
-  session().OnNavigation(::Start, "");
+  Navigate(Start, "");
   session().OnCloseRequested();
   EXPECT_EQ(window_.endRequests, 1);
-  EXPECT_TRUE(session().OnNavigation("http://127.0.0.1/p", "a=1"));  // too late
+  EXPECT_TRUE(Navigate("http://127.0.0.1/p", "a=1"));  // too late
   EXPECT_EQ(Result(), Warning + Identification);
 }
 
 TEST_F(CaptureSessionTest, EndSignalGivesTheWarning) {
   OpenPlain();
-  session().OnNavigation(::Start, "");
+  Navigate(Start, "");
   session().OnEndSignal();
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(Result(), Warning + Identification);
@@ -210,7 +223,7 @@ TEST_F(CaptureSessionTest, EndSignalGivesTheWarning) {
 TEST_F(CaptureSessionTest, LoopEndedWithoutAnOutcomeIsAClosedWindow) {
   OpenPlain({"--json"});
   EXPECT_EQ(Result(),
-            "{\n  \"status\": \"closed\",\n  \"url\": \"" + ::Start + "\",\n"
+            "{\n  \"status\": \"closed\",\n  \"url\": \"" + Start + "\",\n"
             "  \"detail\": \"The window was closed before a form was submitted.\",\n"
             "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
 }
@@ -221,36 +234,36 @@ TEST_F(CaptureSessionTest, TimeoutGivesItsWarningUnlessCapturedBefore) {
   OpenPlain({"--timeout=1.5", "--title=Order"});
   EXPECT_EQ(window_.timerMilliseconds, 1500);
   EXPECT_EQ(window_.title, "Order");
-  session().OnNavigation(::Start, "");
+  Navigate(Start, "");
   session().OnTimer();
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(Result(), timeout + Identification);
 
   OpenPlain({"--timeout=1"});
-  session().OnNavigation(::Start, "");
-  session().OnNavigation("http://127.0.0.1/p", "a=1");
+  Navigate(Start, "");
+  Navigate("http://127.0.0.1/p", "a=1");
   session().OnTimer();
   EXPECT_EQ(Result(), "a=1\n" + Identification);
 }
 
 TEST_F(CaptureSessionTest, LostPageGivesTheErrorResult) {
   OpenPlain();
-  session().OnNavigation(::Start, "");
-  session().OnPageLost(::Start, "crashed");
+  Navigate(Start, "");
+  session().OnPageLost(Start, "crashed");
   EXPECT_EQ(window_.endRequests, 1);
-  EXPECT_EQ(Result(), ErrorResult(::Start));
+  EXPECT_EQ(Result(), ErrorResult(Start));
 }
 
 TEST_F(CaptureSessionTest, ClosingAfterACaptureChangesNothing) {
   OpenPlain();
-  session().OnNavigation(::Start, "");
-  session().OnNavigation("http://127.0.0.1/p", "a=1");
+  Navigate(Start, "");
+  Navigate("http://127.0.0.1/p", "a=1");
   session().OnCloseRequested();
   EXPECT_EQ(Result(), "a=1\n" + Identification);
 }
 
 TEST_F(CaptureSessionTest, FailingLoadShowsTheErrorBoxAndSkipsTheGeometry) {
-  Open({::Start, "800", "-", "-", "-", "4"}, [](CaptureSession&) { throw std::runtime_error("no such place"); });
+  Open({Start, "800", "-", "-", "-", "4"}, [](CaptureSession&) { throw std::runtime_error("no such place"); });
   ASSERT_EQ(window_.errorBoxes.size(), 1u);
   EXPECT_EQ(window_.errorBoxes[0].second, "no such place.");
   EXPECT_TRUE(window_.shown);
@@ -259,10 +272,10 @@ TEST_F(CaptureSessionTest, FailingLoadShowsTheErrorBoxAndSkipsTheGeometry) {
 }
 
 TEST_F(CaptureSessionTest, CaptureInJsonCarriesTheSubmissionsEncoding) {
-  Open({"--json", ::Start});
-  view_.encoding = "windows-1252";
-  session().OnNavigation(::Start, "");
-  session().OnNavigation("http://127.0.0.1/p", "city=M%FCnchen&_action_=Cancel");
+  Open({"--json", Start});
+  encoding_ = "windows-1252";
+  Navigate(Start, "");
+  Navigate("http://127.0.0.1/p", "city=M%FCnchen&_action_=Cancel");
   EXPECT_EQ(Result(),
             "{\n  \"status\": \"cancelled\",\n  \"url\": \"http://127.0.0.1/p\",\n  \"fields\": [\n"
             "    {\"name\": \"city\", \"value\": \"M\xC3\xBCnchen\"},\n"
@@ -283,7 +296,7 @@ TEST_F(CaptureSessionTest, PageFromStandardInputIsShownHereAndNamedAsGiven) {
 }
 
 TEST_F(CaptureSessionTest, FailedLoadSaysWhyInJson) {
-  Open({"--json", ::Start});
+  Open({"--json", Start});
   session().OnLoadFailed("http://127.0.0.1:1/", "Could not connect: Connection refused");
   EXPECT_EQ(Result(),
             "{\n  \"status\": \"error\",\n  \"url\": \"http://127.0.0.1:1/\",\n"
@@ -293,7 +306,7 @@ TEST_F(CaptureSessionTest, FailedLoadSaysWhyInJson) {
 
 TEST_F(CaptureSessionTest, FillsAreHandedToTheViewBeforeTheLoad) {
   std::vector<std::pair<std::string, std::string>> seenAtLoad;
-  Open({"--fill=city=Paris", "--fill=topic=a=b", ::Start}, [&](CaptureSession&) { seenAtLoad = view_.fills; });
+  Open({"--fill=city=Paris", "--fill=topic=a=b", Start}, [&](CaptureSession&) { seenAtLoad = view_.fills; });
   EXPECT_EQ(seenAtLoad, (std::vector<std::pair<std::string, std::string>>{{"city", "Paris"}, {"topic", "a=b"}}));
   EXPECT_FALSE(view_.sizeAsked);
 }
@@ -301,9 +314,9 @@ TEST_F(CaptureSessionTest, FillsAreHandedToTheViewBeforeTheLoad) {
 // --fit: the window takes the page's size (the view's inset and the frame
 // added), centred on the work area, within it; once.
 TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
-  Open({"--fit", ::Start});
+  Open({"--fit", Start});
   EXPECT_TRUE(view_.sizeAsked);
-  session().OnNavigation(::Start, "");
+  Navigate(Start, "");
   session().OnPreferredSize(500, 400);
   EXPECT_EQ(window_.bounds.width, 508);
   EXPECT_EQ(window_.bounds.height, 408);
@@ -316,7 +329,7 @@ TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
 }
 
 TEST_F(CaptureSessionTest, FitIsWithinTheWorkAreaAndKeepsAGivenPosition) {
-  Open({"--fit", ::Start, "-", "-", "10", "20"}, nullptr, {{0, 0, 1024, 768}, {0, 0, 1024, 740}});
+  Open({"--fit", Start, "-", "-", "10", "20"}, nullptr, {{0, 0, 1024, 768}, {0, 0, 1024, 740}});
   session().OnPreferredSize(3000, 3000);
   EXPECT_EQ(window_.bounds, (Rect{10, 20, 1024, 740}));
 }
@@ -324,7 +337,7 @@ TEST_F(CaptureSessionTest, FitIsWithinTheWorkAreaAndKeepsAGivenPosition) {
 // On a work area less than the monitor (a panel at the top), in the middle
 // of what is left: a 1366x768 screen gives the window room above and below.
 TEST_F(CaptureSessionTest, FitCentresTheWindowOnTheWorkArea) {
-  Open({"--fit", ::Start}, nullptr, {{0, 0, 1366, 768}, {0, 32, 1366, 736}});
+  Open({"--fit", Start}, nullptr, {{0, 0, 1366, 768}, {0, 32, 1366, 736}});
   session().OnPreferredSize(400, 500);
   EXPECT_EQ(window_.bounds, (Rect{683 - 204, 32 + (736 - 508) / 2, 408, 508}));
 }
@@ -345,8 +358,8 @@ class MethodsParameterTest : public CaptureSessionTest, public testing::WithPara
 
 TEST_P(MethodsParameterTest, ParameterSevenIsReadAtTheCapture) {
   OpenPlain(GetParam().extra);
-  session().OnNavigation(::Start, "");
-  session().OnNavigation("http://127.0.0.1/p?q=2", "b=1");
+  Navigate(Start, "");
+  Navigate("http://127.0.0.1/p?q=2", "b=1");
   EXPECT_EQ(Result(), GetParam().result + Identification);
 }
 
@@ -373,7 +386,7 @@ struct GeometryCase {
 class GeometryTest : public CaptureSessionTest, public testing::WithParamInterface<GeometryCase> {};
 
 TEST_P(GeometryTest, PlacesAndSizesTheWindow) {
-  std::vector<std::string> arguments = {::Start};
+  std::vector<std::string> arguments = {Start};
   arguments.insert(arguments.end(), GetParam().geometry.begin(), GetParam().geometry.end());
   Open(arguments, nullptr, GetParam().monitor, GetParam().textScale);
   EXPECT_EQ(window_.bounds.left, GetParam().window.left);
@@ -419,3 +432,5 @@ TEST(ErrorBoxTextTest, AddsAFullStopAfterCharactersThatSortAfterIt) {
 }
 
 }  // namespace
+
+}  // namespace formsnare

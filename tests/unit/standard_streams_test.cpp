@@ -9,6 +9,8 @@
 #include "system/standard_streams.h"
 #include "unit/stdout_redirect.h"
 
+namespace formsnare {
+
 namespace {
 
 TEST(WriteStandardOutputTest, FullDeviceIsReported) {
@@ -61,3 +63,5 @@ TEST(DiagnosticsTest, InvalidBytesAreEscaped) {
 }
 
 }  // namespace
+
+}  // namespace formsnare

@@ -3,6 +3,8 @@
 
 #include "capture/start_page.h"
 
+namespace formsnare {
+
 namespace {
 
 struct EncodingCase {
@@ -69,3 +71,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace formsnare

@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace formsnare {
+
 class RedirectedStandardOutput {
  public:
   // target < 0: descriptor 1 is closed instead.
@@ -47,3 +49,5 @@ inline std::string CaptureStandardOutput(const std::function<void()>& action) {
   close(file);
   return text;
 }
+
+}  // namespace formsnare

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "capture/field_store.h"
+#include "output/field_store.h"
+
+namespace formsnare {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -15,3 +17,5 @@ inline Pairs StoreContents(const FieldStore& store) {
   for (const auto& [name, value] : store) pairs.emplace_back(name, value);
   return pairs;
 }
+
+}  // namespace formsnare

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "capture/numbered_fields.h"
+#include "output/numbered_fields.h"
 #include "capture/submission.h"
 #include "unit/store_contents.h"
+
+namespace formsnare {
 
 namespace {
 
@@ -96,3 +98,5 @@ TEST(CollectSubmissionTest, BodyEndsAtItsFirstZeroByte) {
 }
 
 }  // namespace
+
+}  // namespace formsnare

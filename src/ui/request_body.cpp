@@ -1,4 +1,4 @@
-#include "capture/request_body.h"
+#include "ui/request_body.h"
 
 #include <optional>
 #include <utility>
@@ -6,23 +6,22 @@
 
 #include <glib.h>
 
+#include "system/ascii_text.h"
+
+namespace formsnare {
+
 namespace {
 
 using Entry = std::pair<std::string, std::string>;
 
 void AppendEncoded(std::string& out, std::string_view bytes) {
-  static constexpr char Hex[] = "0123456789ABCDEF";
   for (char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (g_ascii_isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+    if (g_ascii_isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_')
       out += c;
-    } else if (c == ' ') {
+    else if (c == ' ')
       out += '+';
-    } else {
-      out += '%';
-      out += Hex[byte >> 4];
-      out += Hex[byte & 15];
-    }
+    else
+      AppendPercentByte(out, static_cast<unsigned char>(c));
   }
 }
 
@@ -34,12 +33,6 @@ std::string Encoded(const std::vector<Entry>& entries) {
     out += '=';
     AppendEncoded(out, value);
   }
-  return out;
-}
-
-std::string Lowercase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = g_ascii_tolower(c);
   return out;
 }
 
@@ -57,7 +50,7 @@ std::optional<std::string> Parameter(std::string_view header, std::string_view w
     std::string_view rest = Trimmed(header.substr(at + 1));
     const size_t equals = rest.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
-    const std::string name = Lowercase(Trimmed(rest.substr(0, equals)));
+    const std::string name = AsciiLowercase(Trimmed(rest.substr(0, equals)));
     rest = Trimmed(rest.substr(equals + 1));
     std::string value;
     if (!rest.empty() && rest.front() == '"') {
@@ -109,7 +102,7 @@ std::vector<Entry> MultipartEntries(std::string_view body, const std::string& bo
     for (size_t line = 0; line < headers.size();) {
       const size_t end = headers.find("\r\n", line);
       const std::string_view header = headers.substr(line, end - line);
-      if (Lowercase(header.substr(0, 20)) == "content-disposition:") {
+      if (AsciiLowercase(header.substr(0, 20)) == "content-disposition:") {
         name = Parameter(header, "name");
         filename = Parameter(header, "filename");
       }
@@ -146,7 +139,7 @@ std::vector<Entry> PlainTextEntries(std::string_view body) {
 }  // namespace
 
 std::string UrlEncodedBody(std::string_view contentType, std::string body) {
-  const std::string type = Lowercase(Trimmed(contentType.substr(0, contentType.find(';'))));
+  const std::string type = AsciiLowercase(Trimmed(contentType.substr(0, contentType.find(';'))));
   if (type == "multipart/form-data") {
     const std::optional<std::string> boundary = Parameter(contentType, "boundary");
     return boundary ? Encoded(MultipartEntries(body, *boundary)) : std::string();
@@ -154,3 +147,5 @@ std::string UrlEncodedBody(std::string_view contentType, std::string body) {
   if (type == "text/plain") return Encoded(PlainTextEntries(body));
   return body;
 }
+
+}  // namespace formsnare

@@ -1,5 +1,5 @@
-// Finds and loads the window module; part of the program itself, not of the
-// module.
+#include "system/private_module.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -9,7 +9,8 @@
 #include <glib/gi18n.h>
 
 #include "system/program_folder.h"
-#include "ui/desktop_module.h"
+
+namespace formsnare {
 
 namespace {
 
@@ -23,19 +24,15 @@ std::string ModulePath(const std::string& folder) {
 
 }  // namespace
 
-Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor) {
+void* PrivateModuleSymbol(const char* symbol) {
   const std::string folder = ProgramFolder();
   if (folder.empty()) throw std::runtime_error(_("cannot load the window module: the program's folder is unknown"));
   const std::string path = ModulePath(folder);
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) throw std::runtime_error(std::string(_("cannot load the window module: ")) + dlerror());
-  auto open = reinterpret_cast<decltype(&formsnare_open_desktop)>(dlsym(module, "formsnare_open_desktop"));
-  if (!open) throw std::runtime_error(std::string(_("cannot load the window module: ")) + path);
-  Window* window = nullptr;
-  WebView* view = nullptr;
-  open(&events, endSignalDescriptor, &window, &view);
-  Desktop desktop;
-  desktop.window.reset(window);
-  desktop.view.reset(view);
-  return desktop;
+  void* address = dlsym(module, symbol);
+  if (!address) throw std::runtime_error(std::string(_("cannot load the window module: ")) + path);
+  return address;
 }
+
+}  // namespace formsnare

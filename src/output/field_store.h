@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace formsnare {
+
 class FieldStore {
  public:
   explicit FieldStore(bool ignoreCase = false);
@@ -80,3 +82,5 @@ class FieldStore {
   std::vector<Slot> index_;
   bool ignoreCase_ = false;
 };
+
+}  // namespace formsnare

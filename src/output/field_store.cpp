@@ -1,9 +1,13 @@
-#include "capture/field_store.h"
+#include "output/field_store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include <glib.h>
+
+namespace formsnare {
 
 // A record: key length and value length as variable-length integers (seven
 // bits a byte), then the key's bytes, then the value's.
@@ -26,12 +30,10 @@ uint64_t Mix(uint64_t h) {
   return h;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Up to eight bytes of the key, folded to lower case when asked.
 uint64_t Word(const char* p, size_t size, bool fold) {
   char bytes[8] = {};
-  for (size_t i = 0; i < size; ++i) bytes[i] = fold ? AsciiLower(p[i]) : p[i];
+  for (size_t i = 0; i < size; ++i) bytes[i] = fold ? g_ascii_tolower(p[i]) : p[i];
   uint64_t word;
   std::memcpy(&word, bytes, 8);
   return word;
@@ -148,7 +150,7 @@ bool FieldStore::SameName(std::string_view a, std::string_view b) const {
   if (!ignoreCase_) return a == b;
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i])) return false;
   return true;
 }
 
@@ -194,3 +196,5 @@ void FieldStore::Set(std::string_view key, std::string_view value) {
 std::pair<std::string_view, std::string_view> FieldStore::Iterator::operator*() const {
   return {NameOf(*at_), ValueOf(*at_)};
 }
+
+}  // namespace formsnare

@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "capture/field_store.h"
+#include "output/field_store.h"
+
+namespace formsnare {
 
 // Stores pairs without ever losing a value. A name that arrives again gets a
 // count entry (name + "0") and all its values under name + "1", name + "2",
@@ -58,3 +60,5 @@ class NumberedFields {
   std::unordered_set<std::string> basesInUse_;              // as compared
   bool ignoreCase_;
 };
+
+}  // namespace formsnare

@@ -1,7 +1,11 @@
-#include "capture/numbered_fields.h"
+#include "output/numbered_fields.h"
 
 #include <cstdint>
 #include <string>
+
+#include "system/ascii_text.h"
+
+namespace formsnare {
 
 namespace {
 
@@ -10,11 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string NumberedFields::Key(std::string_view name) const {
-  std::string key(name);
-  if (ignoreCase_)
-    for (char& c : key)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
+  return ignoreCase_ ? AsciiLowercase(name) : std::string(name);
 }
 
 bool NumberedFields::NameNumberedFrom(const std::string& base) const {
@@ -72,3 +72,5 @@ void NumberedFields::Add(std::string_view name, std::string_view value) {
   store_.Set(numbering.base + "0", countText);
   store_.Set(numbering.base + countText, value);
 }
+
+}  // namespace formsnare

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace formsnare {
+
 // The body of a request whose Content-Type is `contentType` as URL-encoded
 // name=value pairs, in the same order and the same character encoding:
 // - a URL-encoded body (or one without a type) is kept as it is;
@@ -17,3 +19,5 @@
 // The bytes are encoded as a URL-encoded form encodes them: letters, digits
 // and "*-._" as they are, a blank as "+", every other byte as %XX.
 std::string UrlEncodedBody(std::string_view contentType, std::string body);
+
+}  // namespace formsnare
