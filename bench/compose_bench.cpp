@@ -33,8 +33,7 @@ std::string MakeBody(size_t size) {
 
 int main() {
   using Clock = std::chrono::steady_clock;
-  std::printf("%-8s %-6s %10s %10s %12s %14s\n", "body", "format", "pairs", "MB/s", "ns per byte",
-              "peak / body");
+  std::printf("%-8s %-6s %10s %10s %12s %14s\n", "body", "format", "pairs", "MB/s", "ns per byte", "peak / body");
   for (size_t size : {size_t(1) << 10, size_t(1) << 20, size_t(16) << 20}) {
     std::string body = MakeBody(size);
     for (int format = 1; format <= 4; ++format) {
@@ -60,9 +59,10 @@ int main() {
       }
       double bytes = double(size) * rounds;
       std::printf("%-8s %-6d %10zu %10.1f %12.2f %14.2f\n",
-                  size < (1 << 20) ? "1 KiB" : size < (16 << 20) ? "1 MiB" : "16 MiB", format,
-                  pairs, bytes / seconds / 1e6, seconds * 1e9 / bytes,
-                  double(peak) / double(size));
+                  size < (1 << 20)    ? "1 KiB"
+                  : size < (16 << 20) ? "1 MiB"
+                                      : "16 MiB",
+                  format, pairs, bytes / seconds / 1e6, seconds * 1e9 / bytes, double(peak) / double(size));
       (void)resultSize;
     }
   }

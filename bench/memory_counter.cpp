@@ -1,7 +1,7 @@
 #include "memory_counter.h"
 
-#include <cstdlib>
 #include <malloc.h>
+#include <cstdlib>
 #include <new>
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "fuzz_check.h"
 #include "cli/number_or.h"
+#include "fuzz_check.h"
 
 using namespace formsnare;
 
@@ -21,9 +21,12 @@ std::optional<int64_t> Reference(std::string text) {
     return !s.empty() && s.find_first_not_of(set) == std::string::npos;
   };
   std::string hex;
-  if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0) hex = text.substr(2);
-  else if (!text.empty() && (text[0] == '$' || text[0] == 'x' || text[0] == 'X')) hex = text.substr(1);
-  else hex = "-";  // not hexadecimal
+  if (text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0)
+    hex = text.substr(2);
+  else if (!text.empty() && (text[0] == '$' || text[0] == 'x' || text[0] == 'X'))
+    hex = text.substr(1);
+  else
+    hex = "-";  // not hexadecimal
   if (hex != "-") {
     if (!allOf(hex, "0123456789abcdefABCDEF")) return std::nullopt;
     size_t first = hex.find_first_not_of('0');

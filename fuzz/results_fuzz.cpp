@@ -53,12 +53,23 @@ std::string BatchWritten(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '|': out += "%7C"; break;
-      case '&': out += "%26"; break;
-      case '<': out += "%3C"; break;
-      case '>': out += "%3E"; break;
-      case '^': out += "%5E"; break;
-      default: out += c;
+      case '|':
+        out += "%7C";
+        break;
+      case '&':
+        out += "%26";
+        break;
+      case '<':
+        out += "%3C";
+        break;
+      case '>':
+        out += "%3E";
+        break;
+      case '^':
+        out += "%5E";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -173,8 +184,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckMacro(result, shown);
       CheckCallerNames(shown, outcome.Pairs(), true);
       break;
-    case 3: CheckXml(result, shown); break;
-    default: CheckPlainOrBatch(result, shown, ""); break;
+    case 3:
+      CheckXml(result, shown);
+      break;
+    default:
+      CheckPlainOrBatch(result, shown, "");
+      break;
   }
   return 0;
 }

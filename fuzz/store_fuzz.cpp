@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
 #include <stdexcept>
+#include "fuzz_check.h"
 
 #include "output/field_store.h"
 #include "output/numbered_fields.h"
@@ -140,8 +140,8 @@ void DriveAddField(FuzzedDataProvider& input) {
   for (const auto& call : calls) {
     const std::string& name = call.first;
     const std::string& value = call.second;
-    Raised expected = lettersOnly ? ModelAddField(model, name, value)
-                                  : (name.empty() ? Raised::InvalidKey : Raised::None);
+    Raised expected =
+        lettersOnly ? ModelAddField(model, name, value) : (name.empty() ? Raised::InvalidKey : Raised::None);
     Raised raised = Try([&] { fields.Add(name, value); });
     FUZZ_CHECK(raised == expected);
     if (raised == Raised::None) {
@@ -167,8 +167,7 @@ void DriveAddField(FuzzedDataProvider& input) {
     FUZZ_CHECK(store.Value(name) == values[0]);
     if (values.size() == 1) continue;
     FUZZ_CHECK(store.Value(name + "0") == std::to_string(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-      FUZZ_CHECK(store.Value(name + std::to_string(i + 1)) == values[i]);
+    for (size_t i = 0; i < values.size(); ++i) FUZZ_CHECK(store.Value(name + std::to_string(i + 1)) == values[i]);
   }
 }
 

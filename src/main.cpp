@@ -32,8 +32,7 @@
 namespace formsnare {
 namespace {
 
-constexpr std::string_view UsageLine =
-    "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
+constexpr std::string_view UsageLine = "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
 [[noreturn]] void ExitWithMessage(const std::string& message, int status) {
   Warn(message);
@@ -105,12 +104,16 @@ int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
   if (!options.exitStatus) return written ? ExitOk : ExitFailure;
   if (!written) return ExitProgramFailed;
   switch (outcome.kind) {
-    case Outcome::Kind::Submitted: return ExitSubmitted;
+    case Outcome::Kind::Submitted:
+      return ExitSubmitted;
     case Outcome::Kind::Cancelled:
     case Outcome::Kind::Closed:
-    case Outcome::Kind::Signalled: return ExitCancelledOrClosed;
-    case Outcome::Kind::TimedOut: return ExitTimedOut;
-    case Outcome::Kind::LoadFailed: return ExitLoadFailed;
+    case Outcome::Kind::Signalled:
+      return ExitCancelledOrClosed;
+    case Outcome::Kind::TimedOut:
+      return ExitTimedOut;
+    case Outcome::Kind::LoadFailed:
+      return ExitLoadFailed;
   }
   return ExitProgramFailed;
 }
@@ -166,7 +169,8 @@ int WriteResult(const Options& options, const Outcome& outcome) {
   if (outcome.kind == Outcome::Kind::LoadFailed)
     Warn(Printf(_("the page could not be loaded: %s: %s"), outcome.url.c_str(),
                 outcome.reason.empty() ? _("no reason given") : outcome.reason.c_str()));
-  const bool written = WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format, options.prefix));
+  const bool written =
+      WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format, options.prefix));
   return ExitStatusOf(options, outcome, written);
 }
 

@@ -60,7 +60,6 @@ std::string EngineDecodedKey(std::string_view encoding, std::string_view text) {
   return key;
 }
 
-
 std::vector<std::pair<std::string, std::string>> LegacyEncodedTexts(const Outcome& outcome) {
   std::vector<std::pair<std::string, std::string>> texts;
   std::set<std::string> seen;

@@ -37,8 +37,7 @@ Rect KeptOnWorkArea(Rect bounds, const Rect& workArea, const RequestedGeometry& 
   // (The window fits by now, so each range below is not empty.)
   if (!requested.left)
     bounds.left = std::clamp(bounds.left, workArea.left, workArea.left + workArea.width - bounds.width);
-  if (!requested.top)
-    bounds.top = std::clamp(bounds.top, workArea.top, workArea.top + workArea.height - bounds.height);
+  if (!requested.top) bounds.top = std::clamp(bounds.top, workArea.top, workArea.top + workArea.height - bounds.height);
   return bounds;
 }
 

@@ -20,12 +20,12 @@ inline constexpr const char* ErrorBoxTitle = "Form Snare";
 
 // What the caller asked of the run, as far as the window and the capture go.
 struct CaptureSettings {
-  std::string address;  // the page's URL or file, exactly as the caller gave it
+  std::string address;               // the page's URL or file, exactly as the caller gave it
   bool pageOnStandardInput = false;  // the page's text is handed to the session
   // The window's outer size and position; empty: the window keeps its own.
   std::optional<int32_t> width, height, left, top;
   Methods methods = Methods::BodyThenQuery;  // which of the submission's pairs count
-  bool decodeTexts = false;  // the result gives the texts decoded (JSON)
+  bool decodeTexts = false;                  // the result gives the texts decoded (JSON)
   std::optional<int> timeoutMilliseconds;
   std::string title = DefaultWindowTitle;
   // Controls named as the first of a pair get the second as their value.

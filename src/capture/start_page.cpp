@@ -35,7 +35,8 @@ class Prescan {
         const size_t end = bytes_.find("-->", at_ + 2);
         if (end == std::string_view::npos) return {};
         at_ = end + 3;
-      } else if (AheadLower("<meta") && at_ + 5 < bytes_.size() && (IsSpace(bytes_[at_ + 5]) || bytes_[at_ + 5] == '/')) {
+      } else if (AheadLower("<meta") && at_ + 5 < bytes_.size() &&
+                 (IsSpace(bytes_[at_ + 5]) || bytes_[at_ + 5] == '/')) {
         at_ += 5;
         std::string found = Meta();
         if (!found.empty()) return found;

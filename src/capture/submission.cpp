@@ -12,8 +12,8 @@ std::string QueryText(std::string_view url) {
   std::string text(url);
   g_autofree char* query = nullptr;
   // As sent: nothing decoded, and a URL with odd bytes still parses.
-  if (!g_uri_split(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr,
-                   nullptr, nullptr, nullptr, nullptr, &query, nullptr, nullptr))
+  if (!g_uri_split(text.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_PARSE_RELAXED), nullptr, nullptr, nullptr,
+                   nullptr, nullptr, &query, nullptr, nullptr))
     return {};
   return query ? query : "";
 }

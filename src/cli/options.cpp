@@ -82,7 +82,8 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
     noValue();
     options.exitStatus = true;
   } else if (name == "--fill") {
-    if (!hasValue) throw UsageError(Printf(_("--fill needs a field's name and a value: --fill=NAME=VALUE, not '%s'"), ""));
+    if (!hasValue)
+      throw UsageError(Printf(_("--fill needs a field's name and a value: --fill=NAME=VALUE, not '%s'"), ""));
     options.fills.push_back(Fill(value));
   } else if (name == "--fit") {
     noValue();

@@ -17,8 +17,8 @@
 namespace formsnare {
 
 struct Options {
-  int positionalCount = 0;  // how many positional parameters were given
-  std::string url;          // parameter 1, handed to the web view unchanged
+  int positionalCount = 0;           // how many positional parameters were given
+  std::string url;                   // parameter 1, handed to the web view unchanged
   bool pageOnStandardInput = false;  // parameter 1 is exactly "-": the page comes on standard input
   // Parameters 2 to 5: the window's outer size and position. Empty when the
   // parameter is absent or not a non-negative integer: the window then keeps
@@ -28,12 +28,12 @@ struct Options {
   Methods methods = Methods::BodyThenQuery;  // parameter 7: 0 to 3
 
   // Options: --name or --name=value, anywhere on the command line.
-  bool help = false;     // --help, or -h alone
-  bool version = false;  // --version
-  bool json = false;     // --json: one JSON document instead of the format
+  bool help = false;                       // --help, or -h alone
+  bool version = false;                    // --version
+  bool json = false;                       // --json: one JSON document instead of the format
   std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS
   std::optional<std::string> title;        // --title=TEXT
-  bool exitStatus = false;  // --exit-status: the exit status tells the outcome
+  bool exitStatus = false;                 // --exit-status: the exit status tells the outcome
   // --fill=NAME=VALUE, as often as wanted: controls named NAME get VALUE
   // before the user sees the page.
   std::vector<std::pair<std::string, std::string>> fills;

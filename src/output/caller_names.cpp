@@ -61,8 +61,10 @@ unsigned char DecodedByte(std::string_view value, size_t at) {
 size_t WholeCharactersBefore(std::string_view value, size_t at) {
   if (at >= value.size()) return value.size();
   // Not inside an escape: a "%" always begins one when two hex digits follow.
-  if (at >= 1 && IsEscape(value, at - 1)) at -= 1;
-  else if (at >= 2 && IsEscape(value, at - 2)) at -= 2;
+  if (at >= 1 && IsEscape(value, at - 1))
+    at -= 1;
+  else if (at >= 2 && IsEscape(value, at - 2))
+    at -= 2;
   // Nor inside a UTF-8 sequence: back to its first byte (at most three
   // bytes follow it; more are no text anyway).
   for (int back = 0; back < 3 && at > 0 && (DecodedByte(value, at) & 0xC0) == 0x80; ++back)
@@ -85,8 +87,10 @@ size_t KeptValueLength(Format format, std::string_view finalName, std::string_vi
   size_t used = 0, kept = 0;
   for (; kept < value.size(); ++kept) {
     size_t cost = 1;
-    if (format == Format::Batch) cost = Filtered(layout.valueFilter, value.substr(kept, 1)).size();
-    else if (value[kept] == '*' && kept > 0 && value[kept - 1] == '/') cost = 3;
+    if (format == Format::Batch)
+      cost = Filtered(layout.valueFilter, value.substr(kept, 1)).size();
+    else if (value[kept] == '*' && kept > 0 && value[kept - 1] == '/')
+      cost = 3;
     if (used + cost > room) break;
     used += cost;
   }

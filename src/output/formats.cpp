@@ -6,9 +6,7 @@ namespace formsnare {
 
 namespace {
 
-bool IsNameStart(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
@@ -63,9 +61,15 @@ void XmlEscape(std::string_view text, std::string& escaped) {
     escaped.append(text.substr(0, special));
     if (special == std::string_view::npos) return;
     switch (text[special]) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      default: escaped += "&gt;"; break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      default:
+        escaped += "&gt;";
+        break;
     }
     text.remove_prefix(special + 1);
   }
@@ -79,9 +83,8 @@ const AssignmentFormat Formats[] = {
     // SAS macro assignments
     {"", "%let ", ValidName, " ", "=", " ", MacroQuote, ";\n", ""},
     // XML table
-    {"<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n", "\t<submit>\n\t\t<name> ",
-     XmlEscape, " </name>\n", "", "\t\t<value> ", XmlEscape, " </value>\n\t</submit>\n",
-     "</table>\n"},
+    {"<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n", "\t<submit>\n\t\t<name> ", XmlEscape,
+     " </name>\n", "", "\t\t<value> ", XmlEscape, " </value>\n\t</submit>\n", "</table>\n"},
     // plain pairs
     {"", "", AsIs, "", "=", "", AsIs, "\n", ""},
 };
@@ -90,8 +93,7 @@ const AssignmentFormat Formats[] = {
 
 const AssignmentFormat& FormatOf(Format format) { return Formats[static_cast<int>(format) - 1]; }
 
-void AppendEntry(std::string& out, const AssignmentFormat& format, std::string_view name,
-                 std::string_view value) {
+void AppendEntry(std::string& out, const AssignmentFormat& format, std::string_view name, std::string_view value) {
   out += format.namePrefix;
   format.nameFilter(name, out);
   out += format.nameSuffix;

@@ -58,7 +58,6 @@ const AssignmentFormat& FormatOf(Format format);
 
 // Appends one entry as the format writes it: prefix, filtered name, suffix,
 // separator, prefix, filtered value, suffix.
-void AppendEntry(std::string& out, const AssignmentFormat& format, std::string_view name,
-                 std::string_view value);
+void AppendEntry(std::string& out, const AssignmentFormat& format, std::string_view name, std::string_view value);
 
 }  // namespace formsnare

@@ -17,8 +17,7 @@ std::string UrlDecodedBytes(std::string_view sent) {
     char c = sent[i];
     if (c == '+') {
       bytes += ' ';
-    } else if (c == '%' && i + 2 < sent.size() && g_ascii_isxdigit(sent[i + 1]) &&
-               g_ascii_isxdigit(sent[i + 2])) {
+    } else if (c == '%' && i + 2 < sent.size() && g_ascii_isxdigit(sent[i + 1]) && g_ascii_isxdigit(sent[i + 2])) {
       bytes += static_cast<char>(g_ascii_xdigit_value(sent[i + 1]) * 16 + g_ascii_xdigit_value(sent[i + 2]));
       i += 2;
     } else {
@@ -37,9 +36,12 @@ size_t InvalidSequenceLength(const unsigned char* bytes, size_t size) {
   const unsigned char lead = bytes[0];
   size_t needed = 0;
   unsigned char lower = 0x80, upper = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) needed = 1;
-  else if (lead >= 0xE0 && lead <= 0xEF) needed = 2;
-  else if (lead >= 0xF0 && lead <= 0xF4) needed = 3;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    needed = 1;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    needed = 2;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    needed = 3;
   if (lead == 0xE0) lower = 0xA0;
   if (lead == 0xED) upper = 0x9F;
   if (lead == 0xF0) lower = 0x90;
@@ -117,11 +119,21 @@ std::string JsonString(std::string_view utf8) {
   for (char c : utf8) {
     unsigned char byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (byte < 0x20) {
           out += "\\u00";
@@ -139,12 +151,17 @@ namespace {
 
 const char* StatusWord(Outcome::Kind kind) {
   switch (kind) {
-    case Outcome::Kind::Submitted: return "submitted";
-    case Outcome::Kind::Cancelled: return "cancelled";
+    case Outcome::Kind::Submitted:
+      return "submitted";
+    case Outcome::Kind::Cancelled:
+      return "cancelled";
     case Outcome::Kind::Closed:
-    case Outcome::Kind::Signalled: return "closed";
-    case Outcome::Kind::TimedOut: return "timeout";
-    case Outcome::Kind::LoadFailed: return "error";
+    case Outcome::Kind::Signalled:
+      return "closed";
+    case Outcome::Kind::TimedOut:
+      return "timeout";
+    case Outcome::Kind::LoadFailed:
+      return "error";
   }
   return "error";
 }
@@ -152,10 +169,14 @@ const char* StatusWord(Outcome::Kind kind) {
 std::string_view DetailOf(Outcome::Kind kind) {
   switch (kind) {
     case Outcome::Kind::Closed:
-    case Outcome::Kind::Signalled: return WarningDetail;
-    case Outcome::Kind::TimedOut: return TimeoutDetail;
-    case Outcome::Kind::LoadFailed: return ErrorDetail;
-    default: return {};
+    case Outcome::Kind::Signalled:
+      return WarningDetail;
+    case Outcome::Kind::TimedOut:
+      return TimeoutDetail;
+    case Outcome::Kind::LoadFailed:
+      return ErrorDetail;
+    default:
+      return {};
   }
 }
 

@@ -45,8 +45,8 @@ class NumberedFields {
   std::string Key(std::string_view name) const;
 
   struct Numbering {
-    std::string base;     // what the count and numbered entries start with
-    uint32_t count = 0;   // values so far
+    std::string base;    // what the count and numbered entries start with
+    uint32_t count = 0;  // values so far
   };
 
   FieldStore store_;
@@ -57,7 +57,7 @@ class NumberedFields {
   // ... and those that end in "_", which a numbering's base could become.
   std::unordered_set<std::string> namesEndingInUnderscore_;
   std::unordered_map<std::string, Numbering> numberings_;  // by repeated name, as compared
-  std::unordered_set<std::string> basesInUse_;              // as compared
+  std::unordered_set<std::string> basesInUse_;             // as compared
   bool ignoreCase_;
 };
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "output/numbered_fields.h"
 #include "capture/outcome.h"
 #include "output/caller_names.h"
 #include "output/formats.h"
+#include "output/numbered_fields.h"
 
 namespace formsnare {
 
@@ -19,8 +19,7 @@ inline constexpr std::string_view WebsiteHost = "formsnare.example";
 
 // Entries of the warning result: the window went away before a submission.
 inline constexpr std::string_view WarningCode = "_WINDOW_CLOSED_";
-inline constexpr std::string_view WarningDetail =
-    "The window was closed before a form was submitted.";
+inline constexpr std::string_view WarningDetail = "The window was closed before a form was submitted.";
 
 // What the JSON result says of a failed navigation.
 inline constexpr std::string_view ErrorDetail = "The page could not be loaded.";

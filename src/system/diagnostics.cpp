@@ -25,9 +25,7 @@ std::string WithInvalidBytesEscaped(std::string_view text) {
   return out;
 }
 
-std::string DiagnosticLine(std::string_view message) {
-  return "formsnare: " + WithInvalidBytesEscaped(message) + "\n";
-}
+std::string DiagnosticLine(std::string_view message) { return "formsnare: " + WithInvalidBytesEscaped(message) + "\n"; }
 
 void Warn(std::string_view message) {
   // (A formatted write: the program's fortified calls include this one.)

@@ -1,8 +1,8 @@
 #include "system/end_signals.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace formsnare {
 

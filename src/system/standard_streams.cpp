@@ -1,16 +1,16 @@
 #include "system/standard_streams.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <stdexcept>
 #include <system_error>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <glib/gi18n.h>
 
@@ -84,8 +84,9 @@ void WriteStandardOutput(std::string_view bytes) {
     if (!WaitFor(outputFd, POLLOUT, std::nullopt, Priority::Ready, timedOut))
       throw std::runtime_error(
           _("Cannot write to standard output: the run was asked to end while the reader was not reading"));
-    ssize_t written = socket ? send(outputFd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
-                             : write(outputFd, bytes.data(), pipe ? std::min<size_t>(bytes.size(), PIPE_BUF) : bytes.size());
+    ssize_t written =
+        socket ? send(outputFd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+               : write(outputFd, bytes.data(), pipe ? std::min<size_t>(bytes.size(), PIPE_BUF) : bytes.size());
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (written < 0) {
       if (errno == EINTR) continue;

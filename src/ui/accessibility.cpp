@@ -1,7 +1,7 @@
 #include "ui/accessibility.h"
 
-#include <gio/gio.h>
 #include <gdk/gdkx.h>
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 
 namespace formsnare {
@@ -24,8 +24,8 @@ void SkipAccessibilityWithoutABus() {
     GdkAtom type;
     gint format = 0, length = 0;
     g_autofree guchar* data = nullptr;
-    if (gdk_property_get(root, gdk_atom_intern_static_string("AT_SPI_BUS"), GDK_NONE, 0, 1024, FALSE, &type,
-                         &format, &length, &data) &&
+    if (gdk_property_get(root, gdk_atom_intern_static_string("AT_SPI_BUS"), GDK_NONE, 0, 1024, FALSE, &type, &format,
+                         &length, &data) &&
         length > 0)
       return;
   }
@@ -33,9 +33,9 @@ void SkipAccessibilityWithoutABus() {
   if (IsSet("DBUS_SESSION_BUS_ADDRESS")) {
     g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus) {
-      g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-          bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
-          G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+      g_autoptr(GVariant) reply =
+          g_dbus_connection_call_sync(bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+                                      G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
       if (reply) return;
     }
   }

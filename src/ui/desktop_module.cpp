@@ -15,8 +15,8 @@
 namespace formsnare {
 
 extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(CaptureEvents* events,
-                                                                               int endSignalDescriptor,
-                                                                               Window** window, WebView** view) {
+                                                                              int endSignalDescriptor, Window** window,
+                                                                              WebView** view) {
   // Before anything of the toolkit starts: a page that cannot be sandboxed
   // is not shown at all.
   if (const std::string why = WhyTheUserFoldersCannotBeUsed(); !why.empty()) throw std::runtime_error(why);

@@ -19,8 +19,7 @@ struct Desktop {
 };
 
 // The module's one entry point (C linkage, so that it is found by name).
-extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, Window** window,
-                                       WebView** view);
+extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, Window** window, WebView** view);
 
 // Loads the module and opens a window with a web view in it, raising their
 // events on `events`; `endSignalDescriptor` becomes readable when an end

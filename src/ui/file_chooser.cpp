@@ -48,16 +48,15 @@ void OnResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      "Select File", gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
-      GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new("Select File", gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+                                  GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_select_multiple(chooser, webkit_file_chooser_request_get_select_multiple(request));
   if (GtkFileFilter* filter = webkit_file_chooser_request_get_mime_types_filter(request))
     gtk_file_chooser_set_filter(chooser, filter);
   auto* choice = new Choice{GObjectRef<GtkFileChooserNative>(dialog),
-                            GObjectRef<WebKitFileChooserRequest>::Share(request),
-                            RecentFiles()};
+                            GObjectRef<WebKitFileChooserRequest>::Share(request), RecentFiles()};
   g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), choice);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));

@@ -119,8 +119,10 @@
     if (!event.isTrusted || !(event.target instanceof HTMLFormElement)) return;
     const form = event.target;
     const number = ++events;
-    channel.postMessage({kind: 'form', number, method: submissionMethod(form), encoding: submissionEncoding(form),
-                         target: submissionTarget(form)});
+    // (As text: a form's control named "action" or "method" stands in for
+    // the form's own property of that name.)
+    channel.postMessage({kind: 'form', number, method: String(submissionMethod(form)),
+                         encoding: String(submissionEncoding(form)), target: String(submissionTarget(form))});
     keepOpener(form);
     emptyFiles(event.formData);
     // Added now, it comes after every listener the page has so far; and

@@ -8,11 +8,9 @@
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 
-
 namespace formsnare {
 
-GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEvents& events,
-                                   int endSignalDescriptor)
+GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEvents& events, int endSignalDescriptor)
     : traces_(std::move(traces)), events_(events) {
   window_.reset(GTK_WINDOW(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
   // The theme's "view" style is the colour of text views and lists: the
@@ -29,12 +27,13 @@ GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEve
   typeAhead_ = std::make_unique<TypeAhead>(window_.get(), [this] { events_.OnCloseRequested(); });
 #ifdef FORMSNARE_BENCH_LOG
   g_signal_connect(window_.get(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) {
-    static bool logged = false;
-    // On the monotonic clock, as the benchmark times the start.
-    if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", g_get_monotonic_time() / 1000.0);
-    logged = true;
-    return FALSE;
-  }), nullptr);
+                     static bool logged = false;
+                     // On the monotonic clock, as the benchmark times the start.
+                     if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", g_get_monotonic_time() / 1000.0);
+                     logged = true;
+                     return FALSE;
+                   }),
+                   nullptr);
 #endif
   // A caller giving up on us still gets a well-formed result; a signal
   // that came before the loop runs is raised at its first turn.
@@ -126,8 +125,7 @@ gboolean GtkCaptureWindow::OnSignal(gint, GIOCondition, gpointer self) {
 void GtkCaptureWindow::ShowErrorBox(const std::string& title, const std::string& text) {
   g_autofree char* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
   GtkWindow* parent = gtk_widget_get_visible(GTK_WIDGET(window_.get())) ? window_.get() : nullptr;
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
-                                             "%s", valid);
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   GtkDialog* outer = openErrorBox_;
   openErrorBox_ = GTK_DIALOG(dialog);

@@ -1,10 +1,10 @@
 #include "ui/helper_processes.h"
 
-#include <csignal>
 #include <dirent.h>
-#include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <csignal>
+#include <sstream>
 #include <vector>
 
 #include <glib-unix.h>

@@ -43,8 +43,8 @@ gboolean NewWindowSubmissions::OnDecision(WebKitWebView* view, WebKitPolicyDecis
   g_autofree char* target = static_cast<char*>(g_object_steal_data(G_OBJECT(view), "formsnare-submission"));
   WebKitURIRequest* request =
       type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
-          ? webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(
-                WEBKIT_NAVIGATION_POLICY_DECISION(decision)))
+          ? webkit_navigation_action_get_request(
+                webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision)))
           : nullptr;
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
   if (target && request && IsPost(request) && uri && WithoutFragment(uri) == target)

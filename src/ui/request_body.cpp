@@ -73,9 +73,12 @@ std::string Unescaped(std::string_view quoted) {
   std::string out;
   for (size_t i = 0; i < quoted.size(); ++i) {
     const std::string_view next = quoted.substr(i, 3);
-    if (next == "%22") out += '"';
-    else if (next == "%0D") out += '\r';
-    else if (next == "%0A") out += '\n';
+    if (next == "%22")
+      out += '"';
+    else if (next == "%0D")
+      out += '\r';
+    else if (next == "%0A")
+      out += '\n';
     else {
       out += quoted[i];
       continue;

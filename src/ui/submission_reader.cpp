@@ -68,8 +68,7 @@ void SubmissionReader::Capture(WebKitWebView* view, WebKitPolicyDecision* decisi
   expected_[marking->address] = {target, filesEmptied};
   webkit_web_view_send_message_to_page(
       view,
-      webkit_user_message_new(SubmissionMarkMessage,
-                              g_variant_new("(ss)", target.c_str(), marking->address.c_str())),
+      webkit_user_message_new(SubmissionMarkMessage, g_variant_new("(ss)", target.c_str(), marking->address.c_str())),
       cancellable_.get(), OnMarked, marking);
 }
 

@@ -7,18 +7,18 @@
 
 #include <glib/gi18n.h>
 
-#include "ui/request_body.h"
 #include "capture/start_page.h"
+#include "system/diagnostics.h"
+#include "ui/address_parts.h"
 #include "ui/dialog_behaviour_script.h"
+#include "ui/engine_setup.h"
 #include "ui/file_chooser.h"
 #include "ui/form_encoding_script.h"
 #include "ui/helper_processes.h"
-#include "system/diagnostics.h"
 #include "ui/js_string.h"
-#include "ui/address_parts.h"
-#include "ui/engine_setup.h"
 #include "ui/page_chrome.h"
 #include "ui/page_sandbox.h"
+#include "ui/request_body.h"
 
 namespace formsnare {
 
@@ -84,9 +84,9 @@ void WebKitView::AddDialogBehaviour() {
   fills += "]";
   const std::string source =
       std::string(DialogBehaviourScript) + "(" + fills + ", " + (reportSize_ ? "true" : "false") + ");";
-  g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      CaptureWorld, nullptr, nullptr);
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
 }
 
@@ -94,7 +94,8 @@ void WebKitView::CreateView() {
   context_.reset(NewFormContext(pendingAddress_));
 
   submissions_ = std::make_unique<SubmissionReader>(
-      context_.get(), [this](const std::string& target, const std::string& contentType, std::string body) {
+      context_.get(),
+      [this](const std::string& target, const std::string& contentType, std::string body) {
         lastNavigationWasForm_ = true;
         lastNavigationPosted_ = true;
         events_.OnNavigation(NavigationTo(target, UrlEncodedBody(contentType, std::move(body))));
@@ -106,19 +107,18 @@ void WebKitView::CreateView() {
   content_.reset(webkit_user_content_manager_new());
   g_signal_connect(content_.get(), (std::string("script-message-received::") + FormChannel).c_str(),
                    G_CALLBACK(OnFormMessage), this);
-  webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), FormChannel,
-                                                                        CaptureWorld);
-  g_autoptr(WebKitUserScript) script = webkit_user_script_new_for_world(
-      FormEncodingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
+  webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), FormChannel, CaptureWorld);
+  g_autoptr(WebKitUserScript) script =
+      webkit_user_script_new_for_world(FormEncodingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   AddDialogBehaviour();
 
   g_autoptr(WebKitSettings) settings = NewFormSettings();
 
-  view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
-                                                              "user-content-manager", content_.get(),
-                                                              "settings", settings, nullptr))));
+  view_.reset(WEBKIT_WEB_VIEW(
+      g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+                                     content_.get(), "settings", settings, nullptr))));
 
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
@@ -165,8 +165,8 @@ void WebKitView::Load(const std::string& url) {
   // relative links resolve the same), with the encoding the page declares.
   g_autofree char* file = g_filename_from_uri(pendingAddress_.c_str(), nullptr, nullptr);
   g_autofree char* folder = file ? g_path_get_dirname(file) : nullptr;
-  g_autofree char* folderUri = folder && g_utf8_validate(folder, -1, nullptr)
-                                   ? g_filename_to_uri(folder, nullptr, nullptr) : nullptr;
+  g_autofree char* folderUri =
+      folder && g_utf8_validate(folder, -1, nullptr) ? g_filename_to_uri(folder, nullptr, nullptr) : nullptr;
   g_autofree gchar* contents = nullptr;
   gsize length = 0;
   if (file && !g_utf8_validate(file, -1, nullptr) && folderUri &&
@@ -267,17 +267,16 @@ void WebKitView::SetBounds(const Rect& bounds) {
   gtk_widget_set_size_request(GTK_WIDGET(view_.get()), bounds.width, bounds.height);
 }
 
-gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                       WebKitPolicyDecisionType type, gpointer self) {
+gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer self) {
   auto* browser = static_cast<WebKitView*>(self);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return browser->DecideResponse(decision);
   return browser->DecideNavigation(decision, type);
 }
 
-gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision,
-                                         WebKitPolicyDecisionType type) {
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   // The address asked only for the local navigations it allows: nothing is
   // loaded there, and the page's text comes now.
   if (priming_) {
@@ -349,8 +348,7 @@ bool WebKitView::CarriesBody(WebKitNavigationAction* action) const {
   // Schemes other than HTTP (a local file) have no request method: a form
   // submitted there by POST still carries its body.
   WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
-  return (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
-          type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED) &&
+  return (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED || type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED) &&
          lastMethod_ == "post";
 }
 
@@ -375,11 +373,9 @@ gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
   return FALSE;
 }
 
-gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
-                                     gpointer self) {
+gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
   // Loads we stopped ourselves, or that a newer navigation replaced, did not fail.
-  if (g_error_matches(error, WEBKIT_POLICY_ERROR,
-                      WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) ||
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
     return FALSE;
   auto* browser = static_cast<WebKitView*>(self);
@@ -393,8 +389,7 @@ gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, G
   return TRUE;  // no error page of the engine's own
 }
 
-void WebKitView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                           gpointer self) {
+void WebKitView::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   static_cast<WebKitView*>(self)->ReportDeadPage(
       reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "the page's engine process crashed"
       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "the page's engine process used more memory than allowed"
@@ -433,8 +428,8 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
       browser->loadCommitted_ = true;
       // An address the engine refuses to load (a port it blocks) commits
       // an empty page in its place, and reports nothing else.
-      if (browser->loadAddress_ != "about:blank" &&
-          g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0 && !browser->loadReported_) {
+      if (browser->loadAddress_ != "about:blank" && g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0 &&
+          !browser->loadReported_) {
         browser->loadReported_ = true;
         browser->events_.OnLoadFailed(browser->loadAddress_, "the browser engine refuses to load this address");
         break;
@@ -445,12 +440,15 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
       break;
     case WEBKIT_LOAD_FINISHED:
       if (!browser->keysFallbackSource_)
-        browser->keysFallbackSource_ = g_timeout_add(KeysFallbackWait, [](gpointer data) {
-          auto* loaded = static_cast<WebKitView*>(data);
-          loaded->keysFallbackSource_ = 0;
-          loaded->typeAhead_.PageReady();
-          return G_SOURCE_REMOVE;
-        }, browser);
+        browser->keysFallbackSource_ = g_timeout_add(
+            KeysFallbackWait,
+            [](gpointer data) {
+              auto* loaded = static_cast<WebKitView*>(data);
+              loaded->keysFallbackSource_ = 0;
+              loaded->typeAhead_.PageReady();
+              return G_SOURCE_REMOVE;
+            },
+            browser);
       // A load that ended without showing anything, and that no newer
       // navigation replaced (a port the engine refuses, a start page that
       // is a download), would leave an empty window for ever.

@@ -43,20 +43,17 @@ class WebKitView final : public WebView {
 
   void Load(const std::string& url) override;
   void LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) override;
-  void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding,
-                   DecodedTexts done) override;
+  void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding, DecodedTexts done) override;
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
   void ReportPreferredSize() override;
   Rect Bounds() const override { return bounds_; }
   void SetBounds(const Rect& bounds) override;
 
  private:
-  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer self);
-  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
-                               gpointer self);
-  static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
-                                     gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self);
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
@@ -74,8 +71,7 @@ class WebKitView final : public WebView {
   // page that is not ends the run as a lost page).
   bool CheckSandbox();
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
-  static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result,
-                            gpointer self);
+  static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
 
   // Creates the engine's context and view, inside the window.
   void CreateView();
@@ -109,7 +105,7 @@ class WebKitView final : public WebView {
   PageTextDecoder decoder_;
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
-  std::string pendingAddress_;  // the address to load once the view exists
+  std::string pendingAddress_;              // the address to load once the view exists
   std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
   std::string pendingType_;                 // and the text's media type
   std::string pendingEncoding_;             // and encoding (empty: the engine's default)

@@ -37,8 +37,7 @@ inline std::optional<std::string> DecodeNrstr(std::string_view quoted) {
 // each), with every value decoded; nullopt when a statement is malformed. A
 // value built up over several lines ("%let NAME = &NAME.%nrstr(...);" right
 // after NAME's first line) is one entry.
-inline std::optional<std::vector<std::pair<std::string, std::string>>> ReadMacroStatements(
-    std::string_view text) {
+inline std::optional<std::vector<std::pair<std::string, std::string>>> ReadMacroStatements(std::string_view text) {
   std::vector<std::pair<std::string, std::string>> entries;
   while (!text.empty()) {
     size_t end = text.find(";\n");

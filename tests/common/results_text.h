@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-inline const std::string Identification =
-    "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
+inline const std::string Identification = "_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n";
 inline const std::string Warning =
     "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
     "_WARNING_DETAIL_=The window was closed before a form was submitted.\n";
@@ -19,8 +18,7 @@ inline std::string ErrorResult(const std::string& url) {
 
 // The URL, "-" for each of the four geometry parameters (keeping their
 // defaults), then `modes` (parameters 6 and 7).
-inline std::vector<std::string> DefaultGeometry(const std::string& url,
-                                                const std::vector<std::string>& modes = {}) {
+inline std::vector<std::string> DefaultGeometry(const std::string& url, const std::vector<std::string>& modes = {}) {
   std::vector<std::string> parameters = {url, "-", "-", "-", "-"};
   parameters.insert(parameters.end(), modes.begin(), modes.end());
   return parameters;

@@ -43,22 +43,24 @@ TEST_P(CallersLanguage, ReadsEveryValueAsData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, CallersLanguage,
-    testing::Values(
-        EscapeCase{"batch", "1",
-                   "SET v=a%7Cb%5Ec\nSET w=x/*y*/z\nSET d=%\nSET e=!(q)\nSET _PROGRAM_=Formsnare\n"
-                   "SET _AUTHOR_=Vandrel\nSET _WEBSITE_=formsnare.example\n"},
-        EscapeCase{"sas", "2",
-                   "%let v = %nrstr(a|b^c);\n%let w = %nrstr(x/%2Ay*/z);\n%let d = %nrstr(%%);\n"
-                   "%let e = %nrstr(!%(q%));\n%let _PROGRAM_ = %nrstr(Formsnare);\n"
-                   "%let _AUTHOR_ = %nrstr(Vandrel);\n%let _WEBSITE_ = %nrstr(formsnare.example);\n"},
-        EscapeCase{"xml", "3", ""},
-        EscapeCase{"plain", "4", "v=a|b^c\nw=x/*y*/z\nd=%\ne=!(q)\n" + Identification}),
+    testing::Values(EscapeCase{"batch", "1",
+                               "SET v=a%7Cb%5Ec\nSET w=x/*y*/z\nSET d=%\nSET e=!(q)\nSET _PROGRAM_=Formsnare\n"
+                               "SET _AUTHOR_=Vandrel\nSET _WEBSITE_=formsnare.example\n"},
+                    EscapeCase{"sas", "2",
+                               "%let v = %nrstr(a|b^c);\n%let w = %nrstr(x/%2Ay*/z);\n%let d = %nrstr(%%);\n"
+                               "%let e = %nrstr(!%(q%));\n%let _PROGRAM_ = %nrstr(Formsnare);\n"
+                               "%let _AUTHOR_ = %nrstr(Vandrel);\n%let _WEBSITE_ = %nrstr(formsnare.example);\n"},
+                    EscapeCase{"xml", "3", ""},
+                    EscapeCase{"plain", "4", "v=a|b^c\nw=x/*y*/z\nd=%\ne=!(q)\n" + Identification}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 // A start argument in any bytes: the error result's detail is URL-encoded,
 // so that the XML table stays well-formed.
 TEST_F(EndToEnd, ErrorDetailOfAnyArgumentKeepsTheXmlWellFormed) {
-  for (std::string argument : {std::string("\xC5\x81\xC3\xB3" "d\xC5\xBA.html"), std::string("a\x01" "b.html")}) {
+  for (std::string argument : {std::string("\xC5\x81\xC3\xB3"
+                                           "d\xC5\xBA.html"),
+                               std::string("a\x01"
+                                           "b.html")}) {
     std::string output = Run(DefaultGeometry(argument, {"3"})).output;
     EXPECT_TRUE(IsWellFormedXml(output)) << output;
     EXPECT_EQ(output.find_first_of(std::string("\x01\x80\xC5", 3)), std::string::npos) << output;
@@ -78,8 +80,8 @@ class JsonResult : public EndToEnd, public testing::WithParamInterface<JsonCase>
 
 TEST_P(JsonResult, IsOneValidDocument) {
   const JsonCase& test = GetParam();
-  std::string url = test.page.empty() ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/f"
-                                      : server_->Url(test.page);
+  std::string url =
+      test.page.empty() ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/f" : server_->Url(test.page);
   std::vector<std::string> arguments = {url};
   arguments.insert(arguments.end(), test.options.begin(), test.options.end());
   int ready = ReadyPages();
@@ -97,65 +99,113 @@ TEST_P(JsonResult, IsOneValidDocument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, JsonResult,
-    testing::Values(
-        JsonCase{"repeated_names_in_order", "/post-query.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"a\", \"value\": \"1\"},\n    {\"name\": \"b\", \"value\": \"2\"},\n"
-                 "    {\"name\": \"a\", \"value\": \"3\"},\n    {\"name\": \"c\", \"value\": \"4\"}\n  ]"},
-        JsonCase{"windows_1252_page", "/legacy-encoding.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"w\", \"value\": \"caf\xC3\xA9 \xE2\x82\xAC &#257;\"}\n  ]"},
-        JsonCase{"textarea_lines_and_symbols", "/textarea.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"notes\", \"value\": \"line 1\\r\\nline 2\\r\\nline 3\"},\n"
-                 "    {\"name\": \"symbols\", \"value\": \"a=b&c 50% 1+1 caf\xC3\xA9 \xE2\x82\xAC\"}\n  ]"},
-        // Empty names and every blank kept; the query decoded in the page's encoding.
-        JsonCase{"every_entry_as_sent", "/json-entries.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"two\", \"value\": \"a  \"},\n"
-                 "    {\"name\": \"one\", \"value\": \" \"},\n    {\"name\": \"z\", \"value\": \"\xC3\xA9\"},\n"
-                 "    {\"name\": \"\", \"value\": \"empty name\"},\n"
-                 "    {\"name\": \"city\", \"value\": \"M\xC3\xBCnchen\"}\n  ]"},
-        // Decoded as the web decodes what the engine sent, in the encoding it sent in.
-        JsonCase{"iso_2022_jp", "/sent-iso-2022-jp.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"n\", \"value\": \"日本\"},\n    {\"name\": \"yen\", \"value\": \"¥‾ a\"},\n    {\"name\": \"ascii\", \"value\": \"x+y&z\"}\n  ]"},
-        JsonCase{"gb18030_accept_charset", "/sent-gb18030-accept-charset.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"t\", \"value\": \"ก א 한 カ 😀 € 中\"}\n  ]"},
-        JsonCase{"big5_with_a_character_it_lacks", "/sent-big5.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"w\", \"value\": \"caf&#233; 中文\"}\n  ]"},
-        JsonCase{"shift_jis_backslash_and_tilde", "/sent-shift-jis.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"y\", \"value\": \"\\\\~\"},\n    {\"name\": \"k\", \"value\": \"髙\"},\n    {\"name\": \"p\", \"value\": \"C:\\\\temp\\\\a~b\"}\n  ]"},
-        JsonCase{"euc_jp", "/sent-euc-jp.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"y\", \"value\": \"\\\\~ 髙 日本\"}\n  ]"},
-        JsonCase{"euc_kr", "/sent-euc-kr.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"k\", \"value\": \"ㅤㄸㅗㅁ 한국\"}\n  ]"},
-        JsonCase{"iso_8859_2", "/sent-iso-8859-2.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"l\", \"value\": \"\xC2\x8E łódź\"}\n  ]"},
-        JsonCase{"windows_1252_c1_bytes", "/sent-windows-1252-high.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"h\", \"value\": \"€‚ƒ„…ŸÿŽ\"},\n    {\"name\": \"c1\", \"value\": \"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\"}\n  ]"},
-        JsonCase{"utf_16_page_sends_utf_8", "/sent-utf-16.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"u\", \"value\": \"ü € 日本\"}\n  ]"},
-        JsonCase{"accept_charset_naming_the_replacement_encoding", "/sent-replacement-accept-charset.html", {"--json"}, "submitted",
-                 "[\n    {\"name\": \"r\", \"value\": \"é €\"}\n  ]"},
-        JsonCase{"cancelled", "/cancel.html", {"--json"}, "cancelled",
-                 "[\n    {\"name\": \"name\", \"value\": \"Ada\"},\n"
-                 "    {\"name\": \"_ACTION_\", \"value\": \"cancel\"}\n  ]"},
-        JsonCase{"closed", "/wait.html", {"--json"}, "closed", "[]", true},
-        JsonCase{"timed_out", "/wait.html", {"--timeout=0.5", "--json"}, "timeout", "[]"},
-        JsonCase{"failed", "", {"--json"}, "error", "[]"}),
+    testing::Values(JsonCase{"repeated_names_in_order",
+                             "/post-query.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"a\", \"value\": \"1\"},\n    {\"name\": \"b\", \"value\": \"2\"},\n"
+                             "    {\"name\": \"a\", \"value\": \"3\"},\n    {\"name\": \"c\", \"value\": \"4\"}\n  ]"},
+                    JsonCase{"windows_1252_page",
+                             "/legacy-encoding.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"w\", \"value\": \"caf\xC3\xA9 \xE2\x82\xAC &#257;\"}\n  ]"},
+                    JsonCase{"textarea_lines_and_symbols",
+                             "/textarea.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"notes\", \"value\": \"line 1\\r\\nline 2\\r\\nline 3\"},\n"
+                             "    {\"name\": \"symbols\", \"value\": \"a=b&c 50% 1+1 caf\xC3\xA9 \xE2\x82\xAC\"}\n  ]"},
+                    // Empty names and every blank kept; the query decoded in the page's encoding.
+                    JsonCase{
+                        "every_entry_as_sent",
+                        "/json-entries.html",
+                        {"--json"},
+                        "submitted",
+                        "[\n    {\"name\": \"two\", \"value\": \"a  \"},\n"
+                        "    {\"name\": \"one\", \"value\": \" \"},\n    {\"name\": \"z\", \"value\": \"\xC3\xA9\"},\n"
+                        "    {\"name\": \"\", \"value\": \"empty name\"},\n"
+                        "    {\"name\": \"city\", \"value\": \"M\xC3\xBCnchen\"}\n  ]"},
+                    // Decoded as the web decodes what the engine sent, in the encoding it sent in.
+                    JsonCase{"iso_2022_jp",
+                             "/sent-iso-2022-jp.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"n\", \"value\": \"日本\"},\n    {\"name\": \"yen\", \"value\": \"¥‾ "
+                             "a\"},\n    {\"name\": \"ascii\", \"value\": \"x+y&z\"}\n  ]"},
+                    JsonCase{"gb18030_accept_charset",
+                             "/sent-gb18030-accept-charset.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"t\", \"value\": \"ก א 한 カ 😀 € 中\"}\n  ]"},
+                    JsonCase{"big5_with_a_character_it_lacks",
+                             "/sent-big5.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"w\", \"value\": \"caf&#233; 中文\"}\n  ]"},
+                    JsonCase{"shift_jis_backslash_and_tilde",
+                             "/sent-shift-jis.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"y\", \"value\": \"\\\\~\"},\n    {\"name\": \"k\", \"value\": "
+                             "\"髙\"},\n    {\"name\": \"p\", \"value\": \"C:\\\\temp\\\\a~b\"}\n  ]"},
+                    JsonCase{"euc_jp",
+                             "/sent-euc-jp.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"y\", \"value\": \"\\\\~ 髙 日本\"}\n  ]"},
+                    JsonCase{"euc_kr",
+                             "/sent-euc-kr.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"k\", \"value\": \"ㅤㄸㅗㅁ 한국\"}\n  ]"},
+                    JsonCase{"iso_8859_2",
+                             "/sent-iso-8859-2.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"l\", \"value\": \"\xC2\x8E łódź\"}\n  ]"},
+                    JsonCase{"windows_1252_c1_bytes",
+                             "/sent-windows-1252-high.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"h\", \"value\": \"€‚ƒ„…ŸÿŽ\"},\n    {\"name\": \"c1\", \"value\": "
+                             "\"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\"}\n  ]"},
+                    JsonCase{"utf_16_page_sends_utf_8",
+                             "/sent-utf-16.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"u\", \"value\": \"ü € 日本\"}\n  ]"},
+                    JsonCase{"accept_charset_naming_the_replacement_encoding",
+                             "/sent-replacement-accept-charset.html",
+                             {"--json"},
+                             "submitted",
+                             "[\n    {\"name\": \"r\", \"value\": \"é €\"}\n  ]"},
+                    JsonCase{"cancelled",
+                             "/cancel.html",
+                             {"--json"},
+                             "cancelled",
+                             "[\n    {\"name\": \"name\", \"value\": \"Ada\"},\n"
+                             "    {\"name\": \"_ACTION_\", \"value\": \"cancel\"}\n  ]"},
+                    JsonCase{"closed", "/wait.html", {"--json"}, "closed", "[]", true},
+                    JsonCase{"timed_out", "/wait.html", {"--timeout=0.5", "--json"}, "timeout", "[]"},
+                    JsonCase{"failed", "", {"--json"}, "error", "[]"}),
     [](const testing::TestParamInfo<JsonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TimeoutGivesItsWarningResult) {
   RunResult result = Run({server_->Url("/wait.html"), "--timeout=0.5", "-", "-", "-", "-", "4"});
   EXPECT_EQ(result.output,
             "_ACTION_=_WARNING_\n_WARNING_=_TIMEOUT_\n"
-            "_WARNING_DETAIL_=No form was submitted within the time allowed.\n" + Identification);
+            "_WARNING_DETAIL_=No form was submitted within the time allowed.\n" +
+                Identification);
   EXPECT_FALSE(server_->Received("/never"));
 }
 
 TEST_F(EndToEnd, TitleOptionNamesTheWindow) {
-  RunResult result = Run({"--title=Order 7", server_->Url("/wait.html"), "-", "-", "-", "-", "4"},
-                         [](pid_t) {
-                           unsigned long window = WaitForWindow(display_->Name(), "Order 7", 10s);
-                           ASSERT_NE(window, 0u);
-                           RequestWindowClose(display_->Name(), window);
-                         });
+  RunResult result = Run({"--title=Order 7", server_->Url("/wait.html"), "-", "-", "-", "-", "4"}, [](pid_t) {
+    unsigned long window = WaitForWindow(display_->Name(), "Order 7", 10s);
+    ASSERT_NE(window, 0u);
+    RequestWindowClose(display_->Name(), window);
+  });
   EXPECT_EQ(result.output, Warning + Identification);
 }
 
@@ -191,26 +241,38 @@ TEST_P(WithoutAWindow, AnswersAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WithoutAWindow,
     testing::Values(
-        NoWindowCase{"help", {"--help"}, 0, "*", ""},
-        NoWindowCase{"short_help", {"-h"}, 0, "*", ""},
+        NoWindowCase{"help", {"--help"}, 0, "*", ""}, NoWindowCase{"short_help", {"-h"}, 0, "*", ""},
         NoWindowCase{"version", {"--version"}, 0, "formsnare 1.0.0\n", ""},
-        NoWindowCase{"option_twice", {"http://127.0.0.1/", "--json", "--json"}, 2, "",
-                     "formsnare: --json is given twice\n"},
-        NoWindowCase{"bad_timeout", {"--timeout=soon", "http://127.0.0.1/"}, 2, "",
+        NoWindowCase{
+            "option_twice", {"http://127.0.0.1/", "--json", "--json"}, 2, "", "formsnare: --json is given twice\n"},
+        NoWindowCase{"bad_timeout",
+                     {"--timeout=soon", "http://127.0.0.1/"},
+                     2,
+                     "",
                      "formsnare: --timeout needs a number of seconds greater than 0, not 'soon'\n"},
-        NoWindowCase{"unknown_option", {"--colour=red", "http://127.0.0.1/"}, 2, "",
+        NoWindowCase{"unknown_option",
+                     {"--colour=red", "http://127.0.0.1/"},
+                     2,
+                     "",
                      "formsnare: unknown option --colour (see formsnare --help)\n"},
-        NoWindowCase{"no_display", {"http://127.0.0.1:1/"}, 1, "formsnare: cannot open the display\n",
+        NoWindowCase{"no_display",
+                     {"http://127.0.0.1:1/"},
+                     1,
+                     "formsnare: cannot open the display\n",
                      "formsnare: cannot open the display\n"},
         // --json: standard output carries JSON whatever happened.
-        NoWindowCase{"no_display_json", {"--json", "http://127.0.0.1:1/"}, 1,
+        NoWindowCase{"no_display_json",
+                     {"--json", "http://127.0.0.1:1/"},
+                     1,
                      "{\n  \"status\": \"error\",\n  \"url\": \"http://127.0.0.1:1/\",\n"
                      "  \"detail\": \"cannot open the display\",\n  \"fields\": [],\n"
                      "  \"program\": \"Formsnare\"\n}\n",
                      "formsnare: cannot open the display\n"},
         // "--" ends the options: what follows is the URL, even when it
         // looks like an option.
-        NoWindowCase{"double_dash", {"--json", "--", "--title=x"}, 1,
+        NoWindowCase{"double_dash",
+                     {"--json", "--", "--title=x"},
+                     1,
                      "{\n  \"status\": \"error\",\n  \"url\": \"--title=x\",\n"
                      "  \"detail\": \"cannot open the display\",\n  \"fields\": [],\n"
                      "  \"program\": \"Formsnare\"\n}\n",
@@ -228,8 +290,10 @@ TEST(Language, HelpAndErrorsInGerman) {
   EXPECT_NE(help.output.find("Escape oder Strg+W"), std::string::npos);
   options.standardErrorFile = errors.Path() + "/stderr";
   EXPECT_EQ(RunFormsnare({"--colour"}, options).exitCode, 2);
-  EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "formsnare: unbekannte Option --colour (siehe formsnare --help)\n");
-  EXPECT_EQ(RunFormsnare({}, options).output, "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n");
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
+            "formsnare: unbekannte Option --colour (siehe formsnare --help)\n");
+  EXPECT_EQ(RunFormsnare({}, options).output,
+            "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n");
 }
 
 // Names that the page keeps apart stay apart in SAS and cmd, every SAS name

@@ -38,15 +38,15 @@ struct Monitor {
 struct DesktopSetup {
   const char* name;
   Backend backend = Backend::X11;
-  int width = 1920, height = 1080;        // the X screen (Xvfb) or the compositor's output
+  int width = 1920, height = 1080;  // the X screen (Xvfb) or the compositor's output
   bool windowManager = false;
-  std::string scale;                      // GDK_SCALE
-  std::vector<std::string> geometry;      // parameters 2 to 5
-  std::optional<WindowGeometry> frame;    // where the window with its frame must be
+  std::string scale;                    // GDK_SCALE
+  std::vector<std::string> geometry;    // parameters 2 to 5
+  std::optional<WindowGeometry> frame;  // where the window with its frame must be
   bool typeIntoThePage = false;
-  std::string xResources;                 // merged with xrdb (Xft.dpi)
-  int pageZoom = 1;                       // the engine's zoom for that text resolution
-  std::vector<Monitor> monitors = {};     // several monitors, in place of the X screen above
+  std::string xResources;              // merged with xrdb (Xft.dpi)
+  int pageZoom = 1;                    // the engine's zoom for that text resolution
+  std::vector<Monitor> monitors = {};  // several monitors, in place of the X screen above
 };
 
 // The title of the window weston's x11 backend shows its output in.
@@ -59,7 +59,8 @@ bool ShowsAnything(const std::string& displayName, unsigned long window) {
   XWindowAttributes attributes;
   bool shows = false;
   if (XGetWindowAttributes(display, window, &attributes)) {
-    if (XImage* image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap)) {
+    if (XImage* image =
+            XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1, 1, AllPlanes, ZPixmap)) {
       shows = XGetPixel(image, 0, 0) != 0;
       XDestroyImage(image);
     }
@@ -81,7 +82,7 @@ class Desktop {
       }
       if (setup.windowManager) {
         windowManager_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{"openbox"},
-                                                            std::vector<std::string>{"DISPLAY=" + display_});
+                                                             std::vector<std::string>{"DISPLAY=" + display_});
         EXPECT_TRUE(WaitUntil([this] { return WindowManagerRuns(display_); })) << "openbox did not start";
       }
       return;
@@ -98,8 +99,11 @@ class Desktop {
       environment.push_back("DISPLAY=" + keyboardDisplay_);
       backend = "x11-backend.so";
     }
-    std::vector<std::string> command = {"weston", "--backend=" + backend, "--use-pixman",
-                                        "--socket=" + socket_, "--width=" + std::to_string(setup.width),
+    std::vector<std::string> command = {"weston",
+                                        "--backend=" + backend,
+                                        "--use-pixman",
+                                        "--socket=" + socket_,
+                                        "--width=" + std::to_string(setup.width),
                                         "--height=" + std::to_string(setup.height)};
     if (setup.backend == Backend::XWayland) command.push_back("--xwayland");
     compositor_ = std::make_unique<BackgroundProcess>(command, environment);
@@ -158,15 +162,16 @@ class Desktop {
     runtime_ = std::filesystem::temp_directory_path() / ("formsnare-xorg-" + std::to_string(getpid()));
     std::filesystem::create_directories(runtime_);
     const std::string config = (runtime_ / "xorg.conf").string();
-    std::ofstream(config) << "Section \"Device\"\n Identifier \"dummy\"\n Driver \"dummy\"\n VideoRam 256000\nEndSection\n"
-                             "Section \"Monitor\"\n Identifier \"monitor\"\n HorizSync 5.0-1000.0\n"
-                             " VertRefresh 5.0-200.0\nEndSection\n"
-                             "Section \"Screen\"\n Identifier \"screen\"\n Device \"dummy\"\n Monitor \"monitor\"\n"
-                             " DefaultDepth 24\n SubSection \"Display\"\n  Depth 24\n  Virtual 4096 4096\n"
-                             " EndSubSection\nEndSection\n";
-    auto server = std::make_unique<VirtualDisplay>(std::vector<std::string>{
-        "Xorg", "-config", config, "-logfile", (runtime_ / "xorg.log").string(), "-noreset", "-nolisten", "tcp",
-        "-novtswitch", "-sharevts"});
+    std::ofstream(config)
+        << "Section \"Device\"\n Identifier \"dummy\"\n Driver \"dummy\"\n VideoRam 256000\nEndSection\n"
+           "Section \"Monitor\"\n Identifier \"monitor\"\n HorizSync 5.0-1000.0\n"
+           " VertRefresh 5.0-200.0\nEndSection\n"
+           "Section \"Screen\"\n Identifier \"screen\"\n Device \"dummy\"\n Monitor \"monitor\"\n"
+           " DefaultDepth 24\n SubSection \"Display\"\n  Depth 24\n  Virtual 4096 4096\n"
+           " EndSubSection\nEndSection\n";
+    auto server = std::make_unique<VirtualDisplay>(
+        std::vector<std::string>{"Xorg", "-config", config, "-logfile", (runtime_ / "xorg.log").string(), "-noreset",
+                                 "-nolisten", "tcp", "-novtswitch", "-sharevts"});
     const std::string xrandr = "DISPLAY=" + server->Name() + " xrandr";
     std::string layout;
     for (size_t i = 0; i < monitors.size(); ++i) {
@@ -228,11 +233,13 @@ class Desktops : public EndToEnd, public testing::WithParamInterface<DesktopSetu
   // The first request whose line starts with `start`, once it has come.
   static std::string WaitForRequest(const std::string& start, std::chrono::milliseconds timeout = 15s) {
     std::string found;
-    WaitUntil([&] {
-      for (const auto& line : server_->Requests())
-        if (line.rfind(start, 0) == 0) found = line;
-      return !found.empty();
-    }, timeout);
+    WaitUntil(
+        [&] {
+          for (const auto& line : server_->Requests())
+            if (line.rfind(start, 0) == 0) found = line;
+          return !found.empty();
+        },
+        timeout);
     return found;
   }
 };
@@ -249,32 +256,35 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
 
   WindowGeometry frame{}, client{};
   const bool onX = setup.backend == Backend::X11 || setup.backend == Backend::XWayland;
-  RunResult result = Run(parameters, [&](pid_t) {
-    WaitForRequest("GET /size?id=" + id + "&");
-    if (setup.typeIntoThePage) {
-      // Keys go to the program's window, or to weston's, which hands them on.
-      unsigned long window = WaitForWindow(desktop.KeyboardDisplay(), onX ? Title : WestonWindowTitle, 10s);
-      ASSERT_NE(window, 0u) << desktop.CompositorLog();
-      TypeIntoThePage(desktop.KeyboardDisplay(), window, id);
-    }
-    if (onX) {
-      unsigned long window = WaitForWindow(desktop.XDisplay(), Title, 10s);
-      EXPECT_NE(window, 0u);
-      frame = GetFrameGeometry(desktop.XDisplay(), window);
-      client = GetWindowGeometry(desktop.XDisplay(), window);
-      // The page takes the client area less the web view's 8 pixel inset
-      // (in logical pixels), once the engine has laid it out again.
-      int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
-      const int zoom = setup.pageZoom;
-      EXPECT_NE(WaitForRequest("GET /size?id=" + id + "&w=" + std::to_string((client.width / scale - 8) / zoom) +
-                               "&h=" + std::to_string((client.height / scale - 8) / zoom) + " "),
-                "")
-          << "the page never took the client area " << client.width << "x" << client.height;
-      // Where the window has come to rest, now that the page is laid out.
-      frame = GetFrameGeometry(desktop.XDisplay(), window);
-    }
-    server_->RaiseFlag(id);
-  }, desktop.Options(setup));
+  RunResult result = Run(
+      parameters,
+      [&](pid_t) {
+        WaitForRequest("GET /size?id=" + id + "&");
+        if (setup.typeIntoThePage) {
+          // Keys go to the program's window, or to weston's, which hands them on.
+          unsigned long window = WaitForWindow(desktop.KeyboardDisplay(), onX ? Title : WestonWindowTitle, 10s);
+          ASSERT_NE(window, 0u) << desktop.CompositorLog();
+          TypeIntoThePage(desktop.KeyboardDisplay(), window, id);
+        }
+        if (onX) {
+          unsigned long window = WaitForWindow(desktop.XDisplay(), Title, 10s);
+          EXPECT_NE(window, 0u);
+          frame = GetFrameGeometry(desktop.XDisplay(), window);
+          client = GetWindowGeometry(desktop.XDisplay(), window);
+          // The page takes the client area less the web view's 8 pixel inset
+          // (in logical pixels), once the engine has laid it out again.
+          int scale = setup.scale.empty() ? 1 : std::stoi(setup.scale);
+          const int zoom = setup.pageZoom;
+          EXPECT_NE(WaitForRequest("GET /size?id=" + id + "&w=" + std::to_string((client.width / scale - 8) / zoom) +
+                                   "&h=" + std::to_string((client.height / scale - 8) / zoom) + " "),
+                    "")
+              << "the page never took the client area " << client.width << "x" << client.height;
+          // Where the window has come to rest, now that the page is laid out.
+          frame = GetFrameGeometry(desktop.XDisplay(), window);
+        }
+        server_->RaiseFlag(id);
+      },
+      desktop.Options(setup));
 
   // The page's size when it was submitted, after the geometry was read.
   std::string typed = "typed=";
@@ -315,30 +325,148 @@ TEST_P(Desktops, WindowFitsThePageAndCaptures) {
 INSTANTIATE_TEST_SUITE_P(
     SetUps, Desktops,
     testing::Values(
-        DesktopSetup{"xvfb", Backend::X11, 1920, 1080, false, "", {"400", "300", "100", "50"}, WindowGeometry{100, 50, 400, 300}, false, "", 1},
-        DesktopSetup{"xvfb_default_place", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{835, 23, 250, 330}, false, "", 1},
-        DesktopSetup{"openbox", Backend::X11, 1920, 1080, true, "", {"400", "300", "100", "50"},
-              WindowGeometry{100, 50, 400, 300}, true, "", 1},
-        DesktopSetup{"screen_800x600", Backend::X11, 800, 600, false, "", {}, WindowGeometry{275, 0, 250, 330}, false, "", 1},
-        DesktopSetup{"screen_1024x768_with_openbox", Backend::X11, 1024, 768, true, "", {}, WindowGeometry{387, 0, 250, 330}, false, "", 1},
-        DesktopSetup{"gdk_scale_2", Backend::X11, 1920, 1080, false, "2", {"400", "300", "100", "50"},
-              WindowGeometry{200, 100, 800, 600}, false, "", 1},
+        DesktopSetup{"xvfb",
+                     Backend::X11,
+                     1920,
+                     1080,
+                     false,
+                     "",
+                     {"400", "300", "100", "50"},
+                     WindowGeometry{100, 50, 400, 300},
+                     false,
+                     "",
+                     1},
+        DesktopSetup{"xvfb_default_place",
+                     Backend::X11,
+                     1920,
+                     1080,
+                     false,
+                     "",
+                     {},
+                     WindowGeometry{835, 23, 250, 330},
+                     false,
+                     "",
+                     1},
+        DesktopSetup{"openbox",
+                     Backend::X11,
+                     1920,
+                     1080,
+                     true,
+                     "",
+                     {"400", "300", "100", "50"},
+                     WindowGeometry{100, 50, 400, 300},
+                     true,
+                     "",
+                     1},
+        DesktopSetup{
+            "screen_800x600", Backend::X11, 800, 600, false, "", {}, WindowGeometry{275, 0, 250, 330}, false, "", 1},
+        DesktopSetup{"screen_1024x768_with_openbox",
+                     Backend::X11,
+                     1024,
+                     768,
+                     true,
+                     "",
+                     {},
+                     WindowGeometry{387, 0, 250, 330},
+                     false,
+                     "",
+                     1},
+        DesktopSetup{"gdk_scale_2",
+                     Backend::X11,
+                     1920,
+                     1080,
+                     false,
+                     "2",
+                     {"400", "300", "100", "50"},
+                     WindowGeometry{200, 100, 800, 600},
+                     false,
+                     "",
+                     1},
         // Text drawn twice as large: the default window grows with it.
-        DesktopSetup{"font_dpi_192", Backend::X11, 1920, 1080, false, "", {}, WindowGeometry{710, 0, 500, 660}, false,
-                     "Xft.dpi: 192", 2},
+        DesktopSetup{"font_dpi_192",
+                     Backend::X11,
+                     1920,
+                     1080,
+                     false,
+                     "",
+                     {},
+                     WindowGeometry{710, 0, 500, 660},
+                     false,
+                     "Xft.dpi: 192",
+                     2},
         // Several monitors: the window opens on the primary one, wherever it is.
-        DesktopSetup{"monitors_primary_on_the_right", Backend::X11, 0, 0, false, "", {}, WindowGeometry{1795, 9, 250, 330},
-                     false, "", 1, {{1280, 1024, 0, 0}, {1280, 1024, 1280, 0, true}}},
-        DesktopSetup{"monitors_landscape_below_portrait_top", Backend::X11, 0, 0, false, "", {},
-                     WindowGeometry{1915, 863, 250, 330}, false, "", 1,
+        DesktopSetup{"monitors_primary_on_the_right",
+                     Backend::X11,
+                     0,
+                     0,
+                     false,
+                     "",
+                     {},
+                     WindowGeometry{1795, 9, 250, 330},
+                     false,
+                     "",
+                     1,
+                     {{1280, 1024, 0, 0}, {1280, 1024, 1280, 0, true}}},
+        DesktopSetup{"monitors_landscape_below_portrait_top",
+                     Backend::X11,
+                     0,
+                     0,
+                     false,
+                     "",
+                     {},
+                     WindowGeometry{1915, 863, 250, 330},
+                     false,
+                     "",
+                     1,
                      {{1080, 1920, 0, 0}, {1920, 1080, 1080, 840, true}}},
-        DesktopSetup{"monitors_primary_below", Backend::X11, 0, 0, false, "", {}, WindowGeometry{515, 1089, 250, 330},
-                     false, "", 1, {{1920, 1080, 0, 0}, {1280, 1024, 0, 1080, true}}},
-        DesktopSetup{"monitors_explicit_place", Backend::X11, 0, 0, false, "", {"400", "300", "100", "50"},
-                     WindowGeometry{100, 50, 400, 300}, false, "", 1, {{1280, 1024, 0, 0}, {1280, 1024, 1280, 0, true}}},
-        DesktopSetup{"weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt, false, "", 1},
-        DesktopSetup{"weston_nested_typing", Backend::NestedWayland, 1024, 768, false, "", {"400", "300"}, std::nullopt, true, "", 1},
-        DesktopSetup{"weston_xwayland", Backend::XWayland, 1280, 800, false, "", {"400", "300", "100", "50"}, std::nullopt, false, "", 1}),
+        DesktopSetup{"monitors_primary_below",
+                     Backend::X11,
+                     0,
+                     0,
+                     false,
+                     "",
+                     {},
+                     WindowGeometry{515, 1089, 250, 330},
+                     false,
+                     "",
+                     1,
+                     {{1920, 1080, 0, 0}, {1280, 1024, 0, 1080, true}}},
+        DesktopSetup{"monitors_explicit_place",
+                     Backend::X11,
+                     0,
+                     0,
+                     false,
+                     "",
+                     {"400", "300", "100", "50"},
+                     WindowGeometry{100, 50, 400, 300},
+                     false,
+                     "",
+                     1,
+                     {{1280, 1024, 0, 0}, {1280, 1024, 1280, 0, true}}},
+        DesktopSetup{
+            "weston_wayland", Backend::Wayland, 1280, 800, false, "", {"400", "300"}, std::nullopt, false, "", 1},
+        DesktopSetup{"weston_nested_typing",
+                     Backend::NestedWayland,
+                     1024,
+                     768,
+                     false,
+                     "",
+                     {"400", "300"},
+                     std::nullopt,
+                     true,
+                     "",
+                     1},
+        DesktopSetup{"weston_xwayland",
+                     Backend::XWayland,
+                     1280,
+                     800,
+                     false,
+                     "",
+                     {"400", "300", "100", "50"},
+                     std::nullopt,
+                     false,
+                     "",
+                     1}),
     [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
 
 // Keys typed while the window is shown but its page is still loading land
@@ -351,19 +479,24 @@ TEST_P(TypingAhead, KeysTypedBeforeThePageIsReadyLandWhole) {
   static int runs = 0;
   const std::string id = "ahead-" + std::string(setup.name) + std::to_string(++runs);
   const bool onX = setup.backend == Backend::X11;
-  RunResult result = Run({server_->Url("/type-ahead.html?id=" + id), "400", "300", "-", "-", "4"}, [&](pid_t) {
-    unsigned long window = WaitForWindow(desktop.KeyboardDisplay(), onX ? Title : WestonWindowTitle, 10s);
-    ASSERT_NE(window, 0u) << desktop.CompositorLog();
-    // On X the keys come the moment the window has the keyboard; weston
-    // hands them on once its window is the program's.
-    if (onX) Xdotool(desktop.KeyboardDisplay(), "windowfocus --sync " + std::to_string(window));
-    else ASSERT_NE(WaitForRequest("GET /started?id=" + id), "");
-    Xdotool(desktop.KeyboardDisplay(), "type --delay 10 Ada");
-    Xdotool(desktop.KeyboardDisplay(), "key Tab");
-    Xdotool(desktop.KeyboardDisplay(), "type --delay 10 Byron");
-    Xdotool(desktop.KeyboardDisplay(), "key Return");
-    server_->RaiseFlag(id);
-  }, desktop.Options(setup));
+  RunResult result = Run(
+      {server_->Url("/type-ahead.html?id=" + id), "400", "300", "-", "-", "4"},
+      [&](pid_t) {
+        unsigned long window = WaitForWindow(desktop.KeyboardDisplay(), onX ? Title : WestonWindowTitle, 10s);
+        ASSERT_NE(window, 0u) << desktop.CompositorLog();
+        // On X the keys come the moment the window has the keyboard; weston
+        // hands them on once its window is the program's.
+        if (onX)
+          Xdotool(desktop.KeyboardDisplay(), "windowfocus --sync " + std::to_string(window));
+        else
+          ASSERT_NE(WaitForRequest("GET /started?id=" + id), "");
+        Xdotool(desktop.KeyboardDisplay(), "type --delay 10 Ada");
+        Xdotool(desktop.KeyboardDisplay(), "key Tab");
+        Xdotool(desktop.KeyboardDisplay(), "type --delay 10 Byron");
+        Xdotool(desktop.KeyboardDisplay(), "key Return");
+        server_->RaiseFlag(id);
+      },
+      desktop.Options(setup));
   EXPECT_EQ(result.output, "one=Ada\ntwo=Byron\ngo=1\n" + Identification);
 }
 
@@ -371,8 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
     SetUps, TypingAhead,
     testing::Values(DesktopSetup{"openbox", Backend::X11, 1920, 1080, true, "", {}, std::nullopt, false, "", 1},
                     DesktopSetup{"xvfb_alone", Backend::X11, 1920, 1080, false, "", {}, std::nullopt, false, "", 1},
-                    DesktopSetup{"weston_nested", Backend::NestedWayland, 1024, 768, false, "", {}, std::nullopt, false,
-                                 "", 1}),
+                    DesktopSetup{
+                        "weston_nested", Backend::NestedWayland, 1024, 768, false, "", {}, std::nullopt, false, "", 1}),
     [](const testing::TestParamInfo<DesktopSetup>& info) { return std::string(info.param.name); });
 
 }  // namespace

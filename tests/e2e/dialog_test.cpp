@@ -22,7 +22,7 @@ class Dialog : public EndToEnd {
   static void SetUpTestSuite() {
     EndToEnd::SetUpTestSuite();
     windowManager_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{"openbox"},
-                                                        std::vector<std::string>{"DISPLAY=" + display_->Name()});
+                                                         std::vector<std::string>{"DISPLAY=" + display_->Name()});
     EXPECT_TRUE(WaitUntil([] { return WindowManagerRuns(display_->Name()); })) << "openbox did not start";
   }
   static void TearDownTestSuite() {
@@ -195,7 +195,8 @@ class ExitStatusOption : public Dialog, public testing::WithParamInterface<ExitS
 
 TEST_P(ExitStatusOption, TellsTheOutcome) {
   const ExitStatusCase& test = GetParam();
-  std::string url = test.page.empty() ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/" : server_->Url(test.page);
+  std::string url =
+      test.page.empty() ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/" : server_->Url(test.page);
   std::vector<std::string> arguments = DefaultGeometry(url, {"4"});
   arguments.push_back("--exit-status");
   arguments.insert(arguments.end(), test.extra.begin(), test.extra.end());
@@ -217,14 +218,15 @@ TEST_P(ExitStatusOption, TellsTheOutcome) {
   Run(arguments, closeWhenReady, options);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, ExitStatusOption,
-    testing::Values(ExitStatusCase{"submitted", "/post-query.html", {}, false, 0},
-                    ExitStatusCase{"cancelled", "/cancel.html", {}, false, 1},
-                    ExitStatusCase{"closed", "/wait.html", {}, true, 1},
-                    ExitStatusCase{"timeout", "/wait.html", {"--timeout=1"}, false, 5},
-                    ExitStatusCase{"refused_port", "", {}, false, 3}),
-    [](const testing::TestParamInfo<ExitStatusCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, ExitStatusOption,
+                         testing::Values(ExitStatusCase{"submitted", "/post-query.html", {}, false, 0},
+                                         ExitStatusCase{"cancelled", "/cancel.html", {}, false, 1},
+                                         ExitStatusCase{"closed", "/wait.html", {}, true, 1},
+                                         ExitStatusCase{"timeout", "/wait.html", {"--timeout=1"}, false, 5},
+                                         ExitStatusCase{"refused_port", "", {}, false, 3}),
+                         [](const testing::TestParamInfo<ExitStatusCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct FillCase {
   const char* name;
@@ -249,19 +251,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FillOption,
     testing::Values(
         FillCase{"none", {}, "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n"},
-        FillCase{"text_and_textarea", {"--fill=text=caf\xc3\xa9 & \"more\"", "--fill=notes=two\nlines"},
+        FillCase{"text_and_textarea",
+                 {"--fill=text=caf\xc3\xa9 & \"more\"", "--fill=notes=two\nlines"},
                  "text=caf%C3%A9+%26+%22more%22\nchoice=a\nagree=on\nsize=s\nnotes=two%0D%0Alines\nchanges=2\n"},
         FillCase{"select", {"--fill=choice=c"}, "text=page\nchoice=c\nagree=on\nsize=s\nnotes=page\nchanges=1\n"},
-        FillCase{"select_without_that_option", {"--fill=choice=z"},
+        FillCase{"select_without_that_option",
+                 {"--fill=choice=z"},
                  "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n"},
-        FillCase{"checkbox_and_radio", {"--fill=box=yes", "--fill=size=l"},
+        FillCase{"checkbox_and_radio",
+                 {"--fill=box=yes", "--fill=size=l"},
                  "text=page\nchoice=a\nbox=yes\nagree=on\nsize=l\nnotes=page\nchanges=2\n"},
-        FillCase{"checkbox_of_another_value", {"--fill=box=no"},
+        FillCase{"checkbox_of_another_value",
+                 {"--fill=box=no"},
                  "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n"},
         // An empty value clears a checked box and a radio group's choice.
-        FillCase{"empty_value_clears_checkbox_and_radio", {"--fill=agree=", "--fill=size="},
+        FillCase{"empty_value_clears_checkbox_and_radio",
+                 {"--fill=agree=", "--fill=size="},
                  "text=page\nchoice=a\nnotes=page\nchanges=2\n"},
-        FillCase{"unknown_name", {"--fill=nothing=1"}, "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n",
+        FillCase{"unknown_name",
+                 {"--fill=nothing=1"},
+                 "text=page\nchoice=a\nagree=on\nsize=s\nnotes=page\nchanges=0\n",
                  "formsnare: --fill: the page has no field named 'nothing'\n"}),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
@@ -296,8 +305,10 @@ class FailedLoadReason : public Dialog, public testing::WithParamInterface<Reaso
 
 TEST_P(FailedLoadReason, IsNamed) {
   std::string url = GetParam().url;
-  if (url == "PORT") url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
-  else if (url[0] == '/' && url.rfind("/tmp", 0) != 0) url = server_->Url(url);
+  if (url == "PORT")
+    url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  else if (url[0] == '/' && url.rfind("/tmp", 0) != 0)
+    url = server_->Url(url);
   Folder errors;
   RunOptions options;
   options.standardErrorFile = errors.Path() + "/stderr";
@@ -329,8 +340,10 @@ TEST_F(Dialog, PathWithAQueryGetsAHint) {
   EXPECT_EQ(result.output, ErrorResult("page.html?x=1"));
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
             "formsnare: page.html?x=1 is taken as a file's name; for the file page.html with a query or a fragment, "
-            "give file://" + folder.Path() + "/page.html?x=1\n"
-            "formsnare: the page could not be loaded: page.html?x=1: there is no such file\n");
+            "give file://" +
+                folder.Path() +
+                "/page.html?x=1\n"
+                "formsnare: the page could not be loaded: page.html?x=1: there is no such file\n");
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ using namespace std::chrono_literals;
 
 struct CaptureCase {
   const char* name;
-  std::string page;              // path on the test server
+  std::string page;                // path on the test server
   std::vector<std::string> modes;  // parameters 6 and 7
   std::string expected;
-  std::string captured;          // the request that must never reach the server
+  std::string captured;  // the request that must never reach the server
 };
 
 class Capture : public EndToEnd, public testing::WithParamInterface<CaptureCase> {};
@@ -38,25 +38,37 @@ const std::string PostQueryBody = "a=1\nb=2\n";
 INSTANTIATE_TEST_SUITE_P(
     Pages, Capture,
     testing::Values(
-        CaptureCase{"post_mode0", "/post-query.html", {"4", "0"},
-                    "a=1\nb=2\na0=2\na1=1\na2=3\nc=4\n" + Identification, "/submit?a=3&c=4"},
-        CaptureCase{"post_mode1", "/post-query.html", {"4", "1"},
-                    "a=3\nc=4\na0=2\na1=3\na2=1\nb=2\n" + Identification, "/submit?a=3&c=4"},
-        CaptureCase{"post_mode2", "/post-query.html", {"4", "2"}, "a=1\nb=2\n" + Identification,
+        CaptureCase{"post_mode0",
+                    "/post-query.html",
+                    {"4", "0"},
+                    "a=1\nb=2\na0=2\na1=1\na2=3\nc=4\n" + Identification,
                     "/submit?a=3&c=4"},
-        CaptureCase{"post_mode3", "/post-query.html", {"4", "3"}, "a=3\nc=4\n" + Identification,
+        CaptureCase{"post_mode1",
+                    "/post-query.html",
+                    {"4", "1"},
+                    "a=3\nc=4\na0=2\na1=3\na2=1\nb=2\n" + Identification,
                     "/submit?a=3&c=4"},
-        CaptureCase{"get_form", "/get-form.html", {"4"}, "q=two+words\nn=5\n" + Identification,
-                    "/search?q=two+words&n=5"},
+        CaptureCase{"post_mode2", "/post-query.html", {"4", "2"}, "a=1\nb=2\n" + Identification, "/submit?a=3&c=4"},
+        CaptureCase{"post_mode3", "/post-query.html", {"4", "3"}, "a=3\nc=4\n" + Identification, "/submit?a=3&c=4"},
+        CaptureCase{
+            "get_form", "/get-form.html", {"4"}, "q=two+words\nn=5\n" + Identification, "/search?q=two+words&n=5"},
         // An entry without "=" is a name with an empty value, in every format.
-        CaptureCase{"entry_without_equals_batch", "/query-flag.html", {"1"},
+        CaptureCase{"entry_without_equals_batch",
+                    "/query-flag.html",
+                    {"1"},
                     "SET a=v\nSET debug=\nSET x=1\nSET _PROGRAM_=Formsnare\nSET _AUTHOR_=Vandrel\n"
-                    "SET _WEBSITE_=formsnare.example\n", "/submit?debug&x=1"},
-        CaptureCase{"entry_without_equals_sas", "/query-flag.html", {"2"},
+                    "SET _WEBSITE_=formsnare.example\n",
+                    "/submit?debug&x=1"},
+        CaptureCase{"entry_without_equals_sas",
+                    "/query-flag.html",
+                    {"2"},
                     "%let a = %nrstr(v);\n%let debug = %nrstr();\n%let x = %nrstr(1);\n"
                     "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
-                    "%let _WEBSITE_ = %nrstr(formsnare.example);\n", "/submit?debug&x=1"},
-        CaptureCase{"entry_without_equals_xml", "/query-flag.html", {"3"},
+                    "%let _WEBSITE_ = %nrstr(formsnare.example);\n",
+                    "/submit?debug&x=1"},
+        CaptureCase{"entry_without_equals_xml",
+                    "/query-flag.html",
+                    {"3"},
                     "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n"
                     "\t<submit>\n\t\t<name> a </name>\n\t\t<value> v </value>\n\t</submit>\n"
                     "\t<submit>\n\t\t<name> debug </name>\n\t\t<value>  </value>\n\t</submit>\n"
@@ -64,44 +76,72 @@ INSTANTIATE_TEST_SUITE_P(
                     "\t<submit>\n\t\t<name> _PROGRAM_ </name>\n\t\t<value> Formsnare </value>\n\t</submit>\n"
                     "\t<submit>\n\t\t<name> _AUTHOR_ </name>\n\t\t<value> Vandrel </value>\n\t</submit>\n"
                     "\t<submit>\n\t\t<name> _WEBSITE_ </name>\n\t\t<value> formsnare.example </value>\n\t</submit>\n"
-                    "</table>\n", "/submit?debug&x=1"},
-        CaptureCase{"entry_without_equals_plain", "/query-flag.html", {"4"}, "a=v\ndebug=\nx=1\n" + Identification,
+                    "</table>\n",
                     "/submit?debug&x=1"},
-        CaptureCase{"named_button", "/named-button.html", {"4"},
-                    "title=Report\naction=delete\n" + Identification, "/save"},
-        CaptureCase{"textarea_and_symbols", "/textarea.html", {"4"},
+        CaptureCase{"entry_without_equals_plain",
+                    "/query-flag.html",
+                    {"4"},
+                    "a=v\ndebug=\nx=1\n" + Identification,
+                    "/submit?debug&x=1"},
+        CaptureCase{
+            "named_button", "/named-button.html", {"4"}, "title=Report\naction=delete\n" + Identification, "/save"},
+        CaptureCase{"textarea_and_symbols",
+                    "/textarea.html",
+                    {"4"},
                     "notes=line+1%0D%0Aline+2%0D%0Aline+3\n"
-                    "symbols=a%3Db%26c+50%25+1%2B1+caf%C3%A9+%E2%82%AC\n" + Identification,
+                    "symbols=a%3Db%26c+50%25+1%2B1+caf%C3%A9+%E2%82%AC\n" +
+                        Identification,
                     "/notes"},
-        CaptureCase{"legacy_page_encoding", "/legacy-encoding.html", {"4"},
-                    "w=caf%E9+%80+%26%23257%3B\n" + Identification, "/legacy"},
-        CaptureCase{"accept_charset_utf8", "/accept-charset.html", {"4"},
-                    "w=caf%C3%A9+%E2%82%AC+%C4%81\n" + Identification, "/legacy"},
-        CaptureCase{"multipart_form_with_empty_file", "/multipart.html", {"4"},
-                    "title=a+b\nattachment=\n" + Identification, "/upload"},
-        CaptureCase{"checkboxes_sharing_a_name", "/checkboxes.html", {"4"},
+        CaptureCase{"legacy_page_encoding",
+                    "/legacy-encoding.html",
+                    {"4"},
+                    "w=caf%E9+%80+%26%23257%3B\n" + Identification,
+                    "/legacy"},
+        CaptureCase{"accept_charset_utf8",
+                    "/accept-charset.html",
+                    {"4"},
+                    "w=caf%C3%A9+%E2%82%AC+%C4%81\n" + Identification,
+                    "/legacy"},
+        CaptureCase{"multipart_form_with_empty_file",
+                    "/multipart.html",
+                    {"4"},
+                    "title=a+b\nattachment=\n" + Identification,
+                    "/upload"},
+        CaptureCase{"checkboxes_sharing_a_name",
+                    "/checkboxes.html",
+                    {"4"},
                     "color=red\ncolor0=3\ncolor1=red\ncolor2=blue\ncolor3=black\n" + Identification,
                     "/colors"},
-        CaptureCase{"frame_load_is_the_next_navigation", "/iframe-src.html", {"4"},
-                    "from=frame\nn=1\n" + Identification, "/frame-content.html?from=frame&n=1"},
-        CaptureCase{"script_built_frame", "/iframe-form.html", {"4"}, Identification,
-                    "/framed?in=frame"},
-        CaptureCase{"target_blank", "/target-blank.html", {"4"}, "k=v\nw=new\n" + Identification,
-                    "/elsewhere?w=new"},
-        CaptureCase{"script_opens_a_window", "/window-open.html", {"4"}, "x=1\ny=2\n" + Identification,
-                    "/opened?x=1&y=2"},
-        CaptureCase{"start_url_redirects", "/redirect?to=/post-query.html", {"4"},
-                    "a=1\nb=2\na0=2\na1=1\na2=3\nc=4\n" + Identification, "/submit?a=3&c=4"},
-        CaptureCase{"format1", "/formats.html", {"1"},
+        CaptureCase{"frame_load_is_the_next_navigation",
+                    "/iframe-src.html",
+                    {"4"},
+                    "from=frame\nn=1\n" + Identification,
+                    "/frame-content.html?from=frame&n=1"},
+        CaptureCase{"script_built_frame", "/iframe-form.html", {"4"}, Identification, "/framed?in=frame"},
+        CaptureCase{"target_blank", "/target-blank.html", {"4"}, "k=v\nw=new\n" + Identification, "/elsewhere?w=new"},
+        CaptureCase{
+            "script_opens_a_window", "/window-open.html", {"4"}, "x=1\ny=2\n" + Identification, "/opened?x=1&y=2"},
+        CaptureCase{"start_url_redirects",
+                    "/redirect?to=/post-query.html",
+                    {"4"},
+                    "a=1\nb=2\na0=2\na1=1\na2=3\nc=4\n" + Identification,
+                    "/submit?a=3&c=4"},
+        CaptureCase{"format1",
+                    "/formats.html",
+                    {"1"},
                     "SET x=1\nSET y=%3Ca%26b%3E+%28c%29\nSET go=1\nSET _PROGRAM_=Formsnare\n"
                     "SET _AUTHOR_=Vandrel\nSET _WEBSITE_=formsnare.example\n",
                     "/fmt?go=1"},
-        CaptureCase{"format2", "/formats.html", {"2"},
+        CaptureCase{"format2",
+                    "/formats.html",
+                    {"2"},
                     "%let x = %nrstr(1);\n%let y = %nrstr(%3Ca%26b%3E+%28c%29);\n%let go = %nrstr(1);\n"
                     "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
                     "%let _WEBSITE_ = %nrstr(formsnare.example);\n",
                     "/fmt?go=1"},
-        CaptureCase{"format3", "/formats.html", {"3"},
+        CaptureCase{"format3",
+                    "/formats.html",
+                    {"3"},
                     "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n"
                     "\t<submit>\n\t\t<name> x </name>\n\t\t<value> 1 </value>\n\t</submit>\n"
                     "\t<submit>\n\t\t<name> y </name>\n\t\t<value> %3Ca%26b%3E+%28c%29 </value>\n\t</submit>\n"
@@ -111,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "\t<submit>\n\t\t<name> _WEBSITE_ </name>\n\t\t<value> formsnare.example </value>\n\t</submit>\n"
                     "</table>\n",
                     "/fmt?go=1"},
-        CaptureCase{"format2_is_the_default_without_parameter_6", "/formats.html", {},
+        CaptureCase{"format2_is_the_default_without_parameter_6",
+                    "/formats.html",
+                    {},
                     "%let x = %nrstr(1);\n%let y = %nrstr(%3Ca%26b%3E+%28c%29);\n%let go = %nrstr(1);\n"
                     "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
                     "%let _WEBSITE_ = %nrstr(formsnare.example);\n",
@@ -131,23 +173,35 @@ TEST_P(RealForms, PrintsTheSubmissionAndSendsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, RealForms,
-    testing::Values(
-        CaptureCase{"first_form_post_relative", "/real/first-form.html?script=fill-first-form", {},
-                    "user_name=Ada+Lovelace\nuser_mail=ada%40example.org\n"
-                    "user_message=Hello%0D%0Aworld+%26+more\n" + Identification,
-                    "/my-handling-form-page"},
-        CaptureCase{"post_to_a_remote_host", "/real/post-method.html?script=click-first-button", {},
-                    "say=Hi\nto=Mom\n" + Identification, ""},
-        CaptureCase{"get_to_a_remote_host", "/real/get-method.html?script=click-first-button", {},
-                    "say=Hi\nto=Mom\n" + Identification, ""},
-        CaptureCase{"checkable_items", "/real/checkable-items.html?script=choose-checkables", {},
-                    "vegetable=carrots\nvegetable0=2\nvegetable1=carrots\nvegetable2=peas\nmeal=curry\n" +
-                        Identification,
-                    "/real/checkable-items.html?vegetable=carrots&vegetable=peas&meal=curry"},
-        CaptureCase{"validation_before_submit", "/real/full-example.html?script=validate-then-fill", {},
-                    "driver=yes\nage=42\nfruit=Cherry\nemail=x%40y.org\nmsg=Hi+%28there%29\n" +
-                        Identification,
-                    "/real/full-example.html?driver=yes&age=42&fruit=Cherry&email=x%40y.org&msg=Hi+%28there%29"}),
+    testing::Values(CaptureCase{"first_form_post_relative",
+                                "/real/first-form.html?script=fill-first-form",
+                                {},
+                                "user_name=Ada+Lovelace\nuser_mail=ada%40example.org\n"
+                                "user_message=Hello%0D%0Aworld+%26+more\n" +
+                                    Identification,
+                                "/my-handling-form-page"},
+                    CaptureCase{"post_to_a_remote_host",
+                                "/real/post-method.html?script=click-first-button",
+                                {},
+                                "say=Hi\nto=Mom\n" + Identification,
+                                ""},
+                    CaptureCase{"get_to_a_remote_host",
+                                "/real/get-method.html?script=click-first-button",
+                                {},
+                                "say=Hi\nto=Mom\n" + Identification,
+                                ""},
+                    CaptureCase{"checkable_items",
+                                "/real/checkable-items.html?script=choose-checkables",
+                                {},
+                                "vegetable=carrots\nvegetable0=2\nvegetable1=carrots\nvegetable2=peas\nmeal=curry\n" +
+                                    Identification,
+                                "/real/checkable-items.html?vegetable=carrots&vegetable=peas&meal=curry"},
+                    CaptureCase{
+                        "validation_before_submit",
+                        "/real/full-example.html?script=validate-then-fill",
+                        {},
+                        "driver=yes\nage=42\nfruit=Cherry\nemail=x%40y.org\nmsg=Hi+%28there%29\n" + Identification,
+                        "/real/full-example.html?driver=yes&age=42&fruit=Cherry&email=x%40y.org&msg=Hi+%28there%29"}),
     [](const testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, ClosedPortGivesTheErrorResult) {
@@ -264,18 +318,17 @@ const std::string SampleFromJson =
     "name: Ada Lovelace\nemail: ada@example.org\nformat: csv\nregion: North\nregion: East\n"
     "section: summary\nsection: charts\nnotes: Two lines,\r\nplease & thanks\naction: run\nsource: sample\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, CallerExample,
-    testing::Values(ExampleCase{"bash_sample", BashExample, "sample", 0, SampleDecoded},
-                    ExampleCase{"bash_cancelled", BashExample, "cancel", 2, ""},
-                    ExampleCase{"bash_failed_page", BashExample, "closed", 1, ""},
-                    ExampleCase{"python_sample", PythonExample, "sample", 0, SampleDecoded},
-                    ExampleCase{"python_cancelled", PythonExample, "cancel", 2, ""},
-                    ExampleCase{"python_failed_page", PythonExample, "closed", 1, ""},
-                    ExampleCase{"jq_sample", JqExample, "sample", 0, SampleFromJson},
-                    ExampleCase{"jq_cancelled", JqExample, "cancel", 2, ""},
-                    ExampleCase{"jq_failed_page", JqExample, "closed", 1, ""}),
-    [](const testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, CallerExample,
+                         testing::Values(ExampleCase{"bash_sample", BashExample, "sample", 0, SampleDecoded},
+                                         ExampleCase{"bash_cancelled", BashExample, "cancel", 2, ""},
+                                         ExampleCase{"bash_failed_page", BashExample, "closed", 1, ""},
+                                         ExampleCase{"python_sample", PythonExample, "sample", 0, SampleDecoded},
+                                         ExampleCase{"python_cancelled", PythonExample, "cancel", 2, ""},
+                                         ExampleCase{"python_failed_page", PythonExample, "closed", 1, ""},
+                                         ExampleCase{"jq_sample", JqExample, "sample", 0, SampleFromJson},
+                                         ExampleCase{"jq_cancelled", JqExample, "cancel", 2, ""},
+                                         ExampleCase{"jq_failed_page", JqExample, "closed", 1, ""}),
+                         [](const testing::TestParamInfo<ExampleCase>& info) { return std::string(info.param.name); });
 
 // SAS does not run here: what its %include reads is checked instead, each
 // %let statement with the reference %nrstr reader.

@@ -2,10 +2,10 @@
 // around it, and leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "e2e/fixture.h"
 #include "e2e/harness.h"
@@ -117,7 +117,7 @@ TEST_F(EndToEnd, RunWithoutRuntimeFolderOrBusLeavesNothingAndStartsNoBus) {
   Folder home;
   RunOptions options;
   options.environment = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR=", "DBUS_SESSION_BUS_ADDRESS=",
-                         "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="};
+                         "XDG_CACHE_HOME=",     "XDG_CONFIG_HOME=", "XDG_DATA_HOME="};
   RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"}), nullptr, options);
   EXPECT_EQ(result.output, "a=1\nb=2\n" + Identification);
   std::vector<std::string> left = home.Contents();
@@ -151,19 +151,22 @@ TEST_F(EndToEnd, WithAnAccessibilityBusTheFormFieldsAreExposed) {
   options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + address};
   std::string tree;
   int before = ReadyPages();
-  Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [&](pid_t pid) {
-    if (WaitForReadyPage(before)) {
-      RunOptions reader;
-      reader.display = display_->Name();
-      reader.environment = options.environment;
-      // The page's part of the tree is bound a moment after it has loaded.
-      WaitUntil([&] {
-        tree = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
-        return tree.find("entry||1 focused") != std::string::npos;
-      });
-    }
-    kill(pid, SIGTERM);
-  }, options);
+  Run(
+      DefaultGeometry(server_->Url("/wait.html"), {"4"}),
+      [&](pid_t pid) {
+        if (WaitForReadyPage(before)) {
+          RunOptions reader;
+          reader.display = display_->Name();
+          reader.environment = options.environment;
+          // The page's part of the tree is bound a moment after it has loaded.
+          WaitUntil([&] {
+            tree = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
+            return tree.find("entry||1 focused") != std::string::npos;
+          });
+        }
+        kill(pid, SIGTERM);
+      },
+      options);
   EXPECT_NE(tree.find("document web|wait.html|"), std::string::npos) << tree;
   EXPECT_NE(tree.find("entry||1 focused"), std::string::npos) << tree;
 }

@@ -31,8 +31,9 @@ inline bool WaitUntil(const std::function<bool()>& ready,
 // A folder of its own for a run, removed afterwards.
 class Folder {
  public:
-  Folder() : path_(std::filesystem::temp_directory_path() / ("formsnare-folder-" + std::to_string(getpid()) + "-" +
-                                                             std::to_string(counter_++))) {
+  Folder()
+      : path_(std::filesystem::temp_directory_path() /
+              ("formsnare-folder-" + std::to_string(getpid()) + "-" + std::to_string(counter_++))) {
     std::filesystem::create_directories(path_);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
   }
@@ -86,8 +87,8 @@ class EndToEnd : public testing::Test {
   }
 
   // Runs the program on the display; parameters 2 to 7 follow the URL.
-  static RunResult Run(const std::vector<std::string>& parameters,
-                       std::function<void(pid_t)> whileRunning = nullptr, RunOptions options = {}) {
+  static RunResult Run(const std::vector<std::string>& parameters, std::function<void(pid_t)> whileRunning = nullptr,
+                       RunOptions options = {}) {
     if (options.display.empty()) options.display = display_->Name();
     options.whileRunning = std::move(whileRunning);
     RunResult result = RunFormsnare(parameters, options);
@@ -118,11 +119,10 @@ class EndToEnd : public testing::Test {
   // Gives the window the focus and clicks into its page, near the top left.
   static void ClickInPage(unsigned long window, int button) {
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-    Xdotool(display_->Name(), "mousemove --window " + std::to_string(window) + " 60 40 click " + std::to_string(button));
+    Xdotool(display_->Name(),
+            "mousemove --window " + std::to_string(window) + " 60 40 click " + std::to_string(button));
   }
 
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::unique_ptr<TestServer> server_;
 };
-
-

@@ -4,25 +4,25 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <csignal>
-#include <cstring>
 #include <dirent.h>
-#include <filesystem>
 #include <fcntl.h>
-#include <fstream>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -150,8 +150,8 @@ std::string FormsnarePath() { return FORMSNARE_BINARY; }
 std::string RealFormsDir() { return FORMSNARE_REAL_FORMS; }
 
 VirtualDisplay::VirtualDisplay(int width, int height)
-    : VirtualDisplay({"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                      "-nolisten", "tcp", "-noreset"}) {}
+    : VirtualDisplay({"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                      "tcp", "-noreset"}) {}
 
 VirtualDisplay::VirtualDisplay(std::vector<std::string> server) {
   int fds[2];
@@ -199,14 +199,14 @@ TestServer::TestServer() {
   folder_ = folder;
   log_ = folder_ + "/requests.log";
   std::string cert = folder_ + "/cert.pem", key = folder_ + "/key.pem";
-  std::string makeCertificate = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
-                                key + " -out " + cert + " >/dev/null 2>&1";
+  std::string makeCertificate = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+                                " -out " + cert + " >/dev/null 2>&1";
   if (std::system(makeCertificate.c_str()) != 0) throw std::runtime_error("openssl failed");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  pid_ = Spawn({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/server.py", FORMSNARE_E2E_DIR "/pages",
-                RealFormsDir(), log_, cert, key},
-               fds[1], true);
+  pid_ = Spawn(
+      {FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/server.py", FORMSNARE_E2E_DIR "/pages", RealFormsDir(), log_, cert, key},
+      fds[1], true);
   close(fds[1]);
   std::istringstream ports(ReadLine(fds[0]));
   close(fds[0]);
@@ -412,8 +412,8 @@ bool WindowManagerRuns(const std::string& displayName) {
   int format;
   unsigned long count = 0, after;
   unsigned char* data = nullptr;
-  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                     &after, &data);
+  XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                     &data);
   if (data) XFree(data);
   XCloseDisplay(display);
   return count == 1;
@@ -452,9 +452,7 @@ unsigned long WaitForWindow(const std::string& displayName, const std::string& t
   for (;;) {  // looks at least once, also with no time to wait
     found = FindByTitle(display, DefaultRootWindow(display), title);
     XWindowAttributes attributes;
-    if (found && (!XGetWindowAttributes(display, found, &attributes) ||
-                  attributes.map_state != IsViewable))
-      found = 0;
+    if (found && (!XGetWindowAttributes(display, found, &attributes) || attributes.map_state != IsViewable)) found = 0;
     if (found || Clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -3,11 +3,11 @@
 // its standard output to the end.
 #pragma once
 
+#include <sys/types.h>
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // A virtual X server, for the life of the object.
@@ -63,19 +63,19 @@ class TestServer {
 };
 
 struct RunResult {
-  std::string output;      // standard output, every byte
-  int exitCode = -1;       // -1: killed by a signal or timed out
+  std::string output;  // standard output, every byte
+  int exitCode = -1;   // -1: killed by a signal or timed out
   bool timedOut = false;
-  int helpersLeft = 0;     // processes of the run still alive after the wait
-  long peakMemoryKb = 0;   // the program's own peak resident memory
-  double seconds = 0;      // from start to exit
+  int helpersLeft = 0;    // processes of the run still alive after the wait
+  long peakMemoryKb = 0;  // the program's own peak resident memory
+  double seconds = 0;     // from start to exit
 };
 
 // Where the program's standard output goes.
 enum class OutputTo {
   Pipe,
   FullDevice,
-  Nowhere,         // descriptor 1 closed
+  Nowhere,          // descriptor 1 closed
   PipeNobodyReads,  // a pipe whose reading end the caller has closed
   PipeNotRead       // a pipe the caller keeps open but reads only once the program has ended
 };
@@ -92,8 +92,8 @@ struct RunOptions {
   // Further environment variables, NAME=value.
   std::vector<std::string> environment;
   OutputTo output = OutputTo::Pipe;
-  int expectedExitCode = 0;  // checked by the tests' Run
-  std::string standardErrorFile;  // where the program's standard error goes; empty: nowhere
+  int expectedExitCode = 0;          // checked by the tests' Run
+  std::string standardErrorFile;     // where the program's standard error goes; empty: nowhere
   std::optional<std::string> input;  // written to the program's standard input through a pipe
   bool inputIsTerminal = false;      // standard input is a pseudo-terminal instead
   bool inputClosed = false;          // or descriptor 0 is closed
@@ -101,7 +101,7 @@ struct RunOptions {
   // PipeNotRead: runs once the pipe is full (the program's writes wait),
   // with the program's process id.
   std::function<void(pid_t)> whenOutputFull;
-  std::string workingDirectory;      // empty: the tests' own
+  std::string workingDirectory;  // empty: the tests' own
 };
 
 // Runs the built program in a session of its own, reads its standard output
@@ -127,8 +127,7 @@ bool WindowManagerRuns(const std::string& display);
 int Xdotool(const std::string& display, const std::string& arguments);
 
 // The X window with this title on the display, waiting up to `timeout`; 0 if none.
-unsigned long WaitForWindow(const std::string& display, const std::string& title,
-                            std::chrono::milliseconds timeout);
+unsigned long WaitForWindow(const std::string& display, const std::string& title, std::chrono::milliseconds timeout);
 struct WindowGeometry {
   int left, top, width, height;
 };

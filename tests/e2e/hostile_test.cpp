@@ -15,7 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 // What format 4 prints for a submission: the body's pairs, then the
 // query's ("a=1&b=2" as lines), with the identification entries.
 std::string AsPlainResult(const std::string& body, const std::string& query = "") {
@@ -77,8 +76,8 @@ TEST_P(AsTheBrowserSendsIt, SubmissionIsCapturedExactly) {
   if (GetParam().sent) {
     EXPECT_EQ(sent, GetParam().sent);
   }
-  const std::string expected = GetParam().printed ? std::string(GetParam().printed) + Identification
-                                                  : AsPlainResult(sent, query);
+  const std::string expected =
+      GetParam().printed ? std::string(GetParam().printed) + Identification : AsPlainResult(sent, query);
   EXPECT_TRUE(result.output == expected) << "captured " << result.output.substr(0, 300) << "\nthe browser sent "
                                          << sent.substr(0, 300) << "\nto " << target;
   EXPECT_EQ(server_->PostCount(), postsBeforeCapture) << "the capture reached the server";
@@ -90,44 +89,39 @@ TEST_P(AsTheBrowserSendsIt, SubmissionIsCapturedExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, AsTheBrowserSendsIt,
-    testing::Values(SentCase{"ten_MiB_textarea", "/big-textarea.html"},
-                    SentCase{"hundred_thousand_fields", "/many-fields.html"},
-                    // The second submission replaces the first, as in any browser.
-                    SentCase{"submitted_twice_in_one_event", "/twice.html"},
-                    SentCase{"accept_charset_legacy_on_a_utf8_page", "/accept-charset-legacy.html"},
-                    SentCase{"accept_charset_multibyte_on_a_utf8_page", "/accept-charset-multibyte.html"},
-                    SentCase{"accept_charset_with_a_tab", "/accept-charset-tab.html", nullptr,
-                             "a=%C3%A9%E2%82%AC"},  // UTF-8: the engine splits no label at a tab
-                    SentCase{"page_listener_adds_and_stops_propagation", "/formdata-listeners.html"},
-                    SentCase{"page_listener_further_up_adds", "/formdata-bubbling.html"},
-                    SentCase{"iso_2022_jp_page", "/sent-iso-2022-jp.html"},
-                    SentCase{"gb18030_accept_charset", "/sent-gb18030-accept-charset.html"},
-                    SentCase{"big5_page", "/sent-big5.html"},
-                    SentCase{"shift_jis_page", "/sent-shift-jis.html"},
-                    SentCase{"euc_jp_page", "/sent-euc-jp.html"},
-                    SentCase{"euc_kr_page", "/sent-euc-kr.html"},
-                    SentCase{"iso_8859_2_page", "/sent-iso-8859-2.html"},
-                    SentCase{"windows_1252_page_high_bytes", "/sent-windows-1252-high.html"},
-                    SentCase{"utf_16_page", "/sent-utf-16.html"},
-                    SentCase{"accept_charset_naming_the_replacement_encoding_first",
-                             "/sent-replacement-accept-charset.html"},
-                    SentCase{"formdata_listeners_edit_and_stop", "/sent-formdata-edited-and-stopped.html"},
-                    SentCase{"submitter_with_value_and_formaction", "/sent-submitter-with-formaction.html"},
-                    SentCase{"image_button", "/sent-image-button.html"},
-                    SentCase{"select_multiple_checkboxes_radios", "/sent-choices.html",
-                             "s=one\ns0=2\ns1=one\ns2=3\nc=on\nd=dv\nr=b\n", "s=one&s=3&c=on&d=dv&r=b"},
-                    SentCase{"dirname", "/sent-dirname.html"},
-                    SentCase{"form_attribute", "/sent-form-attribute.html"},
-                    SentCase{"get_replaces_the_action_query", "/sent-get-replaces-query.html"},
-                    SentCase{"form_in_a_shadow_root", "/sent-shadow-root-form.html"},
-                    SentCase{"multipart_with_a_file_input", "/sent-multipart.html",
-                             "a=x+y\nf=\nt=l1%0D%0Al2\nq%22=%C3%A9\n"},
-                    SentCase{"text_plain", "/sent-text-plain.html", "a=x+y\nb=%C3%A9%3D1\n"},
-                    // Files the page made (a drop zone's), several in one
-                    // input, one empty, one added by a listener: their names.
-                    SentCase{"multipart_with_files_set_by_the_page", "/sent-multipart-page-files.html",
-                             "a=1\nup=a.txt\nup0=3\nup1=a.txt\nup2=empty.bin\nup3=b%C3%A9.dat\nnone=\n"
-                             "one=one.txt\nextra=added.txt\n"}),
+    testing::Values(
+        SentCase{"ten_MiB_textarea", "/big-textarea.html"}, SentCase{"hundred_thousand_fields", "/many-fields.html"},
+        // The second submission replaces the first, as in any browser.
+        SentCase{"submitted_twice_in_one_event", "/twice.html"},
+        SentCase{"accept_charset_legacy_on_a_utf8_page", "/accept-charset-legacy.html"},
+        SentCase{"accept_charset_multibyte_on_a_utf8_page", "/accept-charset-multibyte.html"},
+        SentCase{"accept_charset_with_a_tab", "/accept-charset-tab.html", nullptr,
+                 "a=%C3%A9%E2%82%AC"},  // UTF-8: the engine splits no label at a tab
+        SentCase{"page_listener_adds_and_stops_propagation", "/formdata-listeners.html"},
+        SentCase{"page_listener_further_up_adds", "/formdata-bubbling.html"},
+        SentCase{"iso_2022_jp_page", "/sent-iso-2022-jp.html"},
+        SentCase{"gb18030_accept_charset", "/sent-gb18030-accept-charset.html"},
+        SentCase{"big5_page", "/sent-big5.html"}, SentCase{"shift_jis_page", "/sent-shift-jis.html"},
+        SentCase{"euc_jp_page", "/sent-euc-jp.html"}, SentCase{"euc_kr_page", "/sent-euc-kr.html"},
+        SentCase{"iso_8859_2_page", "/sent-iso-8859-2.html"},
+        SentCase{"windows_1252_page_high_bytes", "/sent-windows-1252-high.html"},
+        SentCase{"utf_16_page", "/sent-utf-16.html"},
+        SentCase{"accept_charset_naming_the_replacement_encoding_first", "/sent-replacement-accept-charset.html"},
+        SentCase{"formdata_listeners_edit_and_stop", "/sent-formdata-edited-and-stopped.html"},
+        SentCase{"submitter_with_value_and_formaction", "/sent-submitter-with-formaction.html"},
+        SentCase{"image_button", "/sent-image-button.html"},
+        SentCase{"select_multiple_checkboxes_radios", "/sent-choices.html",
+                 "s=one\ns0=2\ns1=one\ns2=3\nc=on\nd=dv\nr=b\n", "s=one&s=3&c=on&d=dv&r=b"},
+        SentCase{"dirname", "/sent-dirname.html"}, SentCase{"form_attribute", "/sent-form-attribute.html"},
+        SentCase{"get_replaces_the_action_query", "/sent-get-replaces-query.html"},
+        SentCase{"form_in_a_shadow_root", "/sent-shadow-root-form.html"},
+        SentCase{"multipart_with_a_file_input", "/sent-multipart.html", "a=x+y\nf=\nt=l1%0D%0Al2\nq%22=%C3%A9\n"},
+        SentCase{"text_plain", "/sent-text-plain.html", "a=x+y\nb=%C3%A9%3D1\n"},
+        // Files the page made (a drop zone's), several in one
+        // input, one empty, one added by a listener: their names.
+        SentCase{"multipart_with_files_set_by_the_page", "/sent-multipart-page-files.html",
+                 "a=1\nup=a.txt\nup0=3\nup1=a.txt\nup2=empty.bin\nup3=b%C3%A9.dat\nnone=\n"
+                 "one=one.txt\nextra=added.txt\n"}),
     [](const testing::TestParamInfo<SentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, TypedTextIsCapturedExactly) {
@@ -283,8 +277,8 @@ TEST_P(NothingOnDisk, DownloadsAndPageDataNeverReachTheDisk) {
   for (const auto& file : FilesBelow(home)) {
     bool libraryCache = false;
     // (cache/.flatpak/ holds the engine's sandbox record of its process ids.)
-    for (const char* cache : {"cache/fontconfig/", "cache/dconf/", "cache/mesa_shader_cache/", "cache/gstreamer-1.0/",
-                              "cache/.flatpak/"})
+    for (const char* cache :
+         {"cache/fontconfig/", "cache/dconf/", "cache/mesa_shader_cache/", "cache/gstreamer-1.0/", "cache/.flatpak/"})
       libraryCache = libraryCache || file.rfind(cache, 0) == 0;
     if (!libraryCache) written.push_back(file);
   }
@@ -292,15 +286,14 @@ TEST_P(NothingOnDisk, DownloadsAndPageDataNeverReachTheDisk) {
   std::filesystem::remove_all(home);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, NothingOnDisk,
-    testing::Values(
-        // A download link is a navigation like any other: captured, so never fetched.
-        DiskCase{"download_link", "/download.html", Identification},
-        // A start page that is a download: the download is stopped at once,
-        // and a page that shows nothing ends the run as a failed load.
-        DiskCase{"download_as_start_page", "/download", ""}),
-    [](const testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, NothingOnDisk,
+                         testing::Values(
+                             // A download link is a navigation like any other: captured, so never fetched.
+                             DiskCase{"download_link", "/download.html", Identification},
+                             // A start page that is a download: the download is stopped at once,
+                             // and a page that shows nothing ends the run as a failed load.
+                             DiskCase{"download_as_start_page", "/download", ""}),
+                         [](const testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EndToEnd, NavigationLoopIsCapturedAndSendsNothing) {
   RunResult result = Run(DefaultGeometry(server_->Url("/loop.html"), {"4"}));
@@ -318,8 +311,7 @@ TEST_P(FailingOutput, IsReportedOnStandardErrorAndTheRunEnds) {
   RunOptions options;
   options.output = GetParam();
   options.expectedExitCode = 1;  // the caller did not get the result
-  options.standardErrorFile =
-      std::filesystem::temp_directory_path() / ("formsnare-stderr-" + std::to_string(getpid()));
+  options.standardErrorFile = std::filesystem::temp_directory_path() / ("formsnare-stderr-" + std::to_string(getpid()));
   RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4"}), nullptr, options);
   EXPECT_EQ(result.output, "");
   const std::string errors = ReadWholeFile(options.standardErrorFile);
@@ -333,9 +325,12 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FailingOutput,
                          testing::Values(OutputTo::FullDevice, OutputTo::Nowhere, OutputTo::PipeNobodyReads),
                          [](const testing::TestParamInfo<OutputTo>& info) {
                            switch (info.param) {
-                             case OutputTo::FullDevice: return std::string("full_device");
-                             case OutputTo::Nowhere: return std::string("closed");
-                             default: return std::string("pipe_closed_by_the_caller");
+                             case OutputTo::FullDevice:
+                               return std::string("full_device");
+                             case OutputTo::Nowhere:
+                               return std::string("closed");
+                             default:
+                               return std::string("pipe_closed_by_the_caller");
                            }
                          });
 

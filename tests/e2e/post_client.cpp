@@ -13,9 +13,7 @@ void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   if (event == WEBKIT_LOAD_FINISHED && ++loadsFinished == 2) gtk_main_quit();
 }
 
-gboolean OnTimeout(gpointer) {
-  exit(2);
-}
+gboolean OnTimeout(gpointer) { exit(2); }
 
 }  // namespace
 

@@ -30,7 +30,8 @@ class CollidingNames : public EndToEnd, public testing::WithParamInterface<Colli
 
 TEST_P(CollidingNames, KeepEveryValueAndSendNothing) {
   std::string fields;
-  for (char c : GetParam().fields) fields += c == '&' ? std::string("%26") : c == '=' ? std::string("%3D") : std::string(1, c);
+  for (char c : GetParam().fields)
+    fields += c == '&' ? std::string("%26") : c == '=' ? std::string("%3D") : std::string(1, c);
   RunResult result = Run(DefaultGeometry(server_->Url("/collide.html?fields=" + fields), {"4"}));
   EXPECT_EQ(result.output, GetParam().expected);
   EXPECT_FALSE(server_->Received("/collide"));
@@ -38,18 +39,17 @@ TEST_P(CollidingNames, KeepEveryValueAndSendNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CollidingNames,
-    testing::Values(
-        CollisionCase{"count_entry_that_is_no_number", "phone0=home&phone=111&phone=222",
-                      "phone0=home\nphone=111\nphone_0=2\nphone_1=111\nphone_2=222\n" + Identification},
-        CollisionCase{"count_entry_that_is_a_number", "a0=7&a=x&a=y",
-                      "a0=7\na=x\na_0=2\na_1=x\na_2=y\n" + Identification},
-        CollisionCase{"numbered_entry_sent_by_the_page", "a=x&a1=w&a=z",
-                      "a=x\na1=w\na_0=2\na_1=x\na_2=z\n" + Identification},
-        CollisionCase{"identification_names_sent_by_the_page", "_PROGRAM_=p&_PROGRAM_0=q",
-                      "_PROGRAM_=p\n_PROGRAM_0=q\n_PROGRAM__0=2\n_PROGRAM__1=p\n_PROGRAM__2=Formsnare\n"
-                      "_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n"},
-        CollisionCase{"no_collision_is_numbered_as_always", "a=x&a=y&b=1",
-                      "a=x\na0=2\na1=x\na2=y\nb=1\n" + Identification}),
+    testing::Values(CollisionCase{"count_entry_that_is_no_number", "phone0=home&phone=111&phone=222",
+                                  "phone0=home\nphone=111\nphone_0=2\nphone_1=111\nphone_2=222\n" + Identification},
+                    CollisionCase{"count_entry_that_is_a_number", "a0=7&a=x&a=y",
+                                  "a0=7\na=x\na_0=2\na_1=x\na_2=y\n" + Identification},
+                    CollisionCase{"numbered_entry_sent_by_the_page", "a=x&a1=w&a=z",
+                                  "a=x\na1=w\na_0=2\na_1=x\na_2=z\n" + Identification},
+                    CollisionCase{"identification_names_sent_by_the_page", "_PROGRAM_=p&_PROGRAM_0=q",
+                                  "_PROGRAM_=p\n_PROGRAM_0=q\n_PROGRAM__0=2\n_PROGRAM__1=p\n_PROGRAM__2=Formsnare\n"
+                                  "_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n"},
+                    CollisionCase{"no_collision_is_numbered_as_always", "a=x&a=y&b=1",
+                                  "a=x\na0=2\na1=x\na2=y\nb=1\n" + Identification}),
     [](const testing::TestParamInfo<CollisionCase>& info) { return std::string(info.param.name); });
 
 // `timeout` and a terminal's Ctrl-C signal the whole process group: the
@@ -70,8 +70,7 @@ TEST_F(EndToEnd, SignalBeforeTheWindowExistsGivesTheWarning) {
   RunResult result = Run(DefaultGeometry(server_->Url("/wait.html"), {"4"}), [](pid_t pid) {
     // As soon as the program has started: its first line catches the signal.
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!Catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(1ms);
+    while (!Catches(pid, SIGTERM) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     kill(pid, SIGTERM);
   });
   EXPECT_EQ(result.output, Warning + Identification);
@@ -93,19 +92,19 @@ TEST_P(EveryRunEnds, WithAResultAndNothingSent) {
     EXPECT_FALSE(server_->Received(never)) << never;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, EveryRunEnds,
-    testing::Values(
-        // The engine refuses to connect to some ports (9 is "discard").
-        EndCase{"port_the_engine_refuses", "http://127.0.0.1:9/", ""},
-        EndCase{"page_that_prints", "/print.html", "after=print\n" + Identification},
-        // In-page links move within the page: no navigation that counts.
-        EndCase{"links_within_the_page_do_not_count", "/links.html", "rows=2\n" + Identification},
-        // The followed link is captured, and its ping never sent.
-        EndCase{"link_with_a_ping", "/ping.html", "k=v\n" + Identification},
-        EndCase{"middle_click_on_a_link_with_a_ping", "/ping-middle-click.html", "k=v\n" + Identification},
-        EndCase{"ping_put_back_by_the_page", "/ping-readded.html", "k=v\n" + Identification}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, EveryRunEnds,
+                         testing::Values(
+                             // The engine refuses to connect to some ports (9 is "discard").
+                             EndCase{"port_the_engine_refuses", "http://127.0.0.1:9/", ""},
+                             EndCase{"page_that_prints", "/print.html", "after=print\n" + Identification},
+                             // In-page links move within the page: no navigation that counts.
+                             EndCase{"links_within_the_page_do_not_count", "/links.html", "rows=2\n" + Identification},
+                             // The followed link is captured, and its ping never sent.
+                             EndCase{"link_with_a_ping", "/ping.html", "k=v\n" + Identification},
+                             EndCase{"middle_click_on_a_link_with_a_ping", "/ping-middle-click.html",
+                                     "k=v\n" + Identification},
+                             EndCase{"ping_put_back_by_the_page", "/ping-readded.html", "k=v\n" + Identification}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // A page from a local file reads its own folder and the folders below it,
 // nothing else: no script from elsewhere runs, and whether a file exists
@@ -152,7 +151,8 @@ TEST_F(EndToEnd, LocalPageCannotLeaveItsFolderByAnyPath) {
   std::filesystem::create_directories(folder.Path() + "/page/below");
   std::filesystem::create_directories(folder.Path() + "/outside");
   folder.Write("page/below/in.js", "window.inside = 'ran';\n");
-  const std::string gif("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;", 43);
+  const std::string gif(
+      "GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;", 43);
   folder.Write("page/below/in.gif", gif);
   folder.Write("outside/out.js", "window.outside = 'ran';\n");
   folder.Write("outside/out.css", "body { color: red }\n");
@@ -160,7 +160,8 @@ TEST_F(EndToEnd, LocalPageCannotLeaveItsFolderByAnyPath) {
   std::filesystem::create_directory_symlink("../outside", folder.Path() + "/page/link");
   // As far up as the root, then down to a file every machine has.
   std::string toRoot;
-  for (const auto& part : std::filesystem::path(folder.Path() + "/page")) if (part != "/") toRoot += "..%2f";
+  for (const auto& part : std::filesystem::path(folder.Path() + "/page"))
+    if (part != "/") toRoot += "..%2f";
   struct Probe {
     const char *name, *tag, *address;
   };
@@ -178,28 +179,31 @@ TEST_F(EndToEnd, LocalPageCannotLeaveItsFolderByAnyPath) {
       {"missing_file", "script", missing.c_str()},
       {"plain_parent", "script", "../outside/out.js"},
   };
-  std::string page = "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\"></form>\n<script>\n"
-                     "const form = document.forms[0];\nconst probes = [\n";
+  std::string page =
+      "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\"></form>\n<script>\n"
+      "const form = document.forms[0];\nconst probes = [\n";
   std::string expected;
   for (const Probe& probe : probes) {
     page += std::string("  ['") + probe.name + "', '" + probe.tag + "', '" + probe.address + "'],\n";
-    expected += std::string(probe.name) + "=" + (std::string(probe.name).rfind("below", 0) == 0 ? "load" : "error") + "\n";
+    expected +=
+        std::string(probe.name) + "=" + (std::string(probe.name).rfind("below", 0) == 0 ? "load" : "error") + "\n";
   }
-  page += "];\n"
-          "function next(at) {\n"
-          "  if (at === probes.length) { form.requestSubmit(); return; }\n"
-          "  const [name, tag, address] = probes[at];\n"
-          "  const element = document.createElement(tag);\n"
-          "  const field = document.createElement('input');\n"
-          "  field.name = name;\n"
-          "  form.append(field);\n"
-          "  element.onload = () => { field.value = 'load'; next(at + 1); };\n"
-          "  element.onerror = () => { field.value = 'error'; next(at + 1); };\n"
-          "  if (tag === 'link') { element.rel = 'stylesheet'; element.href = address; } else element.src = address;\n"
-          "  document.body.append(element);\n"
-          "}\n"
-          "addEventListener('load', () => next(0));\n"
-          "</script>\n";
+  page +=
+      "];\n"
+      "function next(at) {\n"
+      "  if (at === probes.length) { form.requestSubmit(); return; }\n"
+      "  const [name, tag, address] = probes[at];\n"
+      "  const element = document.createElement(tag);\n"
+      "  const field = document.createElement('input');\n"
+      "  field.name = name;\n"
+      "  form.append(field);\n"
+      "  element.onload = () => { field.value = 'load'; next(at + 1); };\n"
+      "  element.onerror = () => { field.value = 'error'; next(at + 1); };\n"
+      "  if (tag === 'link') { element.rel = 'stylesheet'; element.href = address; } else element.src = address;\n"
+      "  document.body.append(element);\n"
+      "}\n"
+      "addEventListener('load', () => next(0));\n"
+      "</script>\n";
   folder.Write("page/form.html", page);
   expected += Identification;
   EXPECT_EQ(Run(DefaultGeometry(folder.Path() + "/page/form.html", {"4"})).output, expected);
@@ -212,14 +216,14 @@ TEST_F(EndToEnd, LocalPageCannotLeaveItsFolderByAnyPath) {
 // What the README (docs/behaviour.md) says a page's own scripts can still send does reach the
 // server, each way of it; the ways the program closes do not.
 TEST_F(EndToEnd, PageScriptsSendOnlyWhatTheReadmeSays) {
-  const std::vector<std::string> sent = {"fetch",     "xhr",         "beacon",    "image",        "preload",
-                                         "modulepreload.js", "stylesheet.css", "websocket", "eventsource",
-                                         "serviceworker.js"};
+  const std::vector<std::string> sent = {
+      "fetch",          "xhr",       "beacon",      "image",           "preload", "modulepreload.js",
+      "stylesheet.css", "websocket", "eventsource", "serviceworker.js"};
   auto received = [&](const std::string& name) {
     for (const auto& request : server_->Requests()) {
       const std::string path = request.substr(request.find(' ') + 1);
-      if (path.rfind("/own/" + name, 0) == 0 && (path.size() == 5 + name.size() || path[5 + name.size()] == '?' ||
-                                                 path[5 + name.size()] == ' '))
+      if (path.rfind("/own/" + name, 0) == 0 &&
+          (path.size() == 5 + name.size() || path[5 + name.size()] == '?' || path[5 + name.size()] == ' '))
         return true;
     }
     return false;
@@ -287,8 +291,8 @@ class SubmissionElsewhere : public EndToEnd, public testing::WithParamInterface<
 
 TEST_P(SubmissionElsewhere, OpensNoConnection) {
   SilentListener listener;
-  RunResult result = Run(DefaultGeometry(
-      server_->Url("/submit-elsewhere.html?port=" + listener.Port() + "&" + GetParam().query), {"4"}));
+  RunResult result = Run(
+      DefaultGeometry(server_->Url("/submit-elsewhere.html?port=" + listener.Port() + "&" + GetParam().query), {"4"}));
   EXPECT_EQ(result.output, "k=v\n" + Identification);
   EXPECT_FALSE(listener.WasConnected());
 }
@@ -379,7 +383,8 @@ TEST_F(EndToEnd, PageThatCannotBeSandboxedIsNotShown) {
   RunOptions switchedOff = options;
   switchedOff.environment.push_back("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1");
   RunResult unsandboxed = Run(DefaultGeometry(url, {"4"}), nullptr, switchedOff);
-  EXPECT_EQ(unsandboxed.output, "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + url + "\n" + Identification);
+  EXPECT_EQ(unsandboxed.output,
+            "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=" + url + "\n" + Identification);
 }
 
 }  // namespace
@@ -431,15 +436,16 @@ TEST_F(EndToEnd, ChosenFileIsNotAddedToRecentlyUsedFiles) {
     for (size_t at; (at = out.find("WHEN")) != std::string::npos;) out.replace(at, 4, today);
     return out;
   };
-  std::ofstream(list) << when("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                         "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
-                         " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                         "<bookmark href=\"file:///etc/hosts\" added=\"WHEN\""
-                         " modified=\"WHEN\" visited=\"WHEN\"><info>"
-                         "<metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
-                         "<bookmark:applications><bookmark:application name=\"editor\" exec=\"editor %u\""
-                         " modified=\"WHEN\" count=\"1\"/></bookmark:applications></metadata>"
-                         "</info></bookmark>\n</xbel>\n");
+  std::ofstream(list) << when(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
+      " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "<bookmark href=\"file:///etc/hosts\" added=\"WHEN\""
+      " modified=\"WHEN\" visited=\"WHEN\"><info>"
+      "<metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
+      "<bookmark:applications><bookmark:application name=\"editor\" exec=\"editor %u\""
+      " modified=\"WHEN\" count=\"1\"/></bookmark:applications></metadata>"
+      "</info></bookmark>\n</xbel>\n");
   const std::filesystem::path chosen = home / "chosen.txt";
   std::ofstream(chosen) << "chosen\n";
 
@@ -447,23 +453,26 @@ TEST_F(EndToEnd, ChosenFileIsNotAddedToRecentlyUsedFiles) {
   options.environment = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string()};
   int ready = ReadyPages();
   int chosenBefore = Reports("/chosen");
-  RunResult result = Run({server_->Url("/file-input.html"), "400", "300", "-", "-", "4"}, [&](pid_t) {
-    unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(WaitForReadyPage(ready));
-    ClickInPage(window, 1);
-    unsigned long chooser = WaitForWindow(display_->Name(), "Select File", 10s);
-    ASSERT_NE(chooser, 0u);
-    // Keys that reach the chooser before its location entry exists are
-    // lost: type the file's path until the page says a file was chosen.
-    for (int attempt = 0; attempt < 5 && WaitForWindow(display_->Name(), "Select File", 0ms); ++attempt) {
-      Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(chooser));
-      Xdotool(display_->Name(), "key ctrl+l ctrl+a");
-      Xdotool(display_->Name(), "type --delay 20 '" + chosen.string() + "'");
-      Xdotool(display_->Name(), "key Return");
-      if (WaitForReport("/chosen", chosenBefore, 3s)) break;
-    }
-  }, options);
+  RunResult result = Run(
+      {server_->Url("/file-input.html"), "400", "300", "-", "-", "4"},
+      [&](pid_t) {
+        unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(WaitForReadyPage(ready));
+        ClickInPage(window, 1);
+        unsigned long chooser = WaitForWindow(display_->Name(), "Select File", 10s);
+        ASSERT_NE(chooser, 0u);
+        // Keys that reach the chooser before its location entry exists are
+        // lost: type the file's path until the page says a file was chosen.
+        for (int attempt = 0; attempt < 5 && WaitForWindow(display_->Name(), "Select File", 0ms); ++attempt) {
+          Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(chooser));
+          Xdotool(display_->Name(), "key ctrl+l ctrl+a");
+          Xdotool(display_->Name(), "type --delay 20 '" + chosen.string() + "'");
+          Xdotool(display_->Name(), "key Return");
+          if (WaitForReport("/chosen", chosenBefore, 3s)) break;
+        }
+      },
+      options);
   EXPECT_EQ(result.output, "f=chosen.txt\n" + Identification);
   EXPECT_EQ(RecentAddresses(ReadWholeFile(list)), std::vector<std::string>{"file:///etc/hosts"});
   std::filesystem::remove_all(home);

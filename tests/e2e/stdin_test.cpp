@@ -30,10 +30,11 @@ class PageOnStandardInput : public EndToEnd {
 
 TEST_F(PageOnStandardInput, HeredocPageIsCaptured) {
   Folder folder;
-  std::string page = "<!doctype html><meta charset=\"utf-8\"><title>inline</title>\n"
-                     "<form method=\"post\" action=\"done?step=2\"><select name=\"pick\">"
-                     "<option>alpha</option><option selected>caf\xC3\xA9 & more</option></select></form>\n" +
-                     SubmitOnLoad;
+  std::string page =
+      "<!doctype html><meta charset=\"utf-8\"><title>inline</title>\n"
+      "<form method=\"post\" action=\"done?step=2\"><select name=\"pick\">"
+      "<option>alpha</option><option selected>caf\xC3\xA9 & more</option></select></form>\n" +
+      SubmitOnLoad;
   EXPECT_EQ(RunPage(page, DefaultGeometry("-", {"4"}), folder).output,
             "pick=caf%C3%A9+%26+more\nstep=2\n" + Identification);
 }
@@ -48,32 +49,36 @@ TEST_F(PageOnStandardInput, RelativeResourcesResolveBesideTheCaller) {
                "  form.js.value = 'ran';\n"
                "  form.requestSubmit();\n"
                "});\n");
-  std::string page = "<!doctype html><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"style.css\">\n"
-                     "<form method=\"post\" action=\"next.html\"><input name=\"css\"><input name=\"js\"></form>\n"
-                     "<script src=\"fill.js\"></script>\n";
+  std::string page =
+      "<!doctype html><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"style.css\">\n"
+      "<form method=\"post\" action=\"next.html\"><input name=\"css\"><input name=\"js\"></form>\n"
+      "<script src=\"fill.js\"></script>\n";
   EXPECT_EQ(RunPage(page, DefaultGeometry("-", {"4"}), folder).output, "css=123px\njs=ran\n" + Identification);
 }
 
 TEST_F(PageOnStandardInput, PageInWindows1252ByItsMetaCharset) {
   Folder folder;
-  std::string page = "<!doctype html><meta charset=\"windows-1252\">\n"
-                     "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9 \x80\"></form>\n" +
-                     SubmitOnLoad;
+  std::string page =
+      "<!doctype html><meta charset=\"windows-1252\">\n"
+      "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9 \x80\"></form>\n" +
+      SubmitOnLoad;
   EXPECT_EQ(RunPage(page, DefaultGeometry("-", {"4"}), folder).output, "w=caf%E9+%80\n" + Identification);
   EXPECT_EQ(RunPage(page, {"-", "--json"}, folder).output,
-            "{\n  \"status\": \"submitted\",\n  \"url\": \"file://" + folder.Path() + "/done\",\n"
-            "  \"fields\": [\n    {\"name\": \"w\", \"value\": \"caf\xC3\xA9 \xE2\x82\xAC\"}\n  ],\n"
-            "  \"program\": \"Formsnare\"\n}\n");
+            "{\n  \"status\": \"submitted\",\n  \"url\": \"file://" + folder.Path() +
+                "/done\",\n"
+                "  \"fields\": [\n    {\"name\": \"w\", \"value\": \"caf\xC3\xA9 \xE2\x82\xAC\"}\n  ],\n"
+                "  \"program\": \"Formsnare\"\n}\n");
 }
 
 // The encoding is the one a browser's prescan finds: not a <meta> inside a
 // comment, nor "charset=" in another meta's content.
 TEST_F(PageOnStandardInput, CommentedMetaDoesNotCount) {
   Folder folder;
-  std::string page = "<!doctype html><!-- <meta charset=\"koi8-r\"> -->\n"
-                     "<meta name=\"description\" content=\"charset=koi8-r\"><meta charset=\"windows-1252\">\n"
-                     "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9\"></form>\n" +
-                     SubmitOnLoad;
+  std::string page =
+      "<!doctype html><!-- <meta charset=\"koi8-r\"> -->\n"
+      "<meta name=\"description\" content=\"charset=koi8-r\"><meta charset=\"windows-1252\">\n"
+      "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9\"></form>\n" +
+      SubmitOnLoad;
   // Read in the wrong encoding, the byte would come back as the same byte,
   // but the JSON result would decode it as a Cyrillic letter.
   const std::string json = RunPage(page, {"-", "--json"}, folder).output;
@@ -82,7 +87,8 @@ TEST_F(PageOnStandardInput, CommentedMetaDoesNotCount) {
 
 TEST_F(PageOnStandardInput, LargePageIsShown) {
   Folder folder;
-  std::string page = "<!doctype html><meta charset=\"utf-8\"><!--" + std::string(24 << 20, 'x') + "-->\n"
+  std::string page = "<!doctype html><meta charset=\"utf-8\"><!--" + std::string(24 << 20, 'x') +
+                     "-->\n"
                      "<form method=\"post\" action=\"done\"><input name=\"big\" value=\"yes\"></form>\n" +
                      SubmitOnLoad;
   RunOptions options;
@@ -91,8 +97,10 @@ TEST_F(PageOnStandardInput, LargePageIsShown) {
 
 TEST_F(PageOnStandardInput, LostPageIsNamedAsTheCallerNamedIt) {
   Folder folder;
-  std::string page = "<!doctype html><meta charset=\"utf-8\"><form><input name=\"a\"></form>\n"
-                     "<script>addEventListener('load', () => fetch('" + server_->Url("/ready") + "'));</script>\n";
+  std::string page =
+      "<!doctype html><meta charset=\"utf-8\"><form><input name=\"a\"></form>\n"
+      "<script>addEventListener('load', () => fetch('" +
+      server_->Url("/ready") + "'));</script>\n";
   int ready = ReadyPages();
   RunResult result = RunPage(page, DefaultGeometry("-", {"4"}), folder, 0, [ready](pid_t pid) {
     ASSERT_TRUE(WaitForReadyPage(ready));
@@ -105,8 +113,10 @@ TEST_F(PageOnStandardInput, LostPageIsNamedAsTheCallerNamedIt) {
 
 TEST_F(PageOnStandardInput, FileNamedDashOpensWithDotSlash) {
   Folder folder;
-  folder.Write("-", "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\">"
-                    "<input name=\"from\" value=\"file\"></form>\n" + SubmitOnLoad);
+  folder.Write("-",
+               "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\">"
+               "<input name=\"from\" value=\"file\"></form>\n" +
+                   SubmitOnLoad);
   RunOptions options;
   options.workingDirectory = folder.Path();
   EXPECT_EQ(Run(DefaultGeometry("./-", {"4"}), nullptr, options).output, "from=file\n" + Identification);
@@ -127,9 +137,15 @@ class BadStandardInput : public testing::TestWithParam<BadInputCase> {};
 TEST_P(BadStandardInput, EndsAtOnceWithExitCodeTwo) {
   RunOptions options;
   switch (GetParam().input) {
-    case Input::Empty: options.input = ""; break;
-    case Input::Terminal: options.inputIsTerminal = true; break;
-    case Input::Closed: options.inputClosed = true; break;
+    case Input::Empty:
+      options.input = "";
+      break;
+    case Input::Terminal:
+      options.inputIsTerminal = true;
+      break;
+    case Input::Closed:
+      options.inputClosed = true;
+      break;
   }
   options.standardErrorFile = std::filesystem::temp_directory_path() / ("formsnare-stdin-" + std::to_string(getpid()));
   RunResult result = RunFormsnare({"-", "--json"}, options);

@@ -61,9 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"sas_prefix_meets_a_page_name", "sysdate=d&_sysdate=e", Format::Sas,
                  "%let _sysdate = %nrstr(d);\n%let _sysdate0 = %nrstr(2);\n%let _sysdate1 = %nrstr(d);\n"
                  "%let _sysdate2 = %nrstr(e);\n"},
-        NameCase{"sas_long_names", "abcdefghijklmnopqrstuvwxyz0123456789ABCDEF=1&abcdefghijklmnopqrstuvwxyz0123456789XYZ=2",
-                 Format::Sas,
-                 "%let abcdefghijklmnopqrstuvwxyz0123_1 = %nrstr(1);\n%let abcdefghijklmnopqrstuvwxyz0123_2 = %nrstr(2);\n"},
+        NameCase{
+            "sas_long_names", "abcdefghijklmnopqrstuvwxyz0123456789ABCDEF=1&abcdefghijklmnopqrstuvwxyz0123456789XYZ=2",
+            Format::Sas,
+            "%let abcdefghijklmnopqrstuvwxyz0123_1 = %nrstr(1);\n%let abcdefghijklmnopqrstuvwxyz0123_2 = %nrstr(2);\n"},
         NameCase{"sas_repeated_names_unchanged", "a=1&a=2&b=3", Format::Sas,
                  "%let a = %nrstr(1);\n%let a0 = %nrstr(2);\n%let a1 = %nrstr(1);\n%let a2 = %nrstr(2);\n"
                  "%let b = %nrstr(3);\n"},
@@ -74,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 TEST(CallerNamesTest, PlainAndXmlKeepNamesAsSent) {
-  EXPECT_EQ(Rendered("Name=1&name=2&a-b=3&a_b=4", Format::Plain),
-            "Name=1\nname=2\na-b=3\na_b=4\n" + Identification);
+  EXPECT_EQ(Rendered("Name=1&name=2&a-b=3&a_b=4", Format::Plain), "Name=1\nname=2\na-b=3\na_b=4\n" + Identification);
 }
 
 // A SAS name: a letter or "_", then letters, digits and "_", at most 32.
@@ -199,17 +199,17 @@ TEST_P(CutBetweenCharacters, AtEveryPlaceInACharacter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, CutBetweenCharacters,
-    testing::Values(CutCase{"sas_two_bytes", Format::Sas, "%C3%A9", SasLongestValue},
-                    CutCase{"sas_three_bytes", Format::Sas, "%E2%82%AC", SasLongestValue},
-                    CutCase{"sas_four_bytes", Format::Sas, "%F0%9F%98%80", SasLongestValue},
-                    CutCase{"sas_escaped_ascii", Format::Sas, "%3D", SasLongestValue},
-                    // "SET v=" takes 6 of cmd's 8,191 characters.
-                    CutCase{"batch_two_bytes", Format::Batch, "%C3%A9", BatchLongestLine - 6},
-                    CutCase{"batch_three_bytes", Format::Batch, "%E2%82%AC", BatchLongestLine - 6},
-                    CutCase{"batch_four_bytes", Format::Batch, "%F0%9F%98%80", BatchLongestLine - 6}),
-    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limits, CutBetweenCharacters,
+                         testing::Values(CutCase{"sas_two_bytes", Format::Sas, "%C3%A9", SasLongestValue},
+                                         CutCase{"sas_three_bytes", Format::Sas, "%E2%82%AC", SasLongestValue},
+                                         CutCase{"sas_four_bytes", Format::Sas, "%F0%9F%98%80", SasLongestValue},
+                                         CutCase{"sas_escaped_ascii", Format::Sas, "%3D", SasLongestValue},
+                                         // "SET v=" takes 6 of cmd's 8,191 characters.
+                                         CutCase{"batch_two_bytes", Format::Batch, "%C3%A9", BatchLongestLine - 6},
+                                         CutCase{"batch_three_bytes", Format::Batch, "%E2%82%AC", BatchLongestLine - 6},
+                                         CutCase{"batch_four_bytes", Format::Batch, "%F0%9F%98%80",
+                                                 BatchLongestLine - 6}),
+                         [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // SAS's limit counts what it stores: the "*" of every "/*" as %2A.
 TEST(LongValuesTest, SasLimitCountsTheRewrittenStars) {
@@ -274,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrefixCase{"sas_32_characters_with_the_prefix", "abcdefghijklmnopqrstuvwxyz0123=4", Format::Sas, "FS_",
                    "%let FS_abcdefghijklmnopqrstuvwxyz0_1 = %nrstr(4);\n%let FS__PROGRAM_ = %nrstr(Formsnare);\n"
                    "%let FS__AUTHOR_ = %nrstr(Vandrel);\n%let FS__WEBSITE_ = %nrstr(formsnare.example);\n"},
-        PrefixCase{"sas_cancel_entry", "_ACTION_=cancel&x=1", Format::Sas, "FS_", "%let FS__ACTION_ = %nrstr(cancel);\n"},
+        PrefixCase{"sas_cancel_entry", "_ACTION_=cancel&x=1", Format::Sas, "FS_",
+                   "%let FS__ACTION_ = %nrstr(cancel);\n"},
         PrefixCase{"batch_numbered", "a=1&A=2", Format::Batch, "FS_",
                    "SET FS_a=1\nSET FS_a0=2\nSET FS_a1=1\nSET FS_a2=2\nSET FS__PROGRAM_=Formsnare\n"
                    "SET FS__AUTHOR_=Vandrel\nSET FS__WEBSITE_=formsnare.example\n"},
@@ -282,8 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "SET a%7Cb x=1\nSET a%7Cb _PROGRAM_=Formsnare\nSET a%7Cb _AUTHOR_=Vandrel\n"
                    "SET a%7Cb _WEBSITE_=formsnare.example\n"},
         PrefixCase{"batch_truncated_entry", "big=" + std::string(9000, 'v'), Format::Batch, "FS_",
-                   "SET FS_big=" + std::string(8191 - 11, 'v') + "\nSET FS__PROGRAM_=Formsnare\n"
-                   "SET FS__AUTHOR_=Vandrel\nSET FS__WEBSITE_=formsnare.example\nSET FS__TRUNCATED_=FS_big\n"},
+                   "SET FS_big=" + std::string(8191 - 11, 'v') +
+                       "\nSET FS__PROGRAM_=Formsnare\n"
+                       "SET FS__AUTHOR_=Vandrel\nSET FS__WEBSITE_=formsnare.example\nSET FS__TRUNCATED_=FS_big\n"},
         PrefixCase{"plain", "x=1", Format::Plain, "p.",
                    "p.x=1\np._PROGRAM_=Formsnare\np._AUTHOR_=Vandrel\np._WEBSITE_=formsnare.example\n"},
         PrefixCase{"no_prefix_as_before", "x=1", Format::Plain, "",

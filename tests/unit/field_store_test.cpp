@@ -40,8 +40,7 @@ TEST(FieldStoreTest, ErrorsCarryTheirMessages) {
   } catch (const std::out_of_range& error) {
     EXPECT_STREQ(error.what(), "Field \"missing\" not found");
   }
-  for (auto operation : {+[](FieldStore& s) { s.Contains(""); },
-                         +[](FieldStore& s) { s.Value(""); },
+  for (auto operation : {+[](FieldStore& s) { s.Contains(""); }, +[](FieldStore& s) { s.Value(""); },
                          +[](FieldStore& s) { s.Set("", "v"); }}) {
     try {
       operation(store);

@@ -14,33 +14,53 @@ struct FilterCase {
 
 class ValidNameTest : public testing::TestWithParam<FilterCase> {};
 
-TEST_P(ValidNameTest, MakesAMacroVariableName) { EXPECT_EQ(Filtered(ValidName, GetParam().input), GetParam().expected); }
+TEST_P(ValidNameTest, MakesAMacroVariableName) {
+  EXPECT_EQ(Filtered(ValidName, GetParam().input), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValidNameTest,
-    testing::Values(FilterCase{"2nd-name", "_2nd_name"}, FilterCase{"first+name", "first_name"},
-                    FilterCase{"x.y", "x_y"}, FilterCase{"_x", "_x"}, FilterCase{"City", "City"},
-                    FilterCase{"1", "_1"}, FilterCase{"\xe9t\xe9", "__t_"},
-                    FilterCase{std::string(40, 'a'), std::string(40, 'a')},
-                    FilterCase{"9" + std::string(39, 'b'), "_9" + std::string(39, 'b')},
-                    FilterCase{"", "_"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ValidNameTest,
+                         testing::Values(FilterCase{"2nd-name", "_2nd_name"}, FilterCase{"first+name", "first_name"},
+                                         FilterCase{"x.y", "x_y"}, FilterCase{"_x", "_x"}, FilterCase{"City", "City"},
+                                         FilterCase{"1", "_1"}, FilterCase{"\xe9t\xe9", "__t_"},
+                                         FilterCase{std::string(40, 'a'), std::string(40, 'a')},
+                                         FilterCase{"9" + std::string(39, 'b'), "_9" + std::string(39, 'b')},
+                                         FilterCase{"", "_"}));
 
 class MacroQuoteTest : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(MacroQuoteTest, QuotesForNrstr) { EXPECT_EQ(Filtered(MacroQuote, GetParam().input), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MacroQuoteTest,
-    testing::Values(FilterCase{"", "%nrstr()"}, FilterCase{"O'Brien (Jr.)", "%nrstr(O%'Brien %(Jr.%))"},
-                    FilterCase{"a\"b(x)'y%z&w;v", "%nrstr(a%\"b%(x%)%'y%z&w;v)"},
-                    FilterCase{"50%", "%nrstr(50%%)"}, FilterCase{"%(", "%nrstr(%%%()"},
-                    FilterCase{"a%20b", "%nrstr(a%20b)"}, FilterCase{"%%", "%nrstr(%%%%)"},
-                    FilterCase{"%);%put hello;", "%nrstr(%%%);%put hello;)"}));
+INSTANTIATE_TEST_SUITE_P(Cases, MacroQuoteTest,
+                         testing::Values(FilterCase{"", "%nrstr()"},
+                                         FilterCase{"O'Brien (Jr.)", "%nrstr(O%'Brien %(Jr.%))"},
+                                         FilterCase{"a\"b(x)'y%z&w;v", "%nrstr(a%\"b%(x%)%'y%z&w;v)"},
+                                         FilterCase{"50%", "%nrstr(50%%)"}, FilterCase{"%(", "%nrstr(%%%()"},
+                                         FilterCase{"a%20b", "%nrstr(a%20b)"}, FilterCase{"%%", "%nrstr(%%%%)"},
+                                         FilterCase{"%);%put hello;", "%nrstr(%%%);%put hello;)"}));
 
 TEST(MacroQuoteTest, DecodesBackToEveryValue) {
-  for (std::string value :
-       {"", "plain", "50%", "%", "%%", "%%%", "a%", "%(", "%)", "%'", "%\"", ")", "(", "'", "\"",
-        "%);%put hello;", "x%2", "a%20b%", "%nrstr(x)", "&amp;%&", "); %let a=b; %put (", "line\nbreak%"}) {
+  for (std::string value : {"",
+                            "plain",
+                            "50%",
+                            "%",
+                            "%%",
+                            "%%%",
+                            "a%",
+                            "%(",
+                            "%)",
+                            "%'",
+                            "%\"",
+                            ")",
+                            "(",
+                            "'",
+                            "\"",
+                            "%);%put hello;",
+                            "x%2",
+                            "a%20b%",
+                            "%nrstr(x)",
+                            "&amp;%&",
+                            "); %let a=b; %put (",
+                            "line\nbreak%"}) {
     auto decoded = DecodeNrstr(Filtered(MacroQuote, value));
     ASSERT_TRUE(decoded.has_value()) << "value [" << value << "] quoted as " << Filtered(MacroQuote, value);
     EXPECT_EQ(*decoded, value);
@@ -102,16 +122,14 @@ TEST_P(EscapingTest, KeepsTheCallersLanguageIntact) {
   EXPECT_EQ(out, GetParam().entry);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EscapingTest,
-    testing::Values(
-        EscapeCase{1, "a", "x|y&z<w>v^u", "SET a=x%7Cy%26z%3Cw%3Ev%5Eu\n"},
-        EscapeCase{1, "a&b", "1", "SET a%26b=1\n"},
-        EscapeCase{1, "a", "ada%40example.org+(x)!", "SET a=ada%40example.org+(x)!\n"},
-        EscapeCase{2, "a", "x/*y*/z", "%let a = %nrstr(x/%2Ay*/z);\n"},
-        EscapeCase{2, "a", "//**", "%let a = %nrstr(//%2A*);\n"},
-        EscapeCase{2, "a", "a/b*c", "%let a = %nrstr(a/b*c);\n"},
-        EscapeCase{4, "a", "x|y/*z", "a=x|y/*z\n"}));
+INSTANTIATE_TEST_SUITE_P(Cases, EscapingTest,
+                         testing::Values(EscapeCase{1, "a", "x|y&z<w>v^u", "SET a=x%7Cy%26z%3Cw%3Ev%5Eu\n"},
+                                         EscapeCase{1, "a&b", "1", "SET a%26b=1\n"},
+                                         EscapeCase{1, "a", "ada%40example.org+(x)!", "SET a=ada%40example.org+(x)!\n"},
+                                         EscapeCase{2, "a", "x/*y*/z", "%let a = %nrstr(x/%2Ay*/z);\n"},
+                                         EscapeCase{2, "a", "//**", "%let a = %nrstr(//%2A*);\n"},
+                                         EscapeCase{2, "a", "a/b*c", "%let a = %nrstr(a/b*c);\n"},
+                                         EscapeCase{4, "a", "x|y/*z", "a=x|y/*z\n"}));
 
 }  // namespace
 

@@ -28,17 +28,22 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"caf%E9", "windows-1252", "caf\xC3\xA9", true},
                     DecodeCase{"%80", "windows-1252", "\xE2\x82\xAC", true},
                     DecodeCase{"%93%FA%96%7B", "Shift_JIS", "\xE6\x97\xA5\xE6\x9C\xAC", true},
-                    DecodeCase{"50%", "UTF-8", "50%", true},
-                    DecodeCase{"%zz%4", "UTF-8", "%zz%4", true},
+                    DecodeCase{"50%", "UTF-8", "50%", true}, DecodeCase{"%zz%4", "UTF-8", "%zz%4", true},
                     // Bytes the encoding does not have read as U+FFFD.
                     DecodeCase{"caf%E9", "UTF-8", "caf\xEF\xBF\xBD", false},
-                    DecodeCase{"a%81b", "windows-1252", "a\xEF\xBF\xBD" "b", false},
+                    DecodeCase{"a%81b", "windows-1252",
+                               "a\xEF\xBF\xBD"
+                               "b",
+                               false},
                     DecodeCase{"x", "no-such-encoding", "x", false},
                     // Every blank is kept; a zero byte is a character.
                     DecodeCase{"two++", "UTF-8", "two  ", true},
                     DecodeCase{"a%00b", "UTF-8", std::string("a\0b", 3), true},
                     // One U+FFFD for each cut-short sequence, as the web decodes UTF-8.
-                    DecodeCase{"%E2%82A%F0%9F%98", "UTF-8", "\xEF\xBF\xBD" "A\xEF\xBF\xBD", false},
+                    DecodeCase{"%E2%82A%F0%9F%98", "UTF-8",
+                               "\xEF\xBF\xBD"
+                               "A\xEF\xBF\xBD",
+                               false},
                     DecodeCase{"%ED%A0%80", "UTF-8", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false}));
 
 TEST(JsonStringTest, EscapesWhatJsonMust) {
@@ -81,8 +86,7 @@ TEST(JsonResultTest, EveryEntryAsTheWebReadsIt) {
 TEST(JsonResultTest, UndecodableValueKeepsWhatWasSent) {
   std::string json = RenderJson(Submitted("http://h/\xFF", "a=%FF", "UTF-8"));
   EXPECT_NE(json.find("\"url\": \"http://h/\xEF\xBF\xBD\""), std::string::npos) << json;
-  EXPECT_NE(json.find("{\"name\": \"a\", \"value\": \"\xEF\xBF\xBD\", \"value_sent\": \"%FF\"}"),
-            std::string::npos)
+  EXPECT_NE(json.find("{\"name\": \"a\", \"value\": \"\xEF\xBF\xBD\", \"value_sent\": \"%FF\"}"), std::string::npos)
       << json;
 }
 
@@ -97,16 +101,20 @@ TEST_P(JsonStatusTest, RunsWithoutASubmission) {
   Outcome outcome;
   outcome.kind = GetParam().kind;
   outcome.url = "http://h/";
-  EXPECT_EQ(RenderJson(outcome), "{\n  \"status\": \"" + GetParam().status + "\",\n  \"url\": \"http://h/\",\n"
-                                 "  \"detail\": \"" + GetParam().detail + "\",\n"
-                                 "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
+  EXPECT_EQ(RenderJson(outcome), "{\n  \"status\": \"" + GetParam().status +
+                                     "\",\n  \"url\": \"http://h/\",\n"
+                                     "  \"detail\": \"" +
+                                     GetParam().detail +
+                                     "\",\n"
+                                     "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, JsonStatusTest,
     testing::Values(StatusCase{Outcome::Kind::TimedOut, "timeout", "No form was submitted within the time allowed."},
                     StatusCase{Outcome::Kind::Closed, "closed", "The window was closed before a form was submitted."},
-                    StatusCase{Outcome::Kind::Signalled, "closed", "The window was closed before a form was submitted."},
+                    StatusCase{Outcome::Kind::Signalled, "closed",
+                               "The window was closed before a form was submitted."},
                     StatusCase{Outcome::Kind::LoadFailed, "error", "The page could not be loaded."}));
 
 TEST(JsonResultTest, CancelledSubmission) {

@@ -23,9 +23,7 @@ struct AddFieldCase {
 
 class AddFieldTest : public testing::TestWithParam<AddFieldCase> {};
 
-TEST_P(AddFieldTest, NumbersRepeatedNames) {
-  EXPECT_EQ(Added(GetParam().calls), GetParam().store);
-}
+TEST_P(AddFieldTest, NumbersRepeatedNames) { EXPECT_EQ(Added(GetParam().calls), GetParam().store); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddFieldTest,
@@ -46,24 +44,31 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"a0", "home"}, {"a", "x"}, {"a_0", "3"}, {"a_1", "x"}, {"a_2", "y"}, {"a_3", "z"}}},
         // ... and "a__" when "a_" is taken too: by a name numbered from it,
         AddFieldCase{{{"a0", "q"}, {"a_", "v"}, {"a_1", "w"}, {"a", "x"}, {"a", "y"}},
-                     {{"a0", "q"}, {"a_", "v"}, {"a_1", "w"}, {"a", "x"}, {"a__0", "2"}, {"a__1", "x"},
-                      {"a__2", "y"}}},
+                     {{"a0", "q"}, {"a_", "v"}, {"a_1", "w"}, {"a", "x"}, {"a__0", "2"}, {"a__1", "x"}, {"a__2", "y"}}},
         // or by a field of that very name, whose own count "a_0" would seem to be,
         AddFieldCase{{{"a0", "q"}, {"a_", "v"}, {"a", "x"}, {"a", "y"}},
                      {{"a0", "q"}, {"a_", "v"}, {"a", "x"}, {"a__0", "2"}, {"a__1", "x"}, {"a__2", "y"}}},
         // or by the numbering of another repeated name.
         AddFieldCase{{{"a0", "q"}, {"a_", "v"}, {"a_", "w"}, {"a", "x"}, {"a", "y"}},
-                     {{"a0", "q"}, {"a_", "v"}, {"a_0", "2"}, {"a_1", "v"}, {"a_2", "w"}, {"a", "x"},
-                      {"a__0", "2"}, {"a__1", "x"}, {"a__2", "y"}}},
+                     {{"a0", "q"},
+                      {"a_", "v"},
+                      {"a_0", "2"},
+                      {"a_1", "v"},
+                      {"a_2", "w"},
+                      {"a", "x"},
+                      {"a__0", "2"},
+                      {"a__1", "x"},
+                      {"a__2", "y"}}},
         AddFieldCase{{{"_PROGRAM_", "v"}, {"_PROGRAM_0", "w"}, {"_PROGRAM_", "Formsnare"}},
-                     {{"_PROGRAM_", "v"}, {"_PROGRAM_0", "w"}, {"_PROGRAM__0", "2"}, {"_PROGRAM__1", "v"},
+                     {{"_PROGRAM_", "v"},
+                      {"_PROGRAM_0", "w"},
+                      {"_PROGRAM__0", "2"},
+                      {"_PROGRAM__1", "v"},
                       {"_PROGRAM__2", "Formsnare"}}},
         AddFieldCase{{{"a", "x"}, {"a", "y"}, {"a0", "z"}},
-                     {{"a", "x"}, {"a0", "2"}, {"a1", "x"}, {"a2", "y"}, {"a00", "2"}, {"a01", "2"},
-                      {"a02", "z"}}},
+                     {{"a", "x"}, {"a0", "2"}, {"a1", "x"}, {"a2", "y"}, {"a00", "2"}, {"a01", "2"}, {"a02", "z"}}},
         AddFieldCase{{{"_PROGRAM_", "v"}, {"_PROGRAM_", "Formsnare"}},
-                     {{"_PROGRAM_", "v"}, {"_PROGRAM_0", "2"}, {"_PROGRAM_1", "v"},
-                      {"_PROGRAM_2", "Formsnare"}}}));
+                     {{"_PROGRAM_", "v"}, {"_PROGRAM_0", "2"}, {"_PROGRAM_1", "v"}, {"_PROGRAM_2", "Formsnare"}}}));
 
 TEST(AddFieldErrorTest, EmptyNameIsRejectedAndStoresNothing) {
   NumberedFields fields;
@@ -81,9 +86,15 @@ TEST(AddFieldTest, ReservedNameEndingInUnderscoreIsKeptClearOf) {
   fields.Add("b", "2");
   fields.Add("b_", "3");
   fields.Add("b_", "4");
-  EXPECT_EQ(StoreContents(fields.Store()),
-            (Pairs{{"b", "1"}, {"b1", "x"}, {"b__0", "2"}, {"b__1", "1"}, {"b__2", "2"}, {"b_", "3"}, {"b_0", "2"},
-                   {"b_1", "3"}, {"b_2", "4"}}));
+  EXPECT_EQ(StoreContents(fields.Store()), (Pairs{{"b", "1"},
+                                                  {"b1", "x"},
+                                                  {"b__0", "2"},
+                                                  {"b__1", "1"},
+                                                  {"b__2", "2"},
+                                                  {"b_", "3"},
+                                                  {"b_0", "2"},
+                                                  {"b_1", "3"},
+                                                  {"b_2", "4"}}));
 }
 
 // A name reserved before it arrives already keeps an earlier repeated name's
@@ -94,8 +105,7 @@ TEST(AddFieldTest, ReservedNamesAreKeptClearOf) {
   fields.Add("a", "x");
   fields.Add("a", "y");
   fields.Add("a1", "w");
-  EXPECT_EQ(StoreContents(fields.Store()),
-            (Pairs{{"a", "x"}, {"a_0", "2"}, {"a_1", "x"}, {"a_2", "y"}, {"a1", "w"}}));
+  EXPECT_EQ(StoreContents(fields.Store()), (Pairs{{"a", "x"}, {"a_0", "2"}, {"a_1", "x"}, {"a_2", "y"}, {"a1", "w"}}));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace formsnare {
 namespace {
 
 TEST(OptionsTest, OptionsAreTakenOutBeforeCounting) {
-  Options read = ReadOptions({"--json", "http://h/", "300", "--title=My form", "-", "-", "-", "3",
-                                    "--timeout=2.5", "1"});
+  Options read =
+      ReadOptions({"--json", "http://h/", "300", "--title=My form", "-", "-", "-", "3", "--timeout=2.5", "1"});
   EXPECT_EQ(read.positionalCount, 7);
   EXPECT_EQ(read.url, "http://h/");
   EXPECT_EQ(read.width, 300);
@@ -76,19 +76,19 @@ TEST_P(BadCommandLineTest, IsAUsageErrorWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLineTest,
-    testing::Values(
-        BadCase{{"--json", "u", "--json"}, "--json is given twice"},
-        BadCase{{"--timeout=1", "--timeout=2"}, "--timeout is given twice"},
-        BadCase{{"--timeout=0"}, "--timeout needs a number of seconds greater than 0, not '0'"},
-        BadCase{{"--timeout=-1"}, "--timeout needs a number of seconds greater than 0, not '-1'"},
-        BadCase{{"--timeout=1e3"}, "--timeout needs a number of seconds greater than 0, not '1e3'"},
-        BadCase{{"--timeout"}, "--timeout needs a number of seconds greater than 0, not ''"},
-        BadCase{{"--timeout=99999999"}, "--timeout needs a number of seconds greater than 0, not '99999999'"},
-        BadCase{{"--title"}, "--title needs a text: --title=TEXT"},
-        BadCase{{"--prefix"}, "--prefix needs a text: --prefix=TEXT"},
-        BadCase{{"--prefix=a", "--prefix=b"}, "--prefix is given twice"},
-        BadCase{{"--json=yes"}, "--json takes no value"},
-        BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"}));
+    testing::Values(BadCase{{"--json", "u", "--json"}, "--json is given twice"},
+                    BadCase{{"--timeout=1", "--timeout=2"}, "--timeout is given twice"},
+                    BadCase{{"--timeout=0"}, "--timeout needs a number of seconds greater than 0, not '0'"},
+                    BadCase{{"--timeout=-1"}, "--timeout needs a number of seconds greater than 0, not '-1'"},
+                    BadCase{{"--timeout=1e3"}, "--timeout needs a number of seconds greater than 0, not '1e3'"},
+                    BadCase{{"--timeout"}, "--timeout needs a number of seconds greater than 0, not ''"},
+                    BadCase{{"--timeout=99999999"},
+                            "--timeout needs a number of seconds greater than 0, not '99999999'"},
+                    BadCase{{"--title"}, "--title needs a text: --title=TEXT"},
+                    BadCase{{"--prefix"}, "--prefix needs a text: --prefix=TEXT"},
+                    BadCase{{"--prefix=a", "--prefix=b"}, "--prefix is given twice"},
+                    BadCase{{"--json=yes"}, "--json takes no value"},
+                    BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"}));
 
 }  // namespace
 

@@ -30,20 +30,19 @@ std::string Part(const std::string& disposition, const std::string& content, con
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequestBody,
     testing::Values(
-        BodyCase{"urlencoded_kept_byte_for_byte", "application/x-www-form-urlencoded", "a=%E9+x&=e&b=", "a=%E9+x&=e&b="},
+        BodyCase{"urlencoded_kept_byte_for_byte", "application/x-www-form-urlencoded",
+                 "a=%E9+x&=e&b=", "a=%E9+x&=e&b="},
         BodyCase{"no_type_kept", "", "a=1", "a=1"},
-        BodyCase{"multipart_fields_in_order",
-                 Multipart,
+        BodyCase{"multipart_fields_in_order", Multipart,
                  Part("name=\"a\"", "1") + Part("name=\"b c\"", "two words\r\nand a line") +
                      Part("name=\"a\"", "\xE9*-._~!") + Delimiter + "--\r\n",
                  "a=1&b+c=two+words%0D%0Aand+a+line&a=%E9*-._%7E%21"},
-        BodyCase{"multipart_file_gives_its_name",
-                 Multipart,
+        BodyCase{"multipart_file_gives_its_name", Multipart,
                  Part("name=\"up\"; filename=\"report 1.pdf\"", "%PDF binary\r\n--x", "application/pdf") +
                      Part("name=\"none\"; filename=\"\"", "", "application/octet-stream") + Delimiter + "--\r\n",
                  "up=report+1.pdf&none="},
-        BodyCase{"multipart_escaped_quote_and_line_break_in_a_name",
-                 Multipart, Part("name=\"say %22hi%22%0D%0A\"", "v") + Delimiter + "--\r\n", "say+%22hi%22%0D%0A=v"},
+        BodyCase{"multipart_escaped_quote_and_line_break_in_a_name", Multipart,
+                 Part("name=\"say %22hi%22%0D%0A\"", "v") + Delimiter + "--\r\n", "say+%22hi%22%0D%0A=v"},
         BodyCase{"multipart_empty_name_and_value", Multipart, Part("name=\"\"", "") + Delimiter + "--\r\n", "="},
         BodyCase{"multipart_boundary_in_quotes", "multipart/form-data; boundary=\"q\"",
                  "--q\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv\r\n--q--\r\n", "k=v"},

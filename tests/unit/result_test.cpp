@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "common/nrstr.h"
-#include "common/xml_check.h"
 #include "common/results_text.h"
+#include "common/xml_check.h"
 #include "output/result.h"
 #include "unit/store_contents.h"
 
@@ -22,7 +22,6 @@ Outcome Unsubmitted(Outcome::Kind kind, const std::string& url = "http://h/f") {
   outcome.url = url;
   return outcome;
 }
-
 
 TEST(ComposeResultTest, CaptureInEachFormat) {
   const std::string expected[5] = {
@@ -42,8 +41,7 @@ TEST(ComposeResultTest, CaptureInEachFormat) {
       "city=Paris\nwho=O'Neil+%26+Co\n_PROGRAM_=Formsnare\n_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n",
   };
   for (int mode = 1; mode <= 4; ++mode)
-    EXPECT_EQ(RenderResult(Submission("city=Paris&who=O'Neil+%26+Co", "http://h/form"), Format(mode)),
-              expected[mode])
+    EXPECT_EQ(RenderResult(Submission("city=Paris&who=O'Neil+%26+Co", "http://h/form"), Format(mode)), expected[mode])
         << "format " << mode;
 }
 
@@ -63,20 +61,17 @@ const std::vector<Scenario>& Scenarios() {
       {"cancel, lower case", Capture("city=Paris&_action_=cancel&b=1"), "_action_=cancel\n"},
       {"cancel, mixed case", Capture("_Action_=Cancel"), "_Action_=Cancel\n"},
       {"cancel, upper case", Capture("x=1&_ACTION_=CANCEL"), "_ACTION_=CANCEL\n"},
-      {"not cancel: trailing blank", Capture("_ACTION_=CANCEL%20"),
-       "_ACTION_=CANCEL%20\n" + Identification},
+      {"not cancel: trailing blank", Capture("_ACTION_=CANCEL%20"), "_ACTION_=CANCEL%20\n" + Identification},
       {"not cancel: numbered key", Capture("_ACTION_=go&_ACTION_=cancel"),
        "_ACTION_=go\n_ACTION_0=2\n_ACTION_1=go\n_ACTION_2=cancel\n" + Identification},
-      {"cancel: first of repeated values", Capture("a=1&_ACTION_=cancel&_ACTION_=go"),
-       "_ACTION_=cancel\n"},
+      {"cancel: first of repeated values", Capture("a=1&_ACTION_=cancel&_ACTION_=go"), "_ACTION_=cancel\n"},
       // The same in every format, also where the format reads the two
       // names as one.
       {"cancel: another spelling's first value", Capture("_action_=x&_ACTION_=CANCEL"), "_ACTION_=CANCEL\n"},
       {"not cancel: a name the SAS filter makes _ACTION_", Capture("_ACTION:=cancel"),
        "_ACTION:=cancel\n" + Identification},
       {"error result", Unsubmitted(Outcome::Kind::LoadFailed, "http://127.0.0.1:9/f?a=1&b=<2>"),
-       "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/f?a=1&b=<2>\n" +
-           Identification},
+       "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/f?a=1&b=<2>\n" + Identification},
       {"warning result", Unsubmitted(Outcome::Kind::Closed),
        "_ACTION_=_WARNING_\n_WARNING_=_WINDOW_CLOSED_\n"
        "_WARNING_DETAIL_=The window was closed before a form was submitted.\n" +
@@ -137,8 +132,7 @@ TEST(ComposeResultTest, XmlFormatIsWellFormedWithTheSameEntries) {
       size_t nameEnd = text.find(nameClose, at);
       size_t valueEnd = text.find(valueClose, nameEnd);
       read.emplace_back(XmlUnescape(text.substr(at + nameOpen.size(), nameEnd - at - nameOpen.size())),
-                        XmlUnescape(text.substr(nameEnd + nameClose.size(),
-                                                valueEnd - nameEnd - nameClose.size())));
+                        XmlUnescape(text.substr(nameEnd + nameClose.size(), valueEnd - nameEnd - nameClose.size())));
       at = valueEnd + valueClose.size();
     }
     EXPECT_EQ(text.substr(at), "</table>\n") << scenario.name;
@@ -159,8 +153,16 @@ TEST(ComposeResultTest, BatchFormatIsThePlainOneWithSet) {
 // numbering of a repeated name clear of them: every value stays.
 TEST(ResultFieldsTest, NumberingKeepsClearOfNamesLaterInTheSubmission) {
   EXPECT_EQ(StoreContents(ResultFields(Submission("a=x&a=y&a0=q&b=1", "http://h/p?a1=w&c=2"), Format::Plain).Store()),
-            (Pairs{{"a", "x"}, {"a_0", "2"}, {"a_1", "x"}, {"a_2", "y"}, {"a0", "q"}, {"b", "1"}, {"a1", "w"},
-                   {"c", "2"}, {"_PROGRAM_", "Formsnare"}, {"_AUTHOR_", "Vandrel"},
+            (Pairs{{"a", "x"},
+                   {"a_0", "2"},
+                   {"a_1", "x"},
+                   {"a_2", "y"},
+                   {"a0", "q"},
+                   {"b", "1"},
+                   {"a1", "w"},
+                   {"c", "2"},
+                   {"_PROGRAM_", "Formsnare"},
+                   {"_AUTHOR_", "Vandrel"},
                    {"_WEBSITE_", "formsnare.example"}}));
 }
 
@@ -179,8 +181,9 @@ TEST(RenderResultTest, RenderingTwiceGivesTheSameText) {
   const std::string first = RenderResult(outcome, Format::Plain);
   RenderResult(outcome, Format::Sas);
   EXPECT_EQ(RenderResult(outcome, Format::Plain), first);
-  EXPECT_EQ(first, "a=1\na0=2\na1=1\na2=2\n_PROGRAM_=x\n_PROGRAM_0=2\n_PROGRAM_1=x\n_PROGRAM_2=Formsnare\n"
-                   "_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n");
+  EXPECT_EQ(first,
+            "a=1\na0=2\na1=1\na2=2\n_PROGRAM_=x\n_PROGRAM_0=2\n_PROGRAM_1=x\n_PROGRAM_2=Formsnare\n"
+            "_AUTHOR_=Vandrel\n_WEBSITE_=formsnare.example\n");
 }
 
 }  // namespace

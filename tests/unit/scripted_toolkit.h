@@ -75,7 +75,7 @@ class ScriptedWebView : public WebView {
   bool sizeAsked = false;
   std::vector<std::pair<std::string, std::string>> toDecode;  // the latest DecodeTexts
   DecodedTexts decoded;                                       // and its answer, for the test to give
-  std::string decodeError;  // not empty: DecodeTexts fails with it
+  std::string decodeError;                                    // not empty: DecodeTexts fails with it
   std::string loadedPage, pageEncoding;
   std::vector<std::string> loaded;
   std::function<void()> duringLoad;

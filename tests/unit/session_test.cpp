@@ -21,8 +21,7 @@ class CaptureSessionTest : public testing::Test {
   // Opens a session with the given command line (the stand-in's loop
   // returns at once; the test raises the events).
   void Open(const std::vector<std::string>& arguments, std::function<void(CaptureSession&)> duringLoad = nullptr,
-            Monitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, double textScale = 1,
-            std::string page = {}) {
+            Monitor monitor = {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, double textScale = 1, std::string page = {}) {
     options_ = ReadOptions(arguments);
     session_ = std::make_unique<CaptureSession>(CaptureSettingsOf(options_), std::move(page));
     window_ = ScriptedWindow();
@@ -145,9 +144,8 @@ TEST_F(CaptureSessionTest, LoadFailureInsideLoadSkipsTheGeometry) {
   EXPECT_EQ(window_.endRequests, 1);
   EXPECT_EQ(window_.bounds.width, 250);
   EXPECT_EQ(window_.bounds.left, 835);
-  EXPECT_EQ(Result(),
-            "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/x?a=1&b=2\n" +
-                Identification);
+  EXPECT_EQ(Result(), "_ACTION_=_ERROR_\n_ERROR_=_URL_NOT_FOUND_\n_ERROR_DETAIL_=http://127.0.0.1:9/x?a=1&b=2\n" +
+                          Identification);
 }
 
 // A capture that fails is still cancelled; the error box shows why, and the
@@ -222,15 +220,16 @@ TEST_F(CaptureSessionTest, EndSignalGivesTheWarning) {
 
 TEST_F(CaptureSessionTest, LoopEndedWithoutAnOutcomeIsAClosedWindow) {
   OpenPlain({"--json"});
-  EXPECT_EQ(Result(),
-            "{\n  \"status\": \"closed\",\n  \"url\": \"" + Start + "\",\n"
-            "  \"detail\": \"The window was closed before a form was submitted.\",\n"
-            "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
+  EXPECT_EQ(Result(), "{\n  \"status\": \"closed\",\n  \"url\": \"" + Start +
+                          "\",\n"
+                          "  \"detail\": \"The window was closed before a form was submitted.\",\n"
+                          "  \"fields\": [],\n  \"program\": \"Formsnare\"\n}\n");
 }
 
 TEST_F(CaptureSessionTest, TimeoutGivesItsWarningUnlessCapturedBefore) {
-  const std::string timeout = "_ACTION_=_WARNING_\n_WARNING_=_TIMEOUT_\n"
-                              "_WARNING_DETAIL_=No form was submitted within the time allowed.\n";
+  const std::string timeout =
+      "_ACTION_=_WARNING_\n_WARNING_=_TIMEOUT_\n"
+      "_WARNING_DETAIL_=No form was submitted within the time allowed.\n";
   OpenPlain({"--timeout=1.5", "--title=Order"});
   EXPECT_EQ(window_.timerMilliseconds, 1500);
   EXPECT_EQ(window_.title, "Order");
@@ -406,20 +405,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GeometryTest,
     testing::Values(
         GeometryCase{"default", WholeMonitor(0, 0, 1920, 1080), {}, {835, 23, 250, 330}, 242, 322},
-        GeometryCase{"small_screen_keeps_the_caption_on_it", WholeMonitor(0, 0, 1024, 768), {}, {387, 0, 250, 330}, 242, 322},
-        GeometryCase{"width_keeps_the_left_edge", WholeMonitor(0, 0, 1920, 1080), {"800"}, {835, 23, 800, 330}, 792, 322},
+        GeometryCase{
+            "small_screen_keeps_the_caption_on_it", WholeMonitor(0, 0, 1024, 768), {}, {387, 0, 250, 330}, 242, 322},
+        GeometryCase{
+            "width_keeps_the_left_edge", WholeMonitor(0, 0, 1920, 1080), {"800"}, {835, 23, 800, 330}, 792, 322},
         GeometryCase{"size", WholeMonitor(0, 0, 1920, 1080), {"800", "600"}, {835, 23, 800, 600}, 792, 592},
-        GeometryCase{"no_numbers_keep_the_defaults", WholeMonitor(0, 0, 1920, 1080), {"-", "x", "-20", "-20"},
-                     {835, 23, 250, 330}, 242, 322},
-        GeometryCase{"edge_of_the_screen", WholeMonitor(0, 0, 1920, 1080), {"", "", "0", "0"}, {0, 0, 250, 330}, 242, 322},
+        GeometryCase{"no_numbers_keep_the_defaults",
+                     WholeMonitor(0, 0, 1920, 1080),
+                     {"-", "x", "-20", "-20"},
+                     {835, 23, 250, 330},
+                     242,
+                     322},
+        GeometryCase{
+            "edge_of_the_screen", WholeMonitor(0, 0, 1920, 1080), {"", "", "0", "0"}, {0, 0, 250, 330}, 242, 322},
         GeometryCase{"tiny_window", WholeMonitor(0, 0, 1920, 1080), {"10", "20", "5", "6"}, {5, 6, 10, 20}, 2, 12},
-        GeometryCase{"primary_monitor_on_the_right", WholeMonitor(1920, 0, 1920, 1080), {}, {2755, 23, 250, 330}, 242, 322},
+        GeometryCase{
+            "primary_monitor_on_the_right", WholeMonitor(1920, 0, 1920, 1080), {}, {2755, 23, 250, 330}, 242, 322},
         GeometryCase{"primary_monitor_below", WholeMonitor(0, 1080, 1366, 768), {}, {558, 1080, 250, 330}, 242, 322},
         GeometryCase{"panel_at_the_top", {{0, 0, 1366, 768}, {0, 27, 1366, 741}}, {}, {558, 27, 250, 330}, 242, 322},
-        GeometryCase{"larger_than_the_work_area", WholeMonitor(0, 0, 1920, 1080), {"3000", "2000"}, {0, 0, 1920, 1080},
-                     1912, 1072},
-        GeometryCase{"explicit_position_as_given", WholeMonitor(0, 0, 1920, 1080), {"-", "-", "1800", "3000"},
-                     {1800, 3000, 250, 330}, 242, 322},
+        GeometryCase{"larger_than_the_work_area",
+                     WholeMonitor(0, 0, 1920, 1080),
+                     {"3000", "2000"},
+                     {0, 0, 1920, 1080},
+                     1912,
+                     1072},
+        GeometryCase{"explicit_position_as_given",
+                     WholeMonitor(0, 0, 1920, 1080),
+                     {"-", "-", "1800", "3000"},
+                     {1800, 3000, 250, 330},
+                     242,
+                     322},
         GeometryCase{"text_drawn_twice_as_large", WholeMonitor(0, 0, 1920, 1080), {}, {710, 0, 500, 660}, 492, 652, 2}),
     [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 

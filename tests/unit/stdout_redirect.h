@@ -1,10 +1,10 @@
 // Points descriptor 1 elsewhere while a test runs a piece of the program.
 #pragma once
 
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace formsnare {
 

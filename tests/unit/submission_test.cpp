@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "output/numbered_fields.h"
 #include "capture/submission.h"
+#include "output/numbered_fields.h"
 #include "unit/store_contents.h"
 
 namespace formsnare {
@@ -31,17 +31,16 @@ TEST_P(ParseFieldsTest, StoresThePairsAsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseFieldsTest,
-    testing::Values(
-        ParseCase{"", {}, 0},
-        ParseCase{"a=1&b=2&a=3", {{"a", "1"}, {"b", "2"}, {"a0", "2"}, {"a1", "1"}, {"a2", "3"}}, 3},
-        ParseCase{"x=&y", {{"x", ""}, {"y", ""}}, 2}, ParseCase{"=v&k=v", {{"k", "v"}}, 1},
-        ParseCase{"a=1&&b=2", {{"a", "1"}, {"b", "2"}}, 2}, ParseCase{"a=1&", {{"a", "1"}}, 1},
-        ParseCase{"&a=1", {{"a", "1"}}, 1}, ParseCase{"a==b", {{"a", "=b"}}, 1},
-        ParseCase{"a=b=c", {{"a", "b=c"}}, 1}, ParseCase{"a+b=c+d", {{"a+b", "c+d"}}, 1},
-        ParseCase{"a%20b=x%26y", {{"a%20b", "x%26y"}}, 1}, ParseCase{"a=c+", {{"a", "c"}}, 1},
-        ParseCase{"a=c++", {{"a", "c+"}}, 1}, ParseCase{"a=+", {{"a", ""}}, 1},
-        ParseCase{"a+=1", {{"a+", "1"}}, 1}, ParseCase{"flag", {{"flag", ""}}, 1},
-        ParseCase{" a = b \r\n", {{" a ", " b \r\n"}}, 1}, ParseCase{"&&&", {}, 0}));
+    testing::Values(ParseCase{"", {}, 0},
+                    ParseCase{"a=1&b=2&a=3", {{"a", "1"}, {"b", "2"}, {"a0", "2"}, {"a1", "1"}, {"a2", "3"}}, 3},
+                    ParseCase{"x=&y", {{"x", ""}, {"y", ""}}, 2}, ParseCase{"=v&k=v", {{"k", "v"}}, 1},
+                    ParseCase{"a=1&&b=2", {{"a", "1"}, {"b", "2"}}, 2}, ParseCase{"a=1&", {{"a", "1"}}, 1},
+                    ParseCase{"&a=1", {{"a", "1"}}, 1}, ParseCase{"a==b", {{"a", "=b"}}, 1},
+                    ParseCase{"a=b=c", {{"a", "b=c"}}, 1}, ParseCase{"a+b=c+d", {{"a+b", "c+d"}}, 1},
+                    ParseCase{"a%20b=x%26y", {{"a%20b", "x%26y"}}, 1}, ParseCase{"a=c+", {{"a", "c"}}, 1},
+                    ParseCase{"a=c++", {{"a", "c+"}}, 1}, ParseCase{"a=+", {{"a", ""}}, 1},
+                    ParseCase{"a+=1", {{"a+", "1"}}, 1}, ParseCase{"flag", {{"flag", ""}}, 1},
+                    ParseCase{" a = b \r\n", {{" a ", " b \r\n"}}, 1}, ParseCase{"&&&", {}, 0}));
 
 struct QueryCase {
   std::string url;
@@ -50,21 +49,17 @@ struct QueryCase {
 
 class QueryTextTest : public testing::TestWithParam<QueryCase> {};
 
-TEST_P(QueryTextTest, TakesTheQueryComponent) {
-  EXPECT_EQ(QueryText(GetParam().url), GetParam().query);
-}
+TEST_P(QueryTextTest, TakesTheQueryComponent) { EXPECT_EQ(QueryText(GetParam().url), GetParam().query); }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QueryTextTest,
-                         testing::Values(QueryCase{"http://h/page?a=1&b=2", "a=1&b=2"},
-                                         QueryCase{"http://h/page", ""}, QueryCase{"http://h/page?", ""},
-                                         QueryCase{"http://h/page?x=1?b=2", "x=1?b=2"},
-                                         QueryCase{"http://h/page?a=1#top", "a=1"},
-                                         QueryCase{"http://h/page?go=1#", "go=1"},
-                                         QueryCase{"http://h/done.html?go=1#thanks", "go=1"},
-                                         QueryCase{"http://h/done.html?next=/list?page=2&lang=en",
-                                                   "next=/list?page=2&lang=en"},
-                                         QueryCase{"http://h/page#frag?not=query", ""},
-                                         QueryCase{"file:///tmp/f.html?a=%C3%A9+b", "a=%C3%A9+b"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryTextTest,
+    testing::Values(QueryCase{"http://h/page?a=1&b=2", "a=1&b=2"}, QueryCase{"http://h/page", ""},
+                    QueryCase{"http://h/page?", ""}, QueryCase{"http://h/page?x=1?b=2", "x=1?b=2"},
+                    QueryCase{"http://h/page?a=1#top", "a=1"}, QueryCase{"http://h/page?go=1#", "go=1"},
+                    QueryCase{"http://h/done.html?go=1#thanks", "go=1"},
+                    QueryCase{"http://h/done.html?next=/list?page=2&lang=en", "next=/list?page=2&lang=en"},
+                    QueryCase{"http://h/page#frag?not=query", ""},
+                    QueryCase{"file:///tmp/f.html?a=%C3%A9+b", "a=%C3%A9+b"}));
 
 struct ModeCase {
   Methods mode;
@@ -82,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ModeCase{Methods::BodyThenQuery, {{"a", "1"}, {"b", "2"}, {"a0", "2"}, {"a1", "1"}, {"a2", "3"}, {"c", "4"}}},
         ModeCase{Methods::QueryThenBody, {{"a", "3"}, {"c", "4"}, {"a0", "2"}, {"a1", "3"}, {"a2", "1"}, {"b", "2"}}},
-        ModeCase{Methods::BodyOnly, {{"a", "1"}, {"b", "2"}}},
-        ModeCase{Methods::QueryOnly, {{"a", "3"}, {"c", "4"}}}));
+        ModeCase{Methods::BodyOnly, {{"a", "1"}, {"b", "2"}}}, ModeCase{Methods::QueryOnly, {{"a", "3"}, {"c", "4"}}}));
 
 TEST(CollectSubmissionTest, NoBodyGivesOnlyTheQuery) {
   for (Methods mode : {Methods::BodyThenQuery, Methods::QueryThenBody})
