@@ -1,6 +1,7 @@
 #include "capture/placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace formsnare {
 
@@ -16,8 +17,8 @@ Rect CentredIn(const Rect& area, int width, int height) {
 Rect DefaultWindowBounds(const Rect& monitor, double textScale) {
   int width = 250, height = 330;
   if (textScale > 1) {
-    width = static_cast<int>(width * textScale + 0.5);
-    height = static_cast<int>(height * textScale + 0.5);
+    width = static_cast<int>(std::lround(width * textScale));
+    height = static_cast<int>(std::lround(height * textScale));
   }
   return CentredNearTop(monitor, width, height);
 }

@@ -189,7 +189,7 @@ std::string FileUrl(std::string_view path) {
 }
 
 std::string AddressToLoad(std::string_view address) {
-  const std::string text(address);
+  std::string text(address);
   if (text.empty() || !IsLocalPath(text) || !g_file_test(text.c_str(), G_FILE_TEST_IS_REGULAR)) return text;
   const std::string uri = FileUrl(text);
   return uri.empty() ? text : uri;

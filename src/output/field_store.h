@@ -35,7 +35,7 @@ class FieldStore {
   // The name as the store spells it; std::out_of_range when absent.
   std::string_view StoredName(std::string_view name) const;
   // Replaces the value of a present name, or adds the name at the end.
-  void Set(std::string_view name, std::string_view value);
+  void Set(std::string_view key, std::string_view value);
 
   size_t Size() const { return entries_.size(); }
 
@@ -67,8 +67,8 @@ class FieldStore {
   // The record of a present name; std::out_of_range when absent.
   const Record* Find(std::string_view name) const;
   // The index slot that holds `name`, or the empty slot where it would go.
-  size_t FindSlot(std::string_view name, uint32_t hash) const;
-  Record* NewRecord(std::string_view name, std::string_view value);
+  size_t FindSlot(std::string_view key, uint32_t hash) const;
+  Record* NewRecord(std::string_view key, std::string_view value);
   void GrowIndex();
 
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -20,13 +20,13 @@ void ValidName(std::string_view text, std::string& out);
 // marked with "%", and a "%" doubled where it would otherwise mark the
 // character after it (or the closing parenthesis). The "*" of a "/*" is
 // written %2A: SAS would read it as the start of a comment.
-void MacroQuote(std::string_view text, std::string& out);
+void MacroQuote(std::string_view text, std::string& quoted);
 // The text with the batch language's separators and redirections
 // ("|", "&", "<", ">", "^") written as %XX, as a URL-encoded text may
 // write them.
 void BatchSafe(std::string_view text, std::string& out);
 // The text with "&", "<" and ">" escaped, to stand inside an XML element.
-void XmlEscape(std::string_view text, std::string& out);
+void XmlEscape(std::string_view text, std::string& escaped);
 
 // A filter's text on its own.
 inline std::string Filtered(Filter filter, std::string_view text) {

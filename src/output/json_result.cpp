@@ -61,7 +61,7 @@ DecodedText Utf8WithReplacements(const std::string& bytes) {
   const char* end = start + bytes.size();
   while (start < end) {
     const char* valid_end = nullptr;
-    if (g_utf8_validate_len(start, end - start, &valid_end)) {
+    if (g_utf8_validate_len(start, static_cast<gsize>(end - start), &valid_end)) {
       decoded.text.append(start, end);
       break;
     }
@@ -74,7 +74,8 @@ DecodedText Utf8WithReplacements(const std::string& bytes) {
     }
     decoded.text += Replacement;
     decoded.exact = false;
-    start = valid_end + InvalidSequenceLength(reinterpret_cast<const unsigned char*>(valid_end), end - valid_end);
+    start = valid_end + InvalidSequenceLength(reinterpret_cast<const unsigned char*>(valid_end),
+                                              static_cast<size_t>(end - valid_end));
   }
   return decoded;
 }
@@ -86,7 +87,7 @@ DecodedText DecodeFormText(std::string_view sent, std::string_view encoding) {
   if (IsUtf8Label(encoding)) return Utf8WithReplacements(bytes);
   std::string label(encoding);
   GIConv converter = g_iconv_open("UTF-8", label.c_str());
-  if (converter == reinterpret_cast<GIConv>(-1)) {
+  if (converter == reinterpret_cast<GIConv>(-1)) {  // NOLINT(performance-no-int-to-ptr): GLib's failure value
     DecodedText decoded = Utf8WithReplacements(bytes);
     decoded.exact = false;  // an encoding we cannot read
     return decoded;

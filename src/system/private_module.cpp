@@ -17,7 +17,7 @@ namespace {
 // Where the module is installed, relative to the program's prefix; and, in
 // a build tree, beside the program.
 std::string ModulePath(const std::string& folder) {
-  const std::string installed = folder + "/../" FORMSNARE_MODULE_INSTALL_PATH;
+  std::string installed = folder + "/../" FORMSNARE_MODULE_INSTALL_PATH;
   if (access(installed.c_str(), R_OK) == 0) return installed;
   return folder + "/" FORMSNARE_MODULE_FILE;
 }

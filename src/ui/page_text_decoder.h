@@ -29,8 +29,8 @@ class PageTextDecoder {
 
  private:
   struct Decoding;
-  static void OnDecoded(GObject* view, GAsyncResult* result, gpointer decoding);
-  static gboolean OnLate(gpointer decoding);
+  static void OnDecoded(GObject* view, GAsyncResult* result, gpointer data);
+  static gboolean OnLate(gpointer data);
 
   GObjectRef<GCancellable> cancellable_{g_cancellable_new()};
   std::set<Decoding*> pending_;  // until the page's process answers

@@ -42,7 +42,7 @@ class SubmissionReader {
 
  private:
   struct Marking;
-  static void OnMarked(GObject* view, GAsyncResult* result, gpointer marking);
+  static void OnMarked(GObject* view, GAsyncResult* result, gpointer data);
   static void OnRequest(WebKitURISchemeRequest* request, gpointer self);
 
   Reader reader_;

@@ -50,7 +50,7 @@ WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& t
 namespace {
 
 // How recent a close key must be to count, in microseconds.
-constexpr gint64 CloseKeyRecent = 10 * G_USEC_PER_SEC;
+constexpr gint64 CloseKeyRecent = gint64{10} * G_USEC_PER_SEC;
 // An alert that comes this soon after the user dismissed one with Escape
 // belongs to a page that opens one after another.
 constexpr gint64 DialogAgainSoon = G_USEC_PER_SEC;
@@ -306,7 +306,7 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
   std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
 #endif
   // Held while the session decides: an error box runs a nested loop.
-  g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
+  [[maybe_unused]] g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
   WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
   lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                            navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
@@ -357,7 +357,7 @@ gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
   WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
   if (webkit_uri_response_get_status_code(response) >= 400) {
     const char* uri = webkit_uri_response_get_uri(response);
-    g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
+    [[maybe_unused]] g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
     loadReported_ = true;
     g_autofree char* reason =
         g_strdup_printf("the server answered with HTTP status %u", webkit_uri_response_get_status_code(response));
