@@ -25,7 +25,8 @@ class NewWindowSubmissions {
   // A submission into a new window is on its way to `target`.
   void Expect(const std::string& target);
   // The engine asks for a new window for `request`: the hidden view made
-  // for a submission expected there (held here), or nullptr.
+  // for a submission expected there (held here), or nullptr. (It asks the
+  // request for its address, which frees any address the caller got of it.)
   GtkWidget* ViewFor(WebKitWebView* related, WebKitURIRequest* request);
 
  private:

@@ -505,10 +505,13 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   // of its own: it is one all the same, and no window is ever opened.
   auto* browser = static_cast<WebKitView*>(self);
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-  const char* requested = webkit_uri_request_get_uri(request);
+  // Copied at once: the engine gives a new text (and frees the old one) at
+  // every call.
+  const char* uri = webkit_uri_request_get_uri(request);
+  const std::string requested = uri ? uri : "";
   // An empty window (window.open("", name)) goes nowhere: no navigation,
   // and a submission on its way to that window's name still comes.
-  if (!requested || !*requested || g_strcmp0(requested, "about:blank") == 0) return nullptr;
+  if (requested.empty() || requested == "about:blank") return nullptr;
   // The window for a submission let through to be read: a view never shown.
   if (GtkWidget* hidden = browser->newWindowSubmissions_->ViewFor(browser->view_.get(), request)) return hidden;
   ++browser->decisions_;
