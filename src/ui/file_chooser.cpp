@@ -1,5 +1,6 @@
 #include "ui/file_chooser.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ std::set<std::string> RecentFiles() {
 }
 
 void OnResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
-  auto* choice = static_cast<Choice*>(data);
+  // Ends with the answer: the dialog and the request with it.
+  std::unique_ptr<Choice> choice(static_cast<Choice*>(data));
   if (response == GTK_RESPONSE_ACCEPT) {
     GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
     std::vector<const char*> names;
@@ -37,11 +39,10 @@ void OnResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
       g_autofree char* uri = g_filename_to_uri(static_cast<char*>(file->data), nullptr, nullptr);
       if (uri && !choice->recentBefore.count(uri)) gtk_recent_manager_remove_item(recent, uri, nullptr);
     }
-    g_slist_free_full(files, g_free);
+    g_slist_free_full(files, g_free);  // (GLib has no cleanup macro for a list of strings)
   } else {
     webkit_file_chooser_request_cancel(choice->request.get());
   }
-  delete choice;  // the dialog and the request with it
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Who frees what, in the whole ui layer: nothing is freed or unreferenced
-// by hand. A local owns with GLib's cleanup macros (g_autofree, g_autoptr,
-// g_autolist); an object that outlives the scope that made it (a member) is
-// held by GObjectRef, which unrefs it when it goes.
+// Who frees what, in the whole ui layer: no GObject is unreferenced and no
+// GLib memory freed by hand (but a list of strings, for which GLib has no
+// cleanup macro). A local owns with GLib's cleanup macros
+// (g_autofree, g_autoptr, g_autolist); a GObject that outlives the scope
+// that made it (a member, a callback's data) is held by GObjectRef, which
+// unrefs it when it goes. (Our own objects handed through a callback as its
+// data are ended where the callback ends: taken back into a std::unique_ptr,
+// or deleted by the destroy function given with them.)
 #pragma once
 
 #include <utility>
