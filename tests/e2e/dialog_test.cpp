@@ -105,27 +105,39 @@ TEST_F(Dialog, TypingGoesIntoTheFirstFieldAndTabGoesRound) {
 // never sees the key).
 struct BusyCase {
   const char* name;
-  std::string keys;
+  std::string busyKey, closeKey;
+  std::string announced;  // what the page reports once it is busy ("": nothing)
 };
 
 class BusyPage : public Dialog, public testing::WithParamInterface<BusyCase> {};
 
 TEST_P(BusyPage, CloseKeyClosesTheWindow) {
+  const BusyCase& test = GetParam();
   int focused = Reports("/focused?one");
+  int announced = test.announced.empty() ? 0 : Reports(test.announced);
   RunResult result = Run(DefaultGeometry(server_->Url("/busy.html"), {"4"}), [&](pid_t) {
     unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
     ASSERT_NE(window, 0u);
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
     ASSERT_TRUE(WaitForReport("/focused?one", focused));
-    Xdotool(display_->Name(), "key " + GetParam().keys);
+    Xdotool(display_->Name(), "key " + test.busyKey);
+    if (!test.announced.empty()) {
+      ASSERT_TRUE(WaitForReport(test.announced, announced));
+    }
+    // A close key that came before the alert was up went to the page (as a
+    // user's would): the user presses it again. Until the window is gone.
+    for (int press = 0; press < 5; ++press) {
+      Xdotool(display_->Name(), "key " + test.closeKey);
+      if (WaitUntil([] { return WaitForWindow(display_->Name(), Title, 0ms) == 0; }, 15s)) break;
+    }
   });
   EXPECT_EQ(result.output, Warning + Identification);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, BusyPage,
-                         testing::Values(BusyCase{"script_in_a_loop_escape", "x Escape"},
-                                         BusyCase{"script_in_a_loop_ctrl_w", "x ctrl+w"},
-                                         BusyCase{"alert_after_alert", "a Escape"}),
+                         testing::Values(BusyCase{"script_in_a_loop_escape", "x", "Escape", ""},
+                                         BusyCase{"script_in_a_loop_ctrl_w", "x", "ctrl+w", ""},
+                                         BusyCase{"alert_after_alert", "a", "Escape", "/alerting"}),
                          [](const testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
 
 // A page that asks before it is left is captured without the question.
