@@ -1,6 +1,5 @@
 #include "ui/webkit_view.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,7 +8,6 @@
 
 #include "capture/start_page.h"
 #include "system/diagnostics.h"
-#include "ui/address_parts.h"
 #include "ui/dialog_behaviour_script.h"
 #include "ui/engine_setup.h"
 #include "ui/file_chooser.h"
@@ -17,6 +15,7 @@
 #include "ui/helper_processes.h"
 #include "ui/js_string.h"
 #include "ui/page_chrome.h"
+#include "ui/page_message.h"
 #include "ui/page_sandbox.h"
 #include "ui/request_body.h"
 
@@ -44,33 +43,17 @@ bool SendsRequests(const std::string& uri) {
 
 WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead)
     : container_(container), events_(events), typeAhead_(typeAhead) {
-  typeAhead_.WatchCloseKeys([this] { CloseKeyGivenToPage(); });
-}
-
-namespace {
-
-// How recent a close key must be to count, in microseconds.
-constexpr gint64 CloseKeyRecent = gint64{10} * G_USEC_PER_SEC;
-// An alert that comes this soon after the user dismissed one with Escape
-// belongs to a page that opens one after another.
-constexpr gint64 DialogAgainSoon = G_USEC_PER_SEC;
-
-}  // namespace
-
-void WebKitView::CloseKeyGivenToPage() {
-  closeKeyGiven_ = g_get_monotonic_time();
-  closeKeySeen_ = false;
-  if (view_ && !webkit_web_view_get_is_web_process_responsive(view_.get())) events_.OnCloseRequested();
+  typeAhead_.WatchCloseKeys([this] {
+    const bool responsive = !view_ || webkit_web_view_get_is_web_process_responsive(view_.get());
+    if (busyPage_.CloseKeyGiven(g_get_monotonic_time(), responsive)) events_.OnCloseRequested();
+  });
 }
 
 void WebKitView::OnResponsiveChanged(GObject*, GParamSpec*, gpointer self) {
-  // The engine says so when its page's process has not answered the key
-  // for a few seconds.
   auto* browser = static_cast<WebKitView*>(self);
-  if (webkit_web_view_get_is_web_process_responsive(browser->view_.get()) || browser->closeKeySeen_ ||
-      g_get_monotonic_time() - browser->closeKeyGiven_ > CloseKeyRecent)
-    return;
-  browser->events_.OnCloseRequested();
+  if (browser->busyPage_.ResponsivenessChanged(g_get_monotonic_time(),
+                                               webkit_web_view_get_is_web_process_responsive(browser->view_.get())))
+    browser->events_.OnCloseRequested();
 }
 
 void WebKitView::PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) { fills_ = fills; }
@@ -91,14 +74,13 @@ void WebKitView::AddDialogBehaviour() {
 }
 
 void WebKitView::CreateView() {
-  context_.reset(NewFormContext(pendingAddress_));
+  context_.reset(NewFormContext(page_.Address()));
 
   submissions_ = std::make_unique<SubmissionReader>(
       context_.get(),
       [this](const std::string& target, const std::string& contentType, std::string body) {
-        lastNavigationWasForm_ = true;
-        lastNavigationPosted_ = true;
-        events_.OnNavigation(NavigationTo(target, UrlEncodedBody(contentType, std::move(body))));
+        forms_.Posted();
+        events_.OnNavigation(forms_.NavigationTo(target, UrlEncodedBody(contentType, std::move(body))));
       },
       [this](const std::string& target) {
         events_.OnPageLost(target, "the submission holds a file's content that cannot be read");
@@ -138,9 +120,9 @@ void WebKitView::CreateView() {
 }
 
 WebKitView::~WebKitView() {
-  if (startSource_) g_source_remove(startSource_);
+  startWait_.reset();
+  if (nextStepSource_) g_source_remove(nextStepSource_);
   if (keysFallbackSource_) g_source_remove(keysFallbackSource_);
-  StopWaitingForDraw();
   networkProcess_.Stop();  // it ends with the view, as it should
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_.get(), this);
@@ -156,43 +138,18 @@ WebKitView::~WebKitView() {
 }
 
 void WebKitView::Load(const std::string& url) {
-  pendingAddress_ = AddressToLoad(url);
-  pendingPage_.reset();
-  pendingType_ = "text/html";
-  pendingEncoding_.clear();
-  // The engine can neither open nor stand at a file whose name is not
-  // UTF-8: the file is read here and shown as if it lay in its folder (its
-  // relative links resolve the same), with the encoding the page declares.
-  g_autofree char* file = g_filename_from_uri(pendingAddress_.c_str(), nullptr, nullptr);
-  g_autofree char* folder = file ? g_path_get_dirname(file) : nullptr;
-  g_autofree char* folderUri =
-      folder && g_utf8_validate(folder, -1, nullptr) ? g_filename_to_uri(folder, nullptr, nullptr) : nullptr;
-  g_autofree gchar* contents = nullptr;
-  gsize length = 0;
-  if (file && !g_utf8_validate(file, -1, nullptr) && folderUri &&
-      g_file_get_contents(file, &contents, &length, nullptr)) {
-    pendingAddress_ = std::string(folderUri) + (g_str_has_suffix(folderUri, "/") ? "" : "/");
-    pendingPage_ = std::string(contents, length);
-    g_autofree char* type = g_content_type_guess(file, reinterpret_cast<const guchar*>(pendingPage_->data()),
-                                                 pendingPage_->size(), nullptr);
-    g_autofree char* mime = g_content_type_get_mime_type(type);
-    if (mime) pendingType_ = mime;
-    if (pendingType_ == "text/html") pendingEncoding_ = DeclaredEncoding(*pendingPage_);
-  }
+  page_.SetAddress(url);
   LoadWhenReady();
 }
 
 void WebKitView::LoadHtml(std::string html, const std::string& encoding, const std::string& baseAddress) {
-  pendingAddress_ = baseAddress;
-  pendingType_ = "text/html";
-  pendingEncoding_ = encoding;
-  pendingPage_ = std::move(html);
+  page_.SetText(std::move(html), encoding, baseAddress);
   LoadWhenReady();
 }
 
 void WebKitView::LoadWhenReady() {
   if (view_) {
-    StartLoad();
+    page_.Start(view_.get());
     return;
   }
   // The engine is started once the window has been drawn for the first
@@ -200,64 +157,12 @@ void WebKitView::LoadWhenReady() {
   // the compositor's first configure held the window's first frame back by
   // about 200 ms), and nothing is lost, since the engine raises its events
   // from the event loop in any case, never inside Load. A window that
-  // is never drawn (mapped minimized, say) still gets its page, a little later.
-  if (startSource_) return;
-  startSource_ = g_timeout_add(UndrawnWindowWait, OnStart, this);
-  drawHandler_ = g_signal_connect_after(container_, "draw", G_CALLBACK(OnFirstDraw), this);
-}
-
-gboolean WebKitView::OnFirstDraw(GtkWidget*, cairo_t*, gpointer self) {
-  auto* browser = static_cast<WebKitView*>(self);
-  // Not inside the drawing itself: the view is created once it is over.
-  g_source_remove(browser->startSource_);
-  browser->startSource_ = g_idle_add(OnStart, self);
-  browser->StopWaitingForDraw();
-  return FALSE;
-}
-
-void WebKitView::StopWaitingForDraw() {
-  if (drawHandler_) g_signal_handler_disconnect(container_, drawHandler_);
-  drawHandler_ = 0;
-}
-
-void WebKitView::StartLoad() {
-  if (!pendingPage_) {
-    webkit_web_view_load_uri(view_.get(), pendingAddress_.c_str());
-    return;
-  }
-  // A file's address asked of the engine lets the page's process navigate
-  // to every local address (a form's action="/submit" too), which a page
-  // given as text with a base address never may: it is asked first, its
-  // navigation refused, and then the text is loaded.
-  if (!primed_ && g_str_has_prefix(pendingAddress_.c_str(), "file:")) {
-    primed_ = true;
-    priming_ = true;
-    webkit_web_view_load_uri(view_.get(), pendingAddress_.c_str());
-    return;
-  }
-  // The text is handed over as it is, without a copy: the bytes own it.
-  auto* text = new std::string(std::move(*pendingPage_));
-  pendingPage_.reset();
-  g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-      text->data(), text->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, text);
-  webkit_web_view_load_bytes(view_.get(), bytes, pendingType_.c_str(),
-                             pendingEncoding_.empty() ? nullptr : pendingEncoding_.c_str(), pendingAddress_.c_str());
-}
-
-gboolean WebKitView::OnStartText(gpointer self) {
-  auto* browser = static_cast<WebKitView*>(self);
-  browser->startSource_ = 0;
-  browser->StartLoad();
-  return G_SOURCE_REMOVE;
-}
-
-gboolean WebKitView::OnStart(gpointer self) {
-  auto* browser = static_cast<WebKitView*>(self);
-  browser->startSource_ = 0;
-  browser->StopWaitingForDraw();
-  browser->CreateView();
-  browser->StartLoad();
-  return G_SOURCE_REMOVE;
+  // is never drawn still gets its page, a little later.
+  if (startWait_) return;
+  startWait_ = std::make_unique<FirstDrawWait>(GTK_WIDGET(container_), UndrawnWindowWait, [this] {
+    CreateView();
+    page_.Start(view_.get());
+  });
 }
 
 void WebKitView::SetBounds(const Rect& bounds) {
@@ -279,10 +184,17 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   // The address asked only for the local navigations it allows: nothing is
   // loaded there, and the page's text comes now.
-  if (priming_) {
-    priming_ = false;
+  if (page_.TakeFirstStep()) {
     webkit_policy_decision_ignore(decision);
-    if (!startSource_) startSource_ = g_idle_add(OnStartText, this);
+    if (!nextStepSource_)
+      nextStepSource_ = g_idle_add(
+          [](gpointer self) {
+            auto* browser = static_cast<WebKitView*>(self);
+            browser->nextStepSource_ = 0;
+            browser->page_.Start(browser->view_.get());
+            return G_SOURCE_REMOVE;
+          },
+          this);
     return TRUE;
   }
   // No page runs outside the engine's sandbox: checked before the first
@@ -296,7 +208,7 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
 
   // A jump to a fragment of the page itself loads nothing and sends nothing.
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && IsFragmentJump(action)) return FALSE;
-  ++decisions_;
+  load_.NavigationDecided();
   // Copied at once: the engine gives a new text (and frees the old one) at
   // every call.
   const char* requested = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -308,10 +220,9 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
   // Held while the session decides: an error box runs a nested loop.
   [[maybe_unused]] g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
   WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
-  lastNavigationWasForm_ = navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
-                           navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED;
-  lastNavigationPosted_ = false;
-  const bool filesEmptied = lastNavigationWasForm_ && TakeFormOf(uri);
+  const bool filesEmptied = forms_.BeginNavigation(navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+                                                       navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED,
+                                                   uri);
   // A submission's body is the engine's to build: it comes once built (to
   // a target the engine sends requests to). One that asks for a new window
   // is built in a view that is never shown.
@@ -320,26 +231,13 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
     submissions_->Capture(view_.get(), decision, uri, filesEmptied);
     return TRUE;
   }
-  bool cancel = events_.OnNavigation(NavigationTo(uri, std::string()));
+  bool cancel = events_.OnNavigation(forms_.NavigationTo(uri, std::string()));
   // A navigation into a new window is never carried out: no second window.
   if (cancel || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     webkit_policy_decision_ignore(decision);
   else
     webkit_policy_decision_use(decision);
   return TRUE;
-}
-
-bool WebKitView::TakeFormOf(const std::string& navigationTarget) {
-  // (A GET form's query is its entries: the target is compared without it.)
-  const std::string target = WithoutQuery(navigationTarget);
-  auto form = std::find_if(gatheredForms_.rbegin(), gatheredForms_.rend(),
-                           [&target](const GatheredForm& gathered) { return gathered.target == target; });
-  if (form == gatheredForms_.rend()) form = gatheredForms_.rbegin();
-  if (form == gatheredForms_.rend()) return false;
-  lastMethod_ = form->method;
-  lastEncoding_ = form->encoding;
-  // (Only for the form that went where this navigation goes.)
-  return form->filesEmptied && form->target == target;
 }
 
 bool WebKitView::CarriesBody(WebKitNavigationAction* action) const {
@@ -349,7 +247,7 @@ bool WebKitView::CarriesBody(WebKitNavigationAction* action) const {
   // submitted there by POST still carries its body.
   WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
   return (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED || type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED) &&
-         lastMethod_ == "post";
+         forms_.Method() == "post";
 }
 
 gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
@@ -358,7 +256,7 @@ gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
   if (webkit_uri_response_get_status_code(response) >= 400) {
     const char* uri = webkit_uri_response_get_uri(response);
     [[maybe_unused]] g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
-    loadReported_ = true;
+    load_.Reported();
     g_autofree char* reason =
         g_strdup_printf("the server answered with HTTP status %u", webkit_uri_response_get_status_code(response));
     events_.OnLoadFailed(uri ? uri : "", reason);
@@ -379,7 +277,7 @@ gboolean WebKitView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, G
       g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
     return FALSE;
   auto* browser = static_cast<WebKitView*>(self);
-  browser->loadReported_ = true;
+  browser->load_.Reported();
   // The submission's request ended where it was read: nothing failed.
   if (SubmissionReader::IsCaptureEnd(error)) return TRUE;
   std::string reason = error ? error->message : "";
@@ -401,7 +299,7 @@ bool WebKitView::CheckSandbox() {
   sandboxChecked_ = true;
   const std::string why = WhyThePageIsNotSandboxed();
   if (why.empty()) return true;
-  loadReported_ = true;
+  load_.Reported();
   ReportDeadPage(why.c_str());
   return false;
 }
@@ -413,25 +311,15 @@ void WebKitView::ReportDeadPage(const char* reason) {
 
 void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* browser = static_cast<WebKitView*>(self);
+  const char* uri = webkit_web_view_get_uri(view);
   switch (event) {
-    case WEBKIT_LOAD_STARTED: {
-      if (!browser->CheckSandbox()) break;
-      const char* uri = webkit_web_view_get_uri(view);
-      browser->loadAddress_ = uri ? uri : "";
-      browser->loadCommitted_ = false;
-      browser->loadReported_ = false;
-      browser->decisionsAtLoadStart_ = browser->decisions_;
+    case WEBKIT_LOAD_STARTED:
+      if (browser->CheckSandbox()) browser->load_.Started(uri ? uri : "");
       break;
-    }
     case WEBKIT_LOAD_COMMITTED:
       if (!browser->CheckSandbox()) break;
-      browser->loadCommitted_ = true;
-      // An address the engine refuses to load (a port it blocks) commits
-      // an empty page in its place, and reports nothing else.
-      if (browser->loadAddress_ != "about:blank" && g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0 &&
-          !browser->loadReported_) {
-        browser->loadReported_ = true;
-        browser->events_.OnLoadFailed(browser->loadAddress_, "the browser engine refuses to load this address");
+      if (auto failure = browser->load_.Committed(uri ? uri : "")) {
+        browser->events_.OnLoadFailed(browser->load_.Address(), *failure);
         break;
       }
       // The network process runs once a load has been committed.
@@ -439,28 +327,25 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
           [browser] { browser->ReportDeadPage("the engine's network process ended"); });
       break;
     case WEBKIT_LOAD_FINISHED:
-      if (!browser->keysFallbackSource_)
-        browser->keysFallbackSource_ = g_timeout_add(
-            KeysFallbackWait,
-            [](gpointer data) {
-              auto* loaded = static_cast<WebKitView*>(data);
-              loaded->keysFallbackSource_ = 0;
-              loaded->typeAhead_.PageReady();
-              return G_SOURCE_REMOVE;
-            },
-            browser);
-      // A load that ended without showing anything, and that no newer
-      // navigation replaced (a port the engine refuses, a start page that
-      // is a download), would leave an empty window for ever.
-      if (!browser->loadCommitted_ && !browser->loadReported_ &&
-          browser->decisions_ == browser->decisionsAtLoadStart_) {
-        browser->loadReported_ = true;
-        browser->events_.OnLoadFailed(browser->loadAddress_, "the address gives nothing to show (a download?)");
-      }
+      browser->GiveKeysSoon();
+      if (auto failure = browser->load_.Finished()) browser->events_.OnLoadFailed(browser->load_.Address(), *failure);
       break;
     default:
       break;
   }
+}
+
+void WebKitView::GiveKeysSoon() {
+  if (keysFallbackSource_) return;
+  keysFallbackSource_ = g_timeout_add(
+      KeysFallbackWait,
+      [](gpointer self) {
+        auto* browser = static_cast<WebKitView*>(self);
+        browser->keysFallbackSource_ = 0;
+        browser->typeAhead_.PageReady();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 bool WebKitView::IsFragmentJump(WebKitNavigationAction* action) const {
@@ -473,7 +358,7 @@ bool WebKitView::IsFragmentJump(WebKitNavigationAction* action) const {
   if (method && std::strcmp(method, "GET") != 0) return false;
   const char* target = webkit_uri_request_get_uri(request);
   const char* current = webkit_web_view_get_uri(view_.get());
-  if (!target || !current || !loadCommitted_) return false;
+  if (!target || !current || !load_.HasCommitted()) return false;
   std::string to(target), from(current);
   size_t mark = to.find('#');
   if (mark == std::string::npos) return false;
@@ -490,14 +375,9 @@ gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, 
   // An alert right after the user dismissed the last one with Escape: the
   // page opens one after another, and the user wants out.
   auto* browser = static_cast<WebKitView*>(self);
-  const gint64 now = g_get_monotonic_time();
-  const bool dismissedTheLast = browser->closeKeyGiven_ > browser->dialogShown_ && browser->dialogShown_ > 0;
-  browser->dialogShown_ = now;
-  if (dismissedTheLast && now - browser->closeKeyGiven_ < DialogAgainSoon) {
-    browser->events_.OnCloseRequested();
-    return TRUE;
-  }
-  return FALSE;
+  if (!browser->busyPage_.DialogShown(g_get_monotonic_time())) return FALSE;
+  browser->events_.OnCloseRequested();
+  return TRUE;
 }
 
 GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
@@ -514,10 +394,9 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView*, WebKitNavigationAction* action, 
   if (requested.empty() || requested == "about:blank") return nullptr;
   // The window for a submission let through to be read: a view never shown.
   if (GtkWidget* hidden = browser->newWindowSubmissions_->ViewFor(browser->view_.get(), request)) return hidden;
-  ++browser->decisions_;
-  browser->lastNavigationWasForm_ = false;
-  browser->lastNavigationPosted_ = false;
-  browser->events_.OnNavigation(browser->NavigationTo(requested, std::string()));
+  browser->load_.NavigationDecided();
+  browser->forms_.BeginNavigation(false, requested);
+  browser->events_.OnNavigation(browser->forms_.NavigationTo(requested, std::string()));
   return nullptr;
 }
 
@@ -526,68 +405,29 @@ void WebKitView::DecodeTexts(const std::vector<std::pair<std::string, std::strin
   decoder_.Decode(view_.get(), CaptureWorld, sentAndEncoding, std::move(done));
 }
 
-namespace {
-
-// A property of a page script's message, as text (empty when it has none).
-std::string TextOf(JSCValue* message, const char* name) {
-  g_autoptr(JSCValue) value = jsc_value_object_get_property(message, name);
-  if (!value || !jsc_value_is_string(value)) return {};
-  g_autofree char* text = jsc_value_to_string(value);
-  return text ? text : "";
-}
-
-// A property of a page script's message, as a number (0 when it has none).
-int NumberOf(JSCValue* message, const char* name) {
-  g_autoptr(JSCValue) value = jsc_value_object_get_property(message, name);
-  return value && jsc_value_is_number(value) ? jsc_value_to_int32(value) : 0;
-}
-
-}  // namespace
-
 void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-  // Objects with a "kind" and its properties: "ready", "close-key-seen",
-  // "page" (encoding), "size" (width, height), "unfilled" (name), "form"
-  // (number, method, encoding, target), "files-emptied" (number).
-  JSCValue* message = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_object(message)) return;
+  const PageMessage message(webkit_javascript_result_get_js_value(result));
+  if (!message.IsObject()) return;
   auto* browser = static_cast<WebKitView*>(self);
-  const std::string kind = TextOf(message, "kind");
+  const std::string kind = message.Text("kind");
   if (kind == "ready") {
     browser->typeAhead_.PageReady();
   } else if (kind == "page") {
-    browser->pageEncoding_ = TextOf(message, "encoding");
+    browser->forms_.SetPageEncoding(message.Text("encoding"));
   } else if (kind == "size") {
-    browser->events_.OnPreferredSize(NumberOf(message, "width"), NumberOf(message, "height"));
+    browser->events_.OnPreferredSize(message.Number("width"), message.Number("height"));
   } else if (kind == "form") {
-    GatheredForm form;
-    form.number = NumberOf(message, "number");
-    form.method = TextOf(message, "method");
-    form.encoding = TextOf(message, "encoding");
-    form.target = WithoutQuery(TextOf(message, "target"));
-    browser->gatheredForms_.push_back(std::move(form));
-    if (browser->gatheredForms_.size() > 16) browser->gatheredForms_.pop_front();
+    browser->forms_.Gathered(message.Number("number"), message.Text("method"), message.Text("encoding"),
+                             message.Text("target"));
   } else if (kind == "unfilled") {
-    const std::string name = TextOf(message, "name");
-    g_autofree char* warning = g_strdup_printf(_("--fill: the page has no field named '%s'"), name.c_str());
+    g_autofree char* warning =
+        g_strdup_printf(_("--fill: the page has no field named '%s'"), message.Text("name").c_str());
     Warn(warning);
   } else if (kind == "close-key-seen") {
-    browser->closeKeySeen_ = true;
+    browser->busyPage_.CloseKeySeen();
   } else if (kind == "files-emptied") {
-    const int number = NumberOf(message, "number");
-    for (GatheredForm& form : browser->gatheredForms_)
-      if (form.number == number) form.filesEmptied = true;
+    browser->forms_.FilesEmptied(message.Number("number"));
   }
-}
-
-Navigation WebKitView::NavigationTo(const std::string& url, std::string body) const {
-  Navigation navigation;
-  navigation.url = url;
-  navigation.body = std::move(body);
-  navigation.fromForm = lastNavigationWasForm_;
-  navigation.bodyEncoding = lastNavigationWasForm_ && !lastEncoding_.empty() ? lastEncoding_ : pageEncoding_;
-  // A GET form writes its entries into the query in its own encoding.
-  navigation.queryEncoding = lastNavigationWasForm_ && !lastNavigationPosted_ ? navigation.bodyEncoding : pageEncoding_;
-  return navigation;
 }
 
 }  // namespace formsnare

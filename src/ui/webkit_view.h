@@ -1,18 +1,22 @@
 #pragma once
 
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <webkit2/webkit2.h>
 
 #include "capture/toolkit.h"
+#include "ui/busy_page_close.h"
+#include "ui/first_draw_wait.h"
+#include "ui/gathered_forms.h"
 #include "ui/gobject_ref.h"
 #include "ui/helper_processes.h"
+#include "ui/load_watch.h"
 #include "ui/new_window_submissions.h"
 #include "ui/page_text_decoder.h"
+#include "ui/page_to_load.h"
 #include "ui/submission_reader.h"
 #include "ui/type_ahead.h"
 
@@ -31,8 +35,12 @@ namespace formsnare {
 // in a view that is never shown (NewWindowSubmissions). A failed load, an
 // HTTP status of 400 or more for a frame's document, and a load that ends
 // without showing anything are raised as OnLoadFailed; a crashed web process
-// or a dead network process as OnPageLost. The engine's set-up is
-// engine_setup's, what the window offers around the page page_chrome's.
+// or a dead network process as OnPageLost. This class connects the
+// engine's signals to the parts that decide: the engine's set-up is
+// engine_setup's, what the window offers around the page page_chrome's, how
+// the page is started page_to_load's, the forms' encodings gathered_forms',
+// the loads that showed nothing load_watch's, a busy page's close keys
+// busy_page_close's.
 class WebKitView final : public WebView {
  public:
   // Keys typed ahead are given to the page once it is ready for them.
@@ -57,95 +65,52 @@ class WebKitView final : public WebView {
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
-  // Escape or Ctrl+W went on to the page: it may take the key, unless its
-  // process does not answer (a script in a loop), or it answers with one
-  // alert after another.
-  void CloseKeyGivenToPage();
-  // The top frame's script of a dialog's ways: focus, Tab, --fill, --fit.
-  void AddDialogBehaviour();
-  // Whether the navigation only moves to a fragment of the page shown.
-  bool IsFragmentJump(WebKitNavigationAction* action) const;
-  // A helper process died: the page can no longer be shown or submitted.
-  void ReportDeadPage(const char* reason);
-  // Once the page's process runs: whether it is sandboxed (checked once; a
-  // page that is not ends the run as a lost page).
-  bool CheckSandbox();
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
 
   // Creates the engine's context and view, inside the window.
   void CreateView();
+  // The top frame's script of a dialog's ways: focus, Tab, --fill, --fit.
+  void AddDialogBehaviour();
   // Starts what Load or LoadHtml asked for: now, or once the view exists.
   void LoadWhenReady();
-  void StartLoad();
-  static gboolean OnStart(gpointer self);
-  static gboolean OnStartText(gpointer self);
-  static gboolean OnFirstDraw(GtkWidget*, cairo_t*, gpointer self);
-  void StopWaitingForDraw();
+  // Gives the typed-ahead keys to a page that loaded but never said it is
+  // ready (a document the top frame's script does not run in).
+  void GiveKeysSoon();
 
   gboolean DecideNavigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   gboolean DecideResponse(WebKitPolicyDecision* decision);
-  // The navigation to raise, with the latest form's or the page's encodings.
-  Navigation NavigationTo(const std::string& url, std::string body) const;
   // Whether the navigation is a form submission that sends a request body.
   bool CarriesBody(WebKitNavigationAction* action) const;
+  // Whether the navigation only moves to a fragment of the page shown.
+  bool IsFragmentJump(WebKitNavigationAction* action) const;
+  // Once the page's process runs: whether it is sandboxed (checked once; a
+  // page that is not ends the run as a lost page).
+  bool CheckSandbox();
+  // A helper process died: the page can no longer be shown or submitted.
+  void ReportDeadPage(const char* reason);
 
   GtkLayout* container_;
   CaptureEvents& events_;
   TypeAhead& typeAhead_;
-  // Gives the typed-ahead keys to a page that loaded but never said it is
-  // ready (a document the top frame's script does not run in).
-  guint keysFallbackSource_ = 0;
   Rect bounds_;
   GObjectRef<WebKitWebContext> context_;
   GObjectRef<WebKitUserContentManager> content_;
   GObjectRef<WebKitWebView> view_;  // created once the window has been drawn
+  std::unique_ptr<FirstDrawWait> startWait_;
+  guint nextStepSource_ = 0;  // the page's load goes on after its first step
+  guint keysFallbackSource_ = 0;
+  PageToLoad page_;
   std::unique_ptr<SubmissionReader> submissions_;
   std::unique_ptr<NewWindowSubmissions> newWindowSubmissions_ = std::make_unique<NewWindowSubmissions>();
   PageTextDecoder decoder_;
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
-  std::string pendingAddress_;              // the address to load once the view exists
-  std::optional<std::string> pendingPage_;  // or the page's text, shown at that address
-  std::string pendingType_;                 // and the text's media type
-  std::string pendingEncoding_;             // and encoding (empty: the engine's default)
-  // A page's text at a local address: that address is asked first (and its
-  // navigation refused), so that the page may navigate to local addresses.
-  bool primed_ = false, priming_ = false;
-  guint startSource_ = 0;
-  gulong drawHandler_ = 0;  // waiting for the window's first drawing
-  // The latest form submission's method and character encoding; the page's
-  // own encoding; whether the latest navigation raised was a form's.
-  std::string lastMethod_;
-  std::string lastEncoding_;
-  // The forms whose entries were gathered lately (a submission's, or a
-  // page's own new FormData): their target, method and encoding, the newest
-  // last. A submission's navigation takes the method and encoding of the
-  // newest one that goes where it goes.
-  struct GatheredForm {
-    int number = 0;  // of its formdata event, counted in its frame
-    std::string target, method, encoding;
-    bool filesEmptied = false;  // its event came to its end with no file's content
-  };
-  std::deque<GatheredForm> gatheredForms_;
-  // Takes the method and encoding of the form gathered for the target;
-  // whether that form's event ended with every file emptied.
-  bool TakeFormOf(const std::string& navigationTarget);
-  std::string pageEncoding_ = "UTF-8";
-  bool lastNavigationWasForm_ = false;
-  bool lastNavigationPosted_ = false;  // ... and sent a body
+  GatheredForms forms_;
+  LoadWatch load_;
+  BusyPageClose busyPage_;
   HelperProcessWatch networkProcess_{"WebKitNetworkProcess"};
-  // Navigation decisions raised so far, and at the start of the latest load.
-  unsigned decisions_ = 0, decisionsAtLoadStart_ = 0;
-  std::string loadAddress_;  // what the latest load set out to show
-  bool loadCommitted_ = false;
-  bool loadReported_ = false;  // a failure of the latest load has been raised
   bool sandboxChecked_ = false;
-  // The latest Escape or Ctrl+W given to the page, and whether the page's
-  // script has seen it since; the latest script dialog shown (monotonic
-  // microseconds).
-  gint64 closeKeyGiven_ = 0, dialogShown_ = 0;
-  bool closeKeySeen_ = true;
 };
 
 }  // namespace formsnare
