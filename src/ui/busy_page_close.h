@@ -21,8 +21,8 @@ class BusyPageClose {
   // Returns whether to close: a recent close key the page never saw.
   bool ResponsivenessChanged(std::int64_t now, bool pageResponsive) const;
   // The page opens a dialog (an alert, a confirmation, a prompt). Returns
-  // whether to close instead: the user dismissed the one before with Escape
-  // just now.
+  // whether to close instead: a close key came after the one before was
+  // shown (which dismissed it), just now.
   bool DialogShown(std::int64_t now);
 
   // How recent a close key must be to count.

@@ -28,7 +28,7 @@ gboolean FirstDrawWait::OnDue(gpointer self) {
   auto* wait = static_cast<FirstDrawWait*>(self);
   wait->source_ = 0;
   wait->StopWatchingDraws();
-  wait->drawn_();  // (which may end the wait)
+  wait->drawn_();
   return G_SOURCE_REMOVE;
 }
 

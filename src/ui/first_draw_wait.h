@@ -9,7 +9,8 @@ namespace formsnare {
 
 // Calls `drawn` once, from the event loop: after the widget's first drawing
 // is over, or after `longestMs` milliseconds if it is never drawn (a window
-// mapped minimized, say). Waiting ends when this is destroyed.
+// mapped minimized, say). Waiting ends when this is destroyed, which
+// `drawn` must not do.
 class FirstDrawWait {
  public:
   FirstDrawWait(GtkWidget* widget, guint longestMs, std::function<void()> drawn);

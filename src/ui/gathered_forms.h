@@ -37,8 +37,9 @@ class GatheredForms {
     fromForm_ = true;
     posted_ = true;
   }
-  // The latest submission's method ("get", "post", "dialog"; empty if no
-  // form was reported).
+  // The method ("get", "post", "dialog") of the form the latest submission
+  // with a gathered form took (of this page or an earlier one; empty until
+  // one did).
   const std::string& Method() const { return method_; }
 
   // The navigation to raise, with the latest form's or the page's encodings.

@@ -7,11 +7,11 @@
 namespace formsnare {
 
 // Follows the latest load of the top frame, so that no load leaves an empty
-// window for ever: one whose failure the engine reports, one that commits
-// the engine's empty page in place of an address it refuses (a port it
-// blocks), and one that ends without showing anything and that no newer
-// navigation replaced (a start page that is a download). Each load's
-// failure is reported once.
+// window for ever unreported: besides the failures the engine reports, one
+// that commits the engine's empty page in place of an address it refuses (a
+// port it blocks), and one that ends without showing anything and that no
+// newer navigation replaced (a start page that is a download). Neither is
+// reported once something else has been for the load.
 class LoadWatch {
  public:
   // A navigation was decided (a newer one may replace the load).
@@ -23,8 +23,9 @@ class LoadWatch {
   std::optional<std::string> Committed(const std::string& shownAddress);
   // The load ended. Returns the failure to report, if it showed nothing.
   std::optional<std::string> Finished();
-  // The latest load's failure is being reported (or is no failure: the
-  // engine ended a submission's request where it was read).
+  // Something was reported for the latest load: the engine's failure, an
+  // error status of a frame's document, a page outside the sandbox (or no
+  // failure: the engine ended a submission's request where it was read).
   void Reported() { reported_ = true; }
   // Whether the latest load has committed: the page shown is its own.
   bool HasCommitted() const { return committed_; }

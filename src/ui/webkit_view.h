@@ -36,7 +36,8 @@ namespace formsnare {
 // HTTP status of 400 or more for a frame's document, and a load that ends
 // without showing anything are raised as OnLoadFailed; a crashed web process
 // or a dead network process as OnPageLost. This class connects the
-// engine's signals to the parts that decide: the engine's set-up is
+// engine's signals and decides what they mean, with parts of its own for
+// the rest: the engine's set-up is
 // engine_setup's, what the window offers around the page page_chrome's, how
 // the page is started page_to_load's, the forms' encodings gathered_forms',
 // the loads that showed nothing load_watch's, a busy page's close keys

@@ -69,7 +69,9 @@ TEST(GatheredForms, OtherNavigationsAndPagesWithoutFormsUseThePageEncoding) {
   EXPECT_EQ(forms.Method(), "");
   EXPECT_EQ(forms.NavigationTo(Target, "").bodyEncoding, "Shift_JIS");
   forms.Gathered(1, "get", "ISO-8859-2", Target);
-  forms.BeginNavigation(false, Target);  // a link to the same address
+  forms.BeginNavigation(true, Target);
+  EXPECT_EQ(forms.NavigationTo(Target, "").bodyEncoding, "ISO-8859-2");
+  forms.BeginNavigation(false, Target);  // then a link to the same address
   const Navigation link = forms.NavigationTo(Target + "?q=1", "");
   EXPECT_FALSE(link.fromForm);
   EXPECT_EQ(link.bodyEncoding, "Shift_JIS");
@@ -82,6 +84,10 @@ TEST(GatheredForms, OnlyTheNewestFormsAreRemembered) {
   for (int i = 1; i <= static_cast<int>(GatheredForms::Remembered); ++i) forms.Gathered(i, "get", "UTF-8", Other);
   forms.BeginNavigation(true, Target);
   EXPECT_EQ(forms.Method(), "get");
+  forms.Gathered(99, "post", "windows-1252", Target);
+  for (int i = 1; i < static_cast<int>(GatheredForms::Remembered); ++i) forms.Gathered(100 + i, "get", "UTF-8", Other);
+  forms.BeginNavigation(true, Target);  // the oldest still remembered
+  EXPECT_EQ(forms.Method(), "post");
 }
 
 }  // namespace
