@@ -14,7 +14,7 @@ _formsnare() {
     case $cur in
       --timeout=* | --title=* | --fill=*) return ;;  # the value is the caller's
     esac
-    COMPREPLY=($(compgen -W '--json --timeout= --title= --fill= --fit --prefix= --exit-status --help --version --' -- "$cur"))
+    COMPREPLY=($(compgen -W '--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --help --version --' -- "$cur"))
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
     return
   fi

@@ -24,6 +24,7 @@
 #include "cli/translation.h"
 #include "output/json_result.h"
 #include "output/result.h"
+#include "output/shell_result.h"
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
 #include "system/standard_streams.h"
@@ -120,15 +121,15 @@ int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
 
 // The program could not run (no display): a one-line description on standard
 // error, and the same line on standard output, where callers that read only
-// the result have always found it; with --json, the JSON document of an
-// error there instead. Exit status 1 (--exit-status: 4) either way.
+// the result have always found it; with --json or --shell, the error result
+// there instead. Exit status 1 (--exit-status: 4) either way.
 int ReportFailureToRun(const Options& options, const std::exception& error) {
   Warn(error.what());
   std::string text = DiagnosticLine(error.what());
-  if (options.json) {
+  if (options.json || options.shell) {
     Outcome outcome = UnsubmittedOutcome(Outcome::Kind::LoadFailed, options.url);
     outcome.detail = error.what();
-    text = RenderJson(outcome);
+    text = options.json ? RenderJson(outcome) : RenderShell(outcome, options.prefix);
   }
   try {
     WriteStandardOutput(text);
@@ -164,13 +165,19 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
   return session.TakeOutcome();
 }
 
+// The outcome as the caller asked for it.
+std::string RenderedResult(const Options& options, const Outcome& outcome) {
+  if (options.json) return RenderJson(outcome);
+  if (options.shell) return RenderShell(outcome, options.prefix);
+  return RenderResult(outcome, options.format, options.prefix);
+}
+
 // The result, and a line on standard error when the page failed.
 int WriteResult(const Options& options, const Outcome& outcome) {
   if (outcome.kind == Outcome::Kind::LoadFailed)
     Warn(Printf(_("the page could not be loaded: %s: %s"), outcome.url.c_str(),
                 outcome.reason.empty() ? _("no reason given") : outcome.reason.c_str()));
-  const bool written =
-      WriteForCaller(options.json ? RenderJson(outcome) : RenderResult(outcome, options.format, options.prefix));
+  const bool written = WriteForCaller(RenderedResult(options, outcome));
   return ExitStatusOf(options, outcome, written);
 }
 

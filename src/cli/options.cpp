@@ -73,6 +73,9 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--json") {
     noValue();
     options.json = true;
+  } else if (name == "--shell") {
+    noValue();
+    options.shell = true;
   } else if (name == "--timeout") {
     options.timeoutMilliseconds = TimeoutMilliseconds(value);
   } else if (name == "--title") {
@@ -115,6 +118,8 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
       words.push_back(argument);
   }
 
+  if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
+
   options.positionalCount = static_cast<int>(words.size());
   if (!words.empty()) options.url = words[0];
   options.pageOnStandardInput = options.url == "-" && !words.empty();
@@ -145,7 +150,7 @@ CaptureSettings CaptureSettingsOf(const Options& options) {
   settings.left = options.left;
   settings.top = options.top;
   settings.methods = options.methods;
-  settings.decodeTexts = options.json;
+  settings.decodeTexts = options.json || options.shell;
   settings.timeoutMilliseconds = options.timeoutMilliseconds;
   settings.title = options.title.value_or(DefaultWindowTitle);
   settings.fills = options.fills;

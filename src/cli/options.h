@@ -31,6 +31,7 @@ struct Options {
   bool help = false;                       // --help, or -h alone
   bool version = false;                    // --version
   bool json = false;                       // --json: one JSON document instead of the format
+  bool shell = false;                      // --shell: shell assignments instead of the format
   std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS
   std::optional<std::string> title;        // --title=TEXT
   bool exitStatus = false;                 // --exit-status: the exit status tells the outcome

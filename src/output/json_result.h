@@ -1,5 +1,5 @@
-// The run's result as one JSON document (--json): the one format that needs
-// no decoding on the caller's side.
+// The run's result as one JSON document (--json): every entry decoded, for
+// callers that read JSON.
 #pragma once
 
 #include <string>
@@ -8,15 +8,6 @@
 #include "capture/outcome.h"
 
 namespace formsnare {
-
-// A form text decoded: "+" is a blank, %XX a byte, and the bytes read in
-// `encoding` (a WHATWG or iconv label). `exact` is false when some bytes are
-// not valid in that encoding; each such byte then reads as U+FFFD.
-struct DecodedText {
-  std::string text;  // UTF-8
-  bool exact = true;
-};
-DecodedText DecodeFormText(std::string_view sent, std::string_view encoding);
 
 // Text as a JSON string, quotes included (RFC 8259; the text is UTF-8).
 std::string JsonString(std::string_view utf8);

@@ -40,38 +40,38 @@ class CallerNaming {
 
 }  // namespace
 
+std::vector<std::pair<std::string_view, std::string>> UnsubmittedEntries(const Outcome& outcome) {
+  auto warning = [](std::string_view code, std::string_view detail) {
+    return std::vector<std::pair<std::string_view, std::string>>{
+        {"_ACTION_", "_WARNING_"}, {"_WARNING_", std::string(code)}, {"_WARNING_DETAIL_", std::string(detail)}};
+  };
+  switch (outcome.kind) {
+    case Outcome::Kind::Submitted:
+    case Outcome::Kind::Cancelled:
+      return {};
+    case Outcome::Kind::LoadFailed:
+      return {{"_ACTION_", "_ERROR_"}, {"_ERROR_", "_URL_NOT_FOUND_"}, {"_ERROR_DETAIL_", PrintableUrl(outcome.url)}};
+    case Outcome::Kind::TimedOut:
+      return warning(TimeoutCode, TimeoutDetail);
+    case Outcome::Kind::Closed:
+    case Outcome::Kind::Signalled:
+      return warning(WarningCode, WarningDetail);
+  }
+  return {};
+}
+
 NumberedFields ResultFields(const Outcome& outcome, Format format, std::string_view prefix) {
   NumberedFields fields(CallerIgnoresCase(format));
   CallerNaming callerName(format, prefix);
   auto add = [&](std::string_view name, std::string_view value) { fields.Add(callerName(name), value); };
-  auto addWarning = [&](std::string_view code, std::string_view detail) {
-    add("_ACTION_", "_WARNING_");
-    add("_WARNING_", code);
-    add("_WARNING_DETAIL_", detail);
-  };
-  switch (outcome.kind) {
-    case Outcome::Kind::Submitted:
-    case Outcome::Kind::Cancelled: {
-      // Every name is known before the first is stored, so that numbering
-      // keeps clear of names that come later. (No list of the pairs: a
-      // submission may have hundreds of thousands.)
-      outcome.ForEachPair([&](std::string_view name, std::string_view) { fields.Reserve(callerName(name)); });
-      outcome.ForEachPair(add);
-      break;
-    }
-    case Outcome::Kind::LoadFailed:
-      add("_ACTION_", "_ERROR_");
-      add("_ERROR_", "_URL_NOT_FOUND_");
-      add("_ERROR_DETAIL_", PrintableUrl(outcome.url));
-      break;
-    case Outcome::Kind::TimedOut:
-      addWarning(TimeoutCode, TimeoutDetail);
-      break;
-    case Outcome::Kind::Closed:
-    case Outcome::Kind::Signalled:
-      addWarning(WarningCode, WarningDetail);
-      break;
+  if (outcome.kind == Outcome::Kind::Submitted || outcome.kind == Outcome::Kind::Cancelled) {
+    // Every name is known before the first is stored, so that numbering
+    // keeps clear of names that come later. (No list of the pairs: a
+    // submission may have hundreds of thousands.)
+    outcome.ForEachPair([&](std::string_view name, std::string_view) { fields.Reserve(callerName(name)); });
+    outcome.ForEachPair(add);
   }
+  for (const auto& [name, value] : UnsubmittedEntries(outcome)) add(name, value);
   add("_PROGRAM_", ProgramName);
   add("_AUTHOR_", AuthorName);
   add("_WEBSITE_", WebsiteHost);

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "capture/outcome.h"
 #include "output/caller_names.h"
@@ -27,6 +29,10 @@ inline constexpr std::string_view ErrorDetail = "The page could not be loaded.";
 // Entries of the warning result of --timeout: nothing was submitted in time.
 inline constexpr std::string_view TimeoutCode = "_TIMEOUT_";
 inline constexpr std::string_view TimeoutDetail = "No form was submitted within the time allowed.";
+
+// The entries that stand for an outcome without a submission, in order:
+// _ACTION_ and the error or warning entries (none for a submission).
+std::vector<std::pair<std::string_view, std::string>> UnsubmittedEntries(const Outcome& outcome);
 
 // The entries of the outcome as the caller gets them in the format: the
 // submitted pairs (or the error or warning entries), then the identification

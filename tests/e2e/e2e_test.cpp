@@ -405,4 +405,12 @@ TEST(CommandLine, NoDisplayIsAnErrorWithExitCodeOne) {
   EXPECT_EQ(result.exitCode, 1);
 }
 
+// A script that evaluates the shell result gets assignments, never the
+// diagnostic line as a command.
+TEST(CommandLine, NoDisplayWithShellGivesTheErrorAssignments) {
+  RunResult result = RunFormsnare({"--shell", "http://127.0.0.1:1/"}, RunOptions{});
+  EXPECT_EQ(result.output, "_ACTION_='_ERROR_'\n_ERROR_='_URL_NOT_FOUND_'\n_ERROR_DETAIL_='http://127.0.0.1:1/'\n");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
 }  // namespace

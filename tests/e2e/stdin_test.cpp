@@ -70,6 +70,36 @@ TEST_F(PageOnStandardInput, PageInWindows1252ByItsMetaCharset) {
                 "  \"program\": \"Formsnare\"\n}\n");
 }
 
+// --shell: what the user typed comes back to the script through eval,
+// exactly, however hostile; a legacy encoding is read by the engine's decoder.
+TEST_F(PageOnStandardInput, ShellResultEvaluatesToTheSubmittedValues) {
+  Folder folder;
+  const std::string notes = "it's $(touch pwned) `touch pwned`\n\\n; \"x\"\n";
+  std::string page =
+      "<!doctype html><meta charset=\"windows-1252\">\n"
+      "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9 \x80\"><textarea name=\"notes\">"
+      "</textarea><input name=\"PATH\" value=\"/tmp\"><input name=\"first-name\" value=\"'\"></form>\n"
+      "<script>addEventListener('load', () => {\n"
+      "  document.forms[0].notes.value = \"it's $(touch pwned) `touch pwned`\\n\\\\n; \\\"x\\\"\\n\";\n"
+      "  document.forms[0].requestSubmit();\n"
+      "});</script>\n";
+  const std::string result = RunPage(page, {"-", "--shell"}, folder).output;
+  EXPECT_EQ(result,
+            "w='caf\xC3\xA9 \xE2\x82\xAC'\nnotes='it'\\''s $(touch pwned) `touch pwned`\n\\n; \"x\"\n'\n"
+            "_PATH='/tmp'\nfirst_name=''\\'''\n");
+  folder.Write("result", result);
+  for (const char* shell : {"sh", "bash"}) {
+    const std::string command = "cd '" + folder.Path() + "' && " + shell +
+                                " -c 'eval \"$(cat result)\"; printf \"%s|%s|%s|%s\" \"$w\" \"$notes\" \"$_PATH\" "
+                                "\"$first_name\"' > evaluated";
+    ASSERT_EQ(std::system(command.c_str()), 0) << shell;
+    std::ifstream evaluated(folder.Path() + "/evaluated", std::ios::binary);
+    const std::string values((std::istreambuf_iterator<char>(evaluated)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(values, "caf\xC3\xA9 \xE2\x82\xAC|" + notes + "|/tmp|'") << shell;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
+}
+
 // The encoding is the one a browser's prescan finds: not a <meta> inside a
 // comment, nor "charset=" in another meta's content.
 TEST_F(PageOnStandardInput, CommentedMetaDoesNotCount) {

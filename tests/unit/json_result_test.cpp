@@ -2,6 +2,7 @@
 // document's shape.
 #include <gtest/gtest.h>
 
+#include "output/decoded_text.h"
 #include "output/json_result.h"
 
 namespace formsnare {

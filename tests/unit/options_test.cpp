@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--prefix"}, "--prefix needs a text: --prefix=TEXT"},
                     BadCase{{"--prefix=a", "--prefix=b"}, "--prefix is given twice"},
                     BadCase{{"--json=yes"}, "--json takes no value"},
+                    BadCase{{"--shell=posix", "u"}, "--shell takes no value"},
+                    BadCase{{"--shell", "u", "--json"}, "--json and --shell each choose the result: give one"},
                     BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"}));
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "output/shell_result.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include <glib.h>
+
+#include "output/decoded_text.h"
+#include "output/numbered_fields.h"
+#include "output/result.h"
+
+namespace formsnare {
+
+namespace {
+
+// The variables POSIX gives the shell, those bash keeps read-only (an
+// assignment to one ends the evaluation), and a few more that change how a
+// shell runs (SHELL, TMOUT, PROMPT_COMMAND).
+constexpr std::array<std::string_view, 31> ShellVariables = {
+    "CDPATH", "ENV",    "EUID",   "FCEDIT", "GROUPS",    "HISTFILE",       "HISTSIZE", "HOME",
+    "IFS",    "LANG",   "LINENO", "MAIL",   "MAILCHECK", "MAILPATH",       "NLSPATH",  "OLDPWD",
+    "OPTARG", "OPTERR", "OPTIND", "PATH",   "PPID",      "PROMPT_COMMAND", "PS1",      "PS2",
+    "PS3",    "PS4",    "PWD",    "SHELL",  "SHELLOPTS", "TMOUT",          "UID"};
+
+bool IsTheShellsOwn(std::string_view name) {
+  if (name.starts_with("BASH") || name.starts_with("LC_") || name.starts_with("LD_")) return true;
+  return std::find(ShellVariables.begin(), ShellVariables.end(), name) != ShellVariables.end();
+}
+
+}  // namespace
+
+std::string ShellName(std::string_view utf8) {
+  const std::string valid = ValidUtf8(utf8);
+  std::string name;
+  name.reserve(valid.size() + 1);
+  for (const char* at = valid.c_str(); at < valid.c_str() + valid.size(); at = g_utf8_next_char(at)) {
+    // (The loop runs by length: a U+0000 is one character like any other.)
+    if (g_ascii_isalnum(*at) || *at == '_')
+      name += *at;
+    else
+      name += '_';
+  }
+  if (name.empty() || g_ascii_isdigit(name[0]) || IsTheShellsOwn(name)) name.insert(0, "_");
+  return name;
+}
+
+void AppendShellQuoted(std::string_view text, std::string& out) {
+  out += '\'';
+  for (char c : text) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  out += '\'';
+}
+
+namespace {
+
+// A decoded value as a shell variable holds it: line breaks as LF, up to a
+// U+0000.
+std::string ShellValue(std::string_view value) {
+  value = value.substr(0, value.find('\0'));
+  std::string lines;
+  lines.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i)
+    if (!(value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')) lines += value[i];
+  return lines;
+}
+
+}  // namespace
+
+std::string RenderShell(const Outcome& outcome, std::string_view prefix) {
+  auto shellName = [prefix](std::string_view decoded) { return ShellName(std::string(prefix) + std::string(decoded)); };
+  NumberedFields fields;  // a shell's names are case-sensitive
+  const bool submitted = outcome.kind == Outcome::Kind::Submitted || outcome.kind == Outcome::Kind::Cancelled;
+  if (const auto cancel = outcome.kind == Outcome::Kind::Cancelled ? CancelEntry(outcome) : std::nullopt) {
+    // The cancel entry alone, as in every format.
+    fields.Add(shellName(DecodedSent(outcome, cancel->first, outcome.encoding).text),
+               DecodedSent(outcome, cancel->second, outcome.encoding).text);
+  } else if (submitted) {
+    // Every name is known before the first is stored, so that numbering
+    // keeps clear of names that come later.
+    auto forEachDecoded = [&outcome](auto take) {
+      ForEachSentEntry(outcome, [&](std::string_view name, std::string_view value, std::string_view encoding) {
+        if (name.empty()) return;  // no variable has an empty name
+        take(DecodedSent(outcome, name, encoding).text, value, encoding);
+      });
+    };
+    forEachDecoded(
+        [&](const std::string& name, std::string_view, std::string_view) { fields.Reserve(shellName(name)); });
+    forEachDecoded([&](const std::string& name, std::string_view value, std::string_view encoding) {
+      fields.Add(shellName(name), DecodedSent(outcome, value, encoding).text);
+    });
+  } else {
+    for (const auto& [name, value] : UnsubmittedEntries(outcome)) fields.Add(shellName(name), value);
+  }
+
+  // The values no shell variable can hold whole are named in an entry of
+  // their own (numbered like any other, should the page have sent one).
+  std::string truncated;
+  for (const auto& [name, value] : fields.Store()) {
+    if (value.find('\0') == std::string_view::npos) continue;
+    if (!truncated.empty()) truncated += ' ';
+    truncated += name;
+  }
+  if (!truncated.empty()) fields.Add(shellName(TruncatedEntry), truncated);
+
+  std::string out;
+  for (const auto& [name, value] : fields.Store()) {
+    out += name;
+    out += '=';
+    AppendShellQuoted(ShellValue(value), out);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace formsnare
