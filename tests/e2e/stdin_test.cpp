@@ -77,7 +77,7 @@ TEST_F(PageOnStandardInput, ShellResultEvaluatesToTheSubmittedValues) {
   const std::string notes = "it's $(touch pwned) `touch pwned`\n\\n; \"x\"\n";
   std::string page =
       "<!doctype html><meta charset=\"windows-1252\">\n"
-      "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9 \x80\"><textarea name=\"notes\">"
+      "<form method=\"post\" action=\"done\"><input name=\"w\" value=\"caf\xE9 \x80\x81\"><textarea name=\"notes\">"
       "</textarea><input name=\"PATH\" value=\"/tmp\"><input name=\"first-name\" value=\"'\"></form>\n"
       "<script>addEventListener('load', () => {\n"
       "  document.forms[0].notes.value = \"it's $(touch pwned) `touch pwned`\\n\\\\n; \\\"x\\\"\\n\";\n"
@@ -85,7 +85,7 @@ TEST_F(PageOnStandardInput, ShellResultEvaluatesToTheSubmittedValues) {
       "});</script>\n";
   const std::string result = RunPage(page, {"-", "--shell"}, folder).output;
   EXPECT_EQ(result,
-            "w='caf\xC3\xA9 \xE2\x82\xAC'\nnotes='it'\\''s $(touch pwned) `touch pwned`\n\\n; \"x\"\n'\n"
+            "w='caf\xC3\xA9 \xE2\x82\xAC\xC2\x81'\nnotes='it'\\''s $(touch pwned) `touch pwned`\n\\n; \"x\"\n'\n"
             "_PATH='/tmp'\nfirst_name=''\\'''\n");
   folder.Write("result", result);
   for (const char* shell : {"sh", "bash"}) {
@@ -95,7 +95,7 @@ TEST_F(PageOnStandardInput, ShellResultEvaluatesToTheSubmittedValues) {
     ASSERT_EQ(std::system(command.c_str()), 0) << shell;
     std::ifstream evaluated(folder.Path() + "/evaluated", std::ios::binary);
     const std::string values((std::istreambuf_iterator<char>(evaluated)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(values, "caf\xC3\xA9 \xE2\x82\xAC|" + notes + "|/tmp|'") << shell;
+    EXPECT_EQ(values, "caf\xC3\xA9 \xE2\x82\xAC\xC2\x81|" + notes + "|/tmp|'") << shell;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
 }
