@@ -22,6 +22,7 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/translation.h"
+#include "form/form_page.h"
 #include "output/json_result.h"
 #include "output/result.h"
 #include "output/shell_result.h"
@@ -86,6 +87,20 @@ std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& 
     options.timeoutMilliseconds = static_cast<int>(std::max<long long>(1, left.count()));
   }
   return std::nullopt;
+}
+
+// The page built from the caller's fields, in the user's language.
+std::string BuiltFormPage(const Options& options) {
+  FormTexts texts;
+  texts.title = options.title.value_or(DefaultWindowTitle);
+  texts.ok = _("OK");
+  texts.cancel = _("Cancel");
+  // xgettext:no-c-format
+  texts.tooShort = _("Use at least %d characters.");
+  // xgettext:no-c-format
+  texts.tooLong = _("Use at most %d characters.");
+  texts.chooseOne = _("Choose at least one.");
+  return BuildFormPage(options.fields, texts);
 }
 
 // Writes the text the caller reads; a text that did not reach the caller
@@ -184,13 +199,16 @@ int WriteResult(const Options& options, const Outcome& outcome) {
 int Run(Options options) {
   if (options.help) return WriteForCaller(_(HelpText)) ? ExitOk : ExitFailure;
   if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n") ? ExitOk : ExitFailure;
-  if (options.positionalCount == 0) return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
+  if (options.positionalCount == 0 && options.fields.empty())
+    return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
 
   std::string page;
-  if (options.pageOnStandardInput) {
+  if (!options.fields.empty()) {
+    page = BuiltFormPage(options);
+  } else if (options.pageOnStandardInput) {
     if (auto ended = ReadPageFromStandardInput(options, page)) return WriteResult(options, *ended);
   }
-  if (!options.pageOnStandardInput) HintAtQueryInAPath(options.url);
+  if (!options.pageOnStandardInput && options.fields.empty()) HintAtQueryInAPath(options.url);
   Outcome outcome;
   try {
     outcome = RunCaptureWindow(options, std::move(page));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/field_options.h"
 #include "cli/number_or.h"
 #include "cli/translation.h"
 
@@ -99,27 +100,7 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   }
 }
 
-}  // namespace
-
-Options ReadOptions(const std::vector<std::string>& arguments) {
-  Options options;
-  if (arguments.size() == 1 && arguments[0] == "-h") {
-    options.help = true;
-    return options;
-  }
-  std::vector<std::string> words, seen;
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (!optionsEnded && argument == "--")
-      optionsEnded = true;  // as for every command: what follows is positional
-    else if (!optionsEnded && IsOption(argument))
-      ReadOption(argument, options, seen);
-    else
-      words.push_back(argument);
-  }
-
-  if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
-
+void ReadPositional(Options& options, const std::vector<std::string>& words) {
   options.positionalCount = static_cast<int>(words.size());
   if (!words.empty()) options.url = words[0];
   options.pageOnStandardInput = options.url == "-" && !words.empty();
@@ -130,21 +111,80 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
 
   if (words.size() >= 6) {
     int32_t format = NumberOr(words[5], static_cast<int32_t>(DefaultFormat));
-    if (format >= static_cast<int32_t>(Format::Batch) && format <= static_cast<int32_t>(Format::Plain))
+    if (format >= static_cast<int32_t>(Format::Batch) && format <= static_cast<int32_t>(Format::Plain)) {
       options.format = static_cast<Format>(format);
+      options.formatGiven = true;
+    }
   }
   if (words.size() >= 7) {
     // Every number above 3 reads the query alone.
     int32_t methods = NumberOr(words[6], static_cast<int32_t>(Methods::BodyThenQuery));
     options.methods = static_cast<Methods>(std::min(methods, static_cast<int32_t>(Methods::QueryOnly)));
   }
+}
+
+// A form from --field has no URL: the parameters start at width, and a word
+// there that is no number is a mistake (most likely a URL given as well).
+// The run takes a dialog tool's ways: the result as shell assignments unless
+// a format is chosen, the outcome in the exit status, and the window sized
+// to the form and centred unless a size or a place is given.
+Options WithFields(Options options, std::vector<std::string> words) {
+  for (const std::string& word : words)
+    if (!word.empty() && word != "-" && !ReadInteger(word))
+      throw UsageError(Printf(_("with --field the parameters start at width, and '%s' is not a number"), word.c_str()));
+  words.insert(words.begin(), std::string());
+  ReadPositional(options, words);
+  options.positionalCount = 0;
+  options.url.clear();
+  if (!options.json && !options.formatGiven) options.shell = true;
+  options.exitStatus = true;
+  if (!options.width && !options.height) options.fit = true;
+  return options;
+}
+
+}  // namespace
+
+Options ReadOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  if (arguments.size() == 1 && arguments[0] == "-h") {
+    options.help = true;
+    return options;
+  }
+  std::vector<std::string> words, seen;
+  FieldOptions fields;
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;  // as for every command: what follows is positional
+    } else if (!optionsEnded && IsOption(argument)) {
+      const size_t equals = argument.find('=');
+      const std::string name = argument.substr(0, equals);
+      const std::string value = equals == std::string::npos ? std::string() : argument.substr(equals + 1);
+      if (name == "--field")
+        fields.Begin(value, equals != std::string::npos);
+      else if (FieldOptions::Describes(name))
+        fields.Read(name, equals != std::string::npos, value);
+      else
+        ReadOption(argument, options, seen);
+    } else {
+      words.push_back(argument);
+    }
+  }
+  options.fields = fields.Finish();
+
+  if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
+  if (!options.fields.empty()) return WithFields(std::move(options), std::move(words));
+
+  ReadPositional(options, words);
   return options;
 }
 
 CaptureSettings CaptureSettingsOf(const Options& options) {
   CaptureSettings settings;
-  settings.address = options.url;
-  settings.pageOnStandardInput = options.pageOnStandardInput;
+  // The form built from --field is shown as a page given on standard input is.
+  const bool builtForm = !options.fields.empty();
+  settings.address = builtForm ? "-" : options.url;
+  settings.pageOnStandardInput = options.pageOnStandardInput || builtForm;
   settings.width = options.width;
   settings.height = options.height;
   settings.left = options.left;

@@ -12,6 +12,7 @@
 
 #include "capture/session.h"
 #include "capture/submission.h"
+#include "form/field.h"
 #include "output/formats.h"
 
 namespace formsnare {
@@ -25,6 +26,7 @@ struct Options {
   // the value it has.
   std::optional<int32_t> width, height, left, top;
   Format format = DefaultFormat;             // parameter 6: 1 to 4
+  bool formatGiven = false;                  // ... and it was given
   Methods methods = Methods::BodyThenQuery;  // parameter 7: 0 to 3
 
   // Options: --name or --name=value, anywhere on the command line.
@@ -41,6 +43,10 @@ struct Options {
   bool fit = false;  // --fit: the window takes the page's own size
   // --prefix=TEXT: put before every name of the four assignment formats.
   std::string prefix;
+
+  // --field=NAME[:TYPE] and the options after each: the program builds the
+  // form, and there is no URL parameter.
+  std::vector<Field> fields;
 };
 
 // A command line that cannot be run: an unknown option, one given twice, or

@@ -90,7 +90,97 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--json=yes"}, "--json takes no value"},
                     BadCase{{"--shell=posix", "u"}, "--shell takes no value"},
                     BadCase{{"--shell", "u", "--json"}, "--json and --shell each choose the result: give one"},
-                    BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"}));
+                    BadCase{{"--colour"}, "unknown option --colour (see formsnare --help)"},
+                    // The form from the command line.
+                    BadCase{{"--field=a:colour"},
+                            "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, "
+                            "email, url, tel, number, integer, range, date, time, datetime, color, checkbox, select, "
+                            "radio, checks, hidden, label)"},
+                    BadCase{{"--label=Name", "--field=a"}, "--label describes the --field before it, and there is none"},
+                    BadCase{{"--field=a", "http://h/"},
+                            "with --field the parameters start at width, and 'http://h/' is not a number"},
+                    BadCase{{"--field=a", "300", "200", "page.html"},
+                            "with --field the parameters start at width, and 'page.html' is not a number"},
+                    BadCase{{"--field"}, "--field needs a name: --field=NAME[:TYPE], not ''"},
+                    BadCase{{"--field=:text"}, "--field needs a name: --field=NAME[:TYPE], not ':text'"},
+                    BadCase{{"--field=a:select"}, "the select field a needs at least one --option"},
+                    BadCase{{"--field=a:radio", "--field=b"}, "the radio field a needs at least one --option"},
+                    BadCase{{"--field=a", "--rows=3"}, "--rows does not apply to the text field a"},
+                    BadCase{{"--field=a:hidden", "--required"}, "--required does not apply to the hidden field a"},
+                    BadCase{{"--field=a:checkbox", "--pattern=x"}, "--pattern does not apply to the checkbox field a"},
+                    BadCase{{"--field=a", "--label=x", "--label=y"}, "--label is given twice for the field a"},
+                    BadCase{{"--field=a", "--value=x", "--value=y"},
+                            "the field a takes one --value: only checks and a --multiple select take more"},
+                    BadCase{{"--field=a:select", "--option=x", "--value=x", "--value=x"},
+                            "the field a takes one --value: only checks and a --multiple select take more"},
+                    BadCase{{"--field=a:radio", "--option=x=X", "--value=X"},
+                            "--value=X is not one of the options of the field a"},
+                    BadCase{{"--field=a:textarea", "--rows=two"}, "--rows needs a whole number, not 'two'"},
+                    BadCase{{"--field=a", "--maxlength=-1"}, "--maxlength needs a whole number, not '-1'"},
+                    BadCase{{"--field=a", "--required=yes"}, "--required takes no value"},
+                    BadCase{{"--field=a", "--hint"}, "--hint needs a value: --hint=VALUE"},
+                    BadCase{{"--field=a", "--label=\xff"}, "--label: the text is not valid UTF-8"}));
+
+TEST(OptionsTest, FieldsTakeTheOptionsAfterThem) {
+  Options read = ReadOptions({"--field=name", "--label=Your name", "--required", "--title=T", "--field=size:select",
+                              "--option=s=Small", "--option=m", "--value=m", "--field=a:b:checks", "--option=x",
+                              "--option=y", "--value=x", "--value=y", "--fill=name=Jo"});
+  ASSERT_EQ(read.fields.size(), 3u);
+  EXPECT_EQ(read.fields[0].name, "name");
+  EXPECT_EQ(read.fields[0].type, FieldType::Text);
+  EXPECT_EQ(read.fields[0].Label(), "Your name");
+  EXPECT_TRUE(read.fields[0].required);
+  EXPECT_EQ(read.fields[1].type, FieldType::Select);
+  EXPECT_FALSE(read.fields[1].required);
+  ASSERT_EQ(read.fields[1].choices.size(), 2u);
+  EXPECT_EQ(read.fields[1].choices[0].value, "s");
+  EXPECT_EQ(read.fields[1].choices[0].label, "Small");
+  EXPECT_EQ(read.fields[1].choices[1].label, "m");
+  EXPECT_EQ(read.fields[1].values, std::vector<std::string>{"m"});
+  EXPECT_EQ(read.fields[1].Label(), "size");
+  // The type follows the last colon.
+  EXPECT_EQ(read.fields[2].name, "a:b");
+  EXPECT_EQ(read.fields[2].type, FieldType::Checks);
+  EXPECT_EQ(read.fields[2].values, (std::vector<std::string>{"x", "y"}));
+  // Global options stay global wherever they stand.
+  EXPECT_EQ(read.title, "T");
+  EXPECT_EQ(read.fills.size(), 1u);
+}
+
+// A form from the command line is a dialog: shell assignments unless a
+// format is chosen, the outcome in the exit status, the window fitted to
+// the form unless a size is given; the parameters start at width.
+TEST(OptionsTest, FieldsMakeADialog) {
+  Options plain = ReadOptions({"--field=a"});
+  EXPECT_TRUE(plain.shell);
+  EXPECT_TRUE(plain.exitStatus);
+  EXPECT_TRUE(plain.fit);
+  EXPECT_EQ(plain.positionalCount, 0);
+  EXPECT_TRUE(CaptureSettingsOf(plain).pageOnStandardInput);
+
+  Options placed = ReadOptions({"--field=a", "-", "", "10", "20", "4", "2"});
+  EXPECT_TRUE(placed.fit);
+  EXPECT_EQ(placed.width, std::nullopt);
+  EXPECT_EQ(placed.left, 10);
+  EXPECT_EQ(placed.top, 20);
+  EXPECT_EQ(placed.format, Format::Plain);
+  EXPECT_EQ(placed.methods, Methods::BodyOnly);
+  EXPECT_FALSE(placed.shell);  // a format was chosen
+
+  Options sized = ReadOptions({"--field=a", "400", "300"});
+  EXPECT_FALSE(sized.fit);
+  EXPECT_EQ(sized.width, 400);
+  EXPECT_EQ(sized.height, 300);
+  EXPECT_TRUE(sized.shell);
+
+  Options json = ReadOptions({"--json", "--field=a"});
+  EXPECT_FALSE(json.shell);
+  EXPECT_TRUE(json.exitStatus);
+
+  // Without --field nothing of this changes.
+  Options page = ReadOptions({"page.html"});
+  EXPECT_FALSE(page.shell || page.exitStatus || page.fit);
+}
 
 }  // namespace
 

@@ -1,0 +1,146 @@
+#include "cli/field_options.h"
+
+#include <algorithm>
+#include <array>
+
+#include <glib.h>
+
+#include "cli/number_or.h"
+#include "cli/options.h"
+#include "cli/translation.h"
+
+namespace formsnare {
+
+namespace {
+
+// Options that stand alone and options that take a value.
+constexpr std::array<std::string_view, 3> FieldFlags{"--required", "--readonly", "--multiple"};
+constexpr std::array<std::string_view, 14> FieldValues{
+    "--label", "--value", "--placeholder", "--hint",   "--pattern", "--min",    "--max",
+    "--step",  "--minlength", "--maxlength", "--option", "--rows", "--accept", "--invalid"};
+
+bool IsFlag(std::string_view name) {
+  return std::find(FieldFlags.begin(), FieldFlags.end(), name) != FieldFlags.end();
+}
+
+// The page is UTF-8: a text that is not would reach the user garbled.
+void RequireUtf8(const std::string& text, const std::string& option) {
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+    throw UsageError(Printf(_("%s: the text is not valid UTF-8"), option.c_str()));
+}
+
+std::string Count(const std::string& name, const std::string& value) {
+  const auto number = ReadInteger(value);
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || !number)
+    throw UsageError(Printf(_("%s needs a whole number, not '%s'"), name.c_str(), value.c_str()));
+  return std::to_string(*number);
+}
+
+std::string TypeList() {
+  std::string list;
+  for (std::string_view name : FieldTypeNames()) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
+}
+
+void CheckWhole(const Field& field) {
+  const bool choosing =
+      field.type == FieldType::Select || field.type == FieldType::Radio || field.type == FieldType::Checks;
+  const std::string name(field.name), type(FieldTypeName(field.type));
+  if (choosing && field.choices.empty())
+    throw UsageError(Printf(_("the %s field %s needs at least one --option"), type.c_str(), name.c_str()));
+  const bool several = field.type == FieldType::Checks || (field.type == FieldType::Select && field.multiple);
+  if (field.values.size() > 1 && !several)
+    throw UsageError(Printf(_("the field %s takes one --value: only checks and a --multiple select take more"),
+                            name.c_str()));
+  if (!choosing) return;
+  for (const std::string& value : field.values) {
+    const bool offered = std::any_of(field.choices.begin(), field.choices.end(),
+                                     [&](const FieldChoice& choice) { return choice.value == value; });
+    if (!offered)
+      throw UsageError(Printf(_("--value=%s is not one of the options of the field %s"), value.c_str(), name.c_str()));
+  }
+}
+
+}  // namespace
+
+bool FieldOptions::Describes(std::string_view name) {
+  return IsFlag(name) || std::find(FieldValues.begin(), FieldValues.end(), name) != FieldValues.end();
+}
+
+void FieldOptions::Begin(const std::string& text, bool hasValue) {
+  if (!fields_.empty()) CheckWhole(fields_.back());
+  // The type follows the last ":", so a name may hold one (give the type then).
+  const size_t colon = text.rfind(':');
+  Field field;
+  field.name = text.substr(0, colon);
+  if (!hasValue || field.name.empty())
+    throw UsageError(Printf(_("--field needs a name: --field=NAME[:TYPE], not '%s'"), text.c_str()));
+  RequireUtf8(text, "--field");
+  if (colon != std::string::npos) {
+    const std::string typeName = text.substr(colon + 1);
+    const auto type = FieldTypeNamed(typeName);
+    if (!type)
+      throw UsageError(Printf(_("unknown field type '%s' in --field=%s (the types: %s)"), typeName.c_str(),
+                              text.c_str(), TypeList().c_str()));
+    field.type = *type;
+  }
+  fields_.push_back(std::move(field));
+  seen_.clear();
+}
+
+void FieldOptions::Read(const std::string& name, bool hasValue, const std::string& value) {
+  if (fields_.empty())
+    throw UsageError(Printf(_("%s describes the --field before it, and there is none"), name.c_str()));
+  Field& field = fields_.back();
+  const std::string option = name.substr(2);
+  if (!FieldTypeTakes(field.type, option))
+    throw UsageError(Printf(_("%s does not apply to the %s field %s"), name.c_str(),
+                            std::string(FieldTypeName(field.type)).c_str(), field.name.c_str()));
+  const bool repeatable = name == "--value" || name == "--option";
+  if (!repeatable) {
+    if (std::find(seen_.begin(), seen_.end(), name) != seen_.end())
+      throw UsageError(Printf(_("%s is given twice for the field %s"), name.c_str(), field.name.c_str()));
+    seen_.push_back(name);
+  }
+  if (IsFlag(name)) {
+    if (hasValue) throw UsageError(Printf(_("%s takes no value"), name.c_str()));
+  } else {
+    if (!hasValue) throw UsageError(Printf(_("%s needs a value: %s=VALUE"), name.c_str(), name.c_str()));
+    RequireUtf8(value, name);
+  }
+
+  if (name == "--required") field.required = true;
+  else if (name == "--readonly") field.readOnly = true;
+  else if (name == "--multiple") field.multiple = true;
+  else if (name == "--label") field.label = value;
+  else if (name == "--value") field.values.push_back(value);
+  else if (name == "--placeholder") field.placeholder = value;
+  else if (name == "--hint") field.hint = value;
+  else if (name == "--pattern") field.pattern = value;
+  else if (name == "--min") field.min = value;
+  else if (name == "--max") field.max = value;
+  else if (name == "--step") field.step = value;
+  else if (name == "--minlength") field.minLength = Count(name, value);
+  else if (name == "--maxlength") field.maxLength = Count(name, value);
+  else if (name == "--rows") field.rows = std::stoi(Count(name, value));
+  else if (name == "--accept") field.accept = value;
+  else if (name == "--invalid") field.invalid = value;
+  else if (name == "--option") {
+    // VALUE=LABEL: the value up to the first "=", shown as the label.
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos)
+      field.choices.push_back({value, value});
+    else
+      field.choices.push_back({value.substr(0, equals), value.substr(equals + 1)});
+  }
+}
+
+std::vector<Field> FieldOptions::Finish() {
+  if (!fields_.empty()) CheckWhole(fields_.back());
+  return std::move(fields_);
+}
+
+}  // namespace formsnare

@@ -1,0 +1,66 @@
+// A form field as the caller describes it on the command line: its name,
+// its kind and what it shows, allows and starts with. The page built from a
+// list of them is the form the user fills in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace formsnare {
+
+enum class FieldType {
+  Text,
+  Password,
+  Textarea,
+  Email,
+  Url,
+  Tel,
+  Number,
+  Integer,
+  Range,
+  Date,
+  Time,
+  DateTime,
+  Color,
+  Checkbox,  // sends "on" when checked
+  Select,
+  Radio,
+  Checks,  // a group of check boxes: several values under one name
+  Hidden,
+  Label,  // text shown, no value
+};
+
+// The type's name on the command line ("text", "datetime", ...), and back.
+std::string_view FieldTypeName(FieldType type);
+std::optional<FieldType> FieldTypeNamed(std::string_view name);
+// Every type's name, in the order --help lists them.
+std::vector<std::string_view> FieldTypeNames();
+
+struct FieldChoice {
+  std::string value;
+  std::string label;  // the value when none is given
+};
+
+struct Field {
+  std::string name;
+  FieldType type = FieldType::Text;
+  std::optional<std::string> label;  // the name when none is given
+  std::vector<std::string> values;   // initial value(s): several for checks and a multiple select
+  std::optional<std::string> placeholder, hint, pattern, min, max, step, minLength, maxLength, accept, invalid;
+  std::vector<FieldChoice> choices;
+  bool required = false;
+  bool readOnly = false;
+  bool multiple = false;
+  std::optional<int> rows;
+
+  const std::string& Label() const { return label ? *label : name; }
+};
+
+// Which field options a type takes (an option's name without "--", as
+// "pattern" or "rows"): the others are a mistake in the caller's command.
+bool FieldTypeTakes(FieldType type, std::string_view option);
+
+}  // namespace formsnare

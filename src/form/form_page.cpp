@@ -1,0 +1,257 @@
+#include "form/form_page.h"
+
+#include <algorithm>
+
+#include "form/form_checks_script.h"
+
+namespace formsnare {
+
+namespace {
+
+// For text and for attribute values alike (always written in double quotes).
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+void Attribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += Escaped(value);
+  out += '"';
+}
+
+void OptionalAttribute(std::string& out, std::string_view name, const std::optional<std::string>& value) {
+  if (value) Attribute(out, name, *value);
+}
+
+void Flag(std::string& out, std::string_view name, bool on) {
+  if (!on) return;
+  out += ' ';
+  out += name;
+}
+
+bool Chosen(const Field& field, std::string_view value) {
+  return std::find(field.values.begin(), field.values.end(), value) != field.values.end();
+}
+
+std::string_view InputType(FieldType type) {
+  switch (type) {
+    case FieldType::Integer: return "number";
+    case FieldType::DateTime: return "datetime-local";
+    default: return FieldTypeName(type);
+  }
+}
+
+// The ids that tie a field's parts together: its control, its help, its message.
+struct FieldIds {
+  std::string control, hint, error;
+  explicit FieldIds(size_t index)
+      : control("field-" + std::to_string(index)), hint(control + "-hint"), error(control + "-error") {}
+};
+
+// What every control (or group) of a field carries: its help and message
+// for screen readers, and what the page's script checks beyond the engine.
+void Described(std::string& out, const Field& field, const FieldIds& ids) {
+  Attribute(out, "aria-describedby", field.hint ? ids.hint + " " + ids.error : ids.error);
+  OptionalAttribute(out, "data-invalid", field.invalid);
+  OptionalAttribute(out, "data-minlength", field.minLength);
+  OptionalAttribute(out, "data-maxlength", field.maxLength);
+}
+
+void HintAndMessage(std::string& out, const Field& field, const FieldIds& ids) {
+  if (field.hint) out += "<p class=\"hint\" id=\"" + ids.hint + "\">" + Escaped(*field.hint) + "</p>\n";
+  out += "<p class=\"error\" id=\"" + ids.error + "\" hidden></p>\n";
+}
+
+void Input(std::string& out, const Field& field, const FieldIds& ids) {
+  out += "<input";
+  Attribute(out, "id", ids.control);
+  Attribute(out, "type", InputType(field.type));
+  Attribute(out, "name", field.name);
+  if (!field.values.empty()) Attribute(out, "value", field.values.front());
+  OptionalAttribute(out, "placeholder", field.placeholder);
+  OptionalAttribute(out, "pattern", field.pattern);
+  OptionalAttribute(out, "min", field.min);
+  OptionalAttribute(out, "max", field.max);
+  // A number takes decimals unless a step says otherwise; an integer does not.
+  if (field.step)
+    Attribute(out, "step", *field.step);
+  else if (field.type == FieldType::Number)
+    Attribute(out, "step", "any");
+  else if (field.type == FieldType::Integer)
+    Attribute(out, "step", "1");
+  Flag(out, "required", field.required);
+  Flag(out, "readonly", field.readOnly);
+  Described(out, field, ids);
+  out += ">\n";
+}
+
+void TextArea(std::string& out, const Field& field, const FieldIds& ids) {
+  out += "<textarea";
+  Attribute(out, "id", ids.control);
+  Attribute(out, "name", field.name);
+  if (field.rows) Attribute(out, "rows", std::to_string(*field.rows));
+  OptionalAttribute(out, "placeholder", field.placeholder);
+  Flag(out, "required", field.required);
+  Flag(out, "readonly", field.readOnly);
+  Described(out, field, ids);
+  // The parser drops one line break right after the tag: this one, so that
+  // a value that starts with a line break keeps it.
+  out += ">\n";
+  if (!field.values.empty()) out += Escaped(field.values.front());
+  out += "</textarea>\n";
+}
+
+void Select(std::string& out, const Field& field, const FieldIds& ids) {
+  out += "<select";
+  Attribute(out, "id", ids.control);
+  Attribute(out, "name", field.name);
+  Flag(out, "multiple", field.multiple);
+  Flag(out, "required", field.required);
+  Described(out, field, ids);
+  out += ">\n";
+  // A required choice with nothing chosen yet starts on an empty entry, which
+  // does not count as chosen.
+  if (field.required && !field.multiple && field.values.empty()) out += "<option value=\"\"></option>\n";
+  for (const FieldChoice& choice : field.choices) {
+    out += "<option";
+    Attribute(out, "value", choice.value);
+    Flag(out, "selected", Chosen(field, choice.value));
+    out += ">" + Escaped(choice.label) + "</option>\n";
+  }
+  out += "</select>\n";
+}
+
+// Radio buttons or check boxes under one name, in a group with the field's label.
+void ChoiceGroup(std::string& out, const Field& field, const FieldIds& ids) {
+  const bool radio = field.type == FieldType::Radio;
+  out += "<fieldset class=\"field group\"";
+  Attribute(out, "id", ids.control);
+  Flag(out, "data-required", field.required && !radio);
+  Described(out, field, ids);
+  out += ">\n<legend>" + Escaped(field.Label()) + "</legend>\n";
+  for (size_t i = 0; i < field.choices.size(); ++i) {
+    const FieldChoice& choice = field.choices[i];
+    out += "<label class=\"choice\"><input";
+    Attribute(out, "type", radio ? "radio" : "checkbox");
+    Attribute(out, "name", field.name);
+    Attribute(out, "value", choice.value);
+    Flag(out, "checked", Chosen(field, choice.value));
+    // One required radio button makes the whole group required.
+    Flag(out, "required", radio && field.required && i == 0);
+    out += "> " + Escaped(choice.label) + "</label>\n";
+  }
+  HintAndMessage(out, field, ids);
+  out += "</fieldset>\n";
+}
+
+void Checkbox(std::string& out, const Field& field, const FieldIds& ids) {
+  out += "<div class=\"field check\">\n<input";
+  Attribute(out, "id", ids.control);
+  Attribute(out, "type", "checkbox");
+  Attribute(out, "name", field.name);
+  Attribute(out, "value", "on");
+  Flag(out, "checked", Chosen(field, "on"));
+  Flag(out, "required", field.required);
+  Described(out, field, ids);
+  out += ">\n<label for=\"" + ids.control + "\">" + Escaped(field.Label()) + "</label>\n";
+  HintAndMessage(out, field, ids);
+  out += "</div>\n";
+}
+
+void OneField(std::string& out, const Field& field, size_t index) {
+  const FieldIds ids(index);
+  switch (field.type) {
+    case FieldType::Hidden:
+      out += "<input type=\"hidden\"";
+      Attribute(out, "name", field.name);
+      Attribute(out, "value", field.values.empty() ? std::string() : field.values.front());
+      out += ">\n";
+      return;
+    case FieldType::Label:
+      out += "<div class=\"field\">\n<p class=\"text\"";
+      Attribute(out, "id", ids.control);
+      out += ">" + Escaped(field.Label()) + "</p>\n";
+      if (field.hint) out += "<p class=\"hint\" id=\"" + ids.hint + "\">" + Escaped(*field.hint) + "</p>\n";
+      out += "</div>\n";
+      return;
+    case FieldType::Checkbox:
+      Checkbox(out, field, ids);
+      return;
+    case FieldType::Radio:
+    case FieldType::Checks:
+      ChoiceGroup(out, field, ids);
+      return;
+    default:
+      break;
+  }
+  out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + Escaped(field.Label()) + "</label>\n";
+  if (field.type == FieldType::Textarea)
+    TextArea(out, field, ids);
+  else if (field.type == FieldType::Select)
+    Select(out, field, ids);
+  else
+    Input(out, field, ids);
+  HintAndMessage(out, field, ids);
+  out += "</div>\n";
+}
+
+constexpr std::string_view StyleSheet = R"(:root { color-scheme: light dark; }
+body { margin: 0; padding: 12px 16px; font: 10pt system-ui, sans-serif; }
+form { display: flex; flex-direction: column; gap: 10px; min-width: 18em; }
+.field { display: flex; flex-direction: column; gap: 3px; margin: 0; }
+.field.check { flex-direction: row; flex-wrap: wrap; align-items: center; gap: 6px; }
+.field.check .hint, .field.check .error { flex-basis: 100%; }
+fieldset.group { border: 1px solid GrayText; border-radius: 4px; padding: 6px 10px; }
+legend { padding: 0 4px; }
+label.choice { display: block; }
+input:not([type=checkbox]):not([type=radio]):not([type=range]):not([type=color]), textarea, select {
+  min-width: 16em; font: inherit; }
+p { margin: 0; }
+.hint { font-size: 90%; opacity: 0.75; }
+.error { font-size: 90%; color: #c01c28; }
+@media (prefers-color-scheme: dark) { .error { color: #ff7b63; } }
+[aria-invalid=true] { outline: 2px solid #c01c28; }
+.buttons { display: flex; flex-direction: row-reverse; justify-content: flex-start; gap: 8px; margin-top: 4px; }
+button { min-width: 6em; font: inherit; }
+)";
+
+}  // namespace
+
+std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts) {
+  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<meta name=\"color-scheme\" content=\"light dark\">\n";
+  out += "<title>" + Escaped(texts.title) + "</title>\n<style>\n";
+  out += StyleSheet;
+  out += "</style>\n</head>\n<body>\n<form method=\"post\" novalidate";
+  Attribute(out, "data-too-short", texts.tooShort);
+  Attribute(out, "data-too-long", texts.tooLong);
+  Attribute(out, "data-choose-one", texts.chooseOne);
+  out += ">\n";
+  for (size_t i = 0; i < fields.size(); ++i) OneField(out, fields[i], i + 1);
+  // OK comes first, so that Enter in a one-line field presses it; it is
+  // shown last, where dialogs have it.
+  out += "<div class=\"buttons\">\n<button type=\"submit\" class=\"ok\">" + Escaped(texts.ok) + "</button>\n";
+  out += "<button type=\"submit\" class=\"cancel\"";
+  Attribute(out, "name", CancelEntryName);
+  Attribute(out, "value", CancelEntryValue);
+  out += " formnovalidate>" + Escaped(texts.cancel) + "</button>\n</div>\n</form>\n<script>\n";
+  out += FormChecksScript;
+  out += "</script>\n</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace formsnare

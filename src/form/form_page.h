@@ -1,0 +1,34 @@
+// The page the program builds from the caller's fields: plain HTML, one
+// labelled control (or group) for each field, help tied to its control for
+// screen readers, an OK and a Cancel button, a style sheet that follows the
+// desktop's light or dark preference, and a script that keeps the form from
+// being sent while a value is not valid. Shown as a page on standard input
+// is shown; what it sends is captured as any page's submission is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "form/field.h"
+
+namespace formsnare {
+
+// The page's own words, in the user's language.
+struct FormTexts {
+  std::string title;
+  std::string ok = "OK";
+  std::string cancel = "Cancel";
+  // A value shorter or longer than allowed ("%d": the number of characters),
+  // a group of check boxes of which one must be checked.
+  std::string tooShort = "Use at least %d characters.";
+  std::string tooLong = "Use at most %d characters.";
+  std::string chooseOne = "Choose at least one.";
+};
+
+// The Cancel button sends this entry alone: the run's outcome is a cancel.
+inline constexpr const char* CancelEntryName = "_ACTION_";
+inline constexpr const char* CancelEntryValue = "cancel";
+
+std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts);
+
+}  // namespace formsnare
