@@ -16,20 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Under a window manager, as a user's desktop has one.
-class Dialog : public EndToEnd {
+class Dialog : public UnderWindowManager {
  protected:
-  static void SetUpTestSuite() {
-    EndToEnd::SetUpTestSuite();
-    windowManager_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{"openbox"},
-                                                         std::vector<std::string>{"DISPLAY=" + display_->Name()});
-    EXPECT_TRUE(WaitUntil([] { return WindowManagerRuns(display_->Name()); })) << "openbox did not start";
-  }
-  static void TearDownTestSuite() {
-    windowManager_.reset();
-    EndToEnd::TearDownTestSuite();
-  }
-
   // Gives the window the keyboard and waits until the page says that its
   // first control has the focus, which the window put there (no autofocus).
   static unsigned long FocusedWindow(int focusedBefore) {
@@ -38,8 +26,6 @@ class Dialog : public EndToEnd {
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
     return WaitForReport("/focused?one", focusedBefore) ? window : 0;
   }
-
-  static inline std::unique_ptr<BackgroundProcess> windowManager_;
 };
 
 struct CloseKeyCase {

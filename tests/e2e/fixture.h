@@ -126,3 +126,20 @@ class EndToEnd : public testing::Test {
   static inline std::unique_ptr<VirtualDisplay> display_;
   static inline std::unique_ptr<TestServer> server_;
 };
+
+// Under a window manager, as a user's desktop has one.
+class UnderWindowManager : public EndToEnd {
+ protected:
+  static void SetUpTestSuite() {
+    EndToEnd::SetUpTestSuite();
+    windowManager_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{"openbox"},
+                                                         std::vector<std::string>{"DISPLAY=" + display_->Name()});
+    EXPECT_TRUE(WaitUntil([] { return WindowManagerRuns(display_->Name()); })) << "openbox did not start";
+  }
+  static void TearDownTestSuite() {
+    windowManager_.reset();
+    EndToEnd::TearDownTestSuite();
+  }
+
+  static inline std::unique_ptr<BackgroundProcess> windowManager_;
+};

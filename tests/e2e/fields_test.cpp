@@ -1,0 +1,268 @@
+// A form from the command line (--field), filled in with real keys under a
+// window manager: every type of field sends what the user gave it, in every
+// result format; the form is not sent while a value is not valid; Cancel
+// and Escape end it as a dialog's do.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "e2e/fixture.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class FieldForm : public UnderWindowManager {
+ protected:
+  // Runs the program with these arguments and, once its window is there and
+  // has the keyboard, sends each xdotool command in turn. Keys typed before
+  // the page is ready are held for it, so nothing needs to wait for the page.
+  static RunResult RunForm(const std::vector<std::string>& arguments, const std::vector<std::string>& keys,
+                           int expectedExitCode = 0) {
+    RunOptions options;
+    options.expectedExitCode = expectedExitCode;
+    return Run(
+        arguments,
+        [&](pid_t) {
+          const unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+          ASSERT_NE(window, 0u);
+          Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+          for (const std::string& command : keys) Xdotool(display_->Name(), command);
+        },
+        options);
+  }
+};
+
+struct TypeCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> keys;
+  std::string output;
+};
+
+class EveryType : public FieldForm, public testing::WithParamInterface<TypeCase> {};
+
+// The first field has the focus from the start; Return in a one-line field
+// presses OK, Tab after a field's last stop reaches OK.
+TEST_P(EveryType, SendsWhatTheUserGaveIt) {
+  EXPECT_EQ(RunForm(GetParam().arguments, GetParam().keys).output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, EveryType,
+    testing::Values(
+        TypeCase{"text", {"--field=name"}, {"type 'Ada Lovelace'", "key Return"}, "name='Ada Lovelace'\n"},
+        TypeCase{"password", {"--field=pin:password"}, {"type \"s3cr'et\"", "key Return"}, "pin='s3cr'\\''et'\n"},
+        TypeCase{"textarea",
+                 {"--field=notes:textarea", "--rows=3"},
+                 {"type one", "key Return", "type two", "key Tab Return"},
+                 "notes='one\ntwo'\n"},
+        TypeCase{"email", {"--field=mail:email"}, {"type ada@example.org", "key Return"}, "mail='ada@example.org'\n"},
+        TypeCase{"url", {"--field=site:url"}, {"type https://example.org/", "key Return"},
+                 "site='https://example.org/'\n"},
+        TypeCase{"tel", {"--field=phone:tel"}, {"type '+49 30 1234'", "key Return"}, "phone='+49 30 1234'\n"},
+        TypeCase{"number", {"--field=weight:number"}, {"type 2.5", "key Return"}, "weight='2.5'\n"},
+        TypeCase{"integer", {"--field=age:integer", "--min=0"}, {"type 42", "key Return"}, "age='42'\n"},
+        TypeCase{"range",
+                 {"--field=level:range", "--min=0", "--max=10", "--value=5"},
+                 {"key Right Return"},
+                 "level='6'\n"},
+        // Up changes the part that has the focus: the month, the hour.
+        TypeCase{"date", {"--field=day:date", "--value=2026-11-18"}, {"key Up Return"}, "day='2026-12-18'\n"},
+        TypeCase{"time", {"--field=at:time", "--value=09:30"}, {"key Up Return"}, "at='10:30'\n"},
+        TypeCase{"datetime",
+                 {"--field=when:datetime", "--value=2026-10-18T09:30"},
+                 {"key Up Return"},
+                 "when='2026-11-18T09:30'\n"},
+        TypeCase{"color", {"--field=ink:color", "--value=#336699"}, {"key Tab Return"}, "ink='#336699'\n"},
+        TypeCase{"checkbox", {"--field=agree:checkbox"}, {"key space Return"}, "agree='on'\n"},
+        TypeCase{"checkbox_checked_by_value",
+                 {"--field=agree:checkbox", "--value=on"},
+                 {"key space Return"},
+                 ""},
+        TypeCase{"select",
+                 {"--field=size:select", "--option=s=Small", "--option=m=Medium"},
+                 {"type M", "key Tab Return"},
+                 "size='m'\n"},
+        TypeCase{"select_multiple",
+                 {"--field=sizes:select", "--multiple", "--option=s", "--option=m", "--value=s", "--value=m"},
+                 {"key Tab Return"},
+                 "sizes='s'\nsizes0='2'\nsizes1='s'\nsizes2='m'\n"},
+        TypeCase{"radio",
+                 {"--field=size:radio", "--option=s", "--option=m", "--option=l"},
+                 {"key Down Return"},
+                 "size='m'\n"},
+        TypeCase{"checks",
+                 {"--field=pick:checks", "--option=a", "--option=b", "--option=c"},
+                 {"key space Tab space Return"},
+                 "pick='a'\npick0='2'\npick1='a'\npick2='b'\n"},
+        TypeCase{"filled_from_the_command_line", {"--field=name", "--fill=name=Jo"}, {"key End", "type e", "key Return"},
+                 "name='Joe'\n"},
+        TypeCase{"hidden_and_label",
+                 {"--field=note:label", "--label=Read this", "--field=id:hidden", "--value=42"},
+                 {"key Return"},
+                 "id='42'\n"}),
+    [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
+
+std::string XmlEntry(const std::string& name, const std::string& value) {
+  return "\t<submit>\n\t\t<name> " + name + " </name>\n\t\t<value> " + value + " </value>\n\t</submit>\n";
+}
+
+struct FormatCase {
+  const char* name;
+  std::vector<std::string> arguments;  // after the fields
+  std::string output;
+};
+
+class EveryFormat : public FieldForm, public testing::WithParamInterface<FormatCase> {};
+
+// The same answers in every result: an assignment format as for any page,
+// --shell by default, JSON.
+TEST_P(EveryFormat, GivesTheAnswers) {
+  std::vector<std::string> arguments = {"--field=name", "--field=pick:checks", "--option=a", "--option=b",
+                                        "--field=agree:checkbox"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  EXPECT_EQ(RunForm(arguments, {"type Ada", "key Tab space Tab space Tab space Return"}).output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EveryFormat,
+    testing::Values(
+        FormatCase{"shell", {}, "name='Ada'\npick='a'\npick0='2'\npick1='a'\npick2='b'\nagree='on'\n"},
+        FormatCase{"batch",
+                   {"-", "-", "-", "-", "1"},
+                   "SET name=Ada\nSET pick=a\nSET pick0=2\nSET pick1=a\nSET pick2=b\nSET agree=on\n"
+                   "SET _PROGRAM_=Formsnare\nSET _AUTHOR_=Vandrel\nSET _WEBSITE_=formsnare.example\n"},
+        FormatCase{"sas",
+                   {"", "", "", "", "2"},
+                   "%let name = %nrstr(Ada);\n%let pick = %nrstr(a);\n%let pick0 = %nrstr(2);\n"
+                   "%let pick1 = %nrstr(a);\n%let pick2 = %nrstr(b);\n%let agree = %nrstr(on);\n"
+                   "%let _PROGRAM_ = %nrstr(Formsnare);\n%let _AUTHOR_ = %nrstr(Vandrel);\n"
+                   "%let _WEBSITE_ = %nrstr(formsnare.example);\n"},
+        FormatCase{"xml",
+                   {"-", "-", "-", "-", "3"},
+                   "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<table>\n" + XmlEntry("name", "Ada") +
+                       XmlEntry("pick", "a") + XmlEntry("pick0", "2") + XmlEntry("pick1", "a") +
+                       XmlEntry("pick2", "b") + XmlEntry("agree", "on") + XmlEntry("_PROGRAM_", "Formsnare") +
+                       XmlEntry("_AUTHOR_", "Vandrel") + XmlEntry("_WEBSITE_", "formsnare.example") + "</table>\n"},
+        FormatCase{"plain",
+                   {"-", "-", "-", "-", "4"},
+                   "name=Ada\npick=a\npick0=2\npick1=a\npick2=b\nagree=on\n" + Identification},
+        // The form is shown at the current folder, where its relative paths resolve.
+        FormatCase{"json",
+                   {"--json"},
+                   "{\n  \"status\": \"submitted\",\n  \"url\": \"file://" + std::filesystem::current_path().string() +
+                       "/\",\n  \"fields\": [\n    {\"name\": \"name\", \"value\": \"Ada\"},\n"
+                       "    {\"name\": \"pick\", \"value\": \"a\"},\n    {\"name\": \"pick\", \"value\": \"b\"},\n"
+                       "    {\"name\": \"agree\", \"value\": \"on\"}\n  ],\n  \"program\": \"Formsnare\"\n}\n"}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+struct CheckCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> keys;  // the first Return meets a value that is not valid
+  std::string output;
+};
+
+class Checked : public FieldForm, public testing::WithParamInterface<CheckCase> {};
+
+// OK with a value that is not valid keeps the window and puts the focus on
+// that field: what is typed next goes there, and the form is sent once the
+// value is right.
+TEST_P(Checked, FormWaitsForAValidValue) {
+  EXPECT_EQ(RunForm(GetParam().arguments, GetParam().keys).output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Checked,
+    testing::Values(
+        CheckCase{"required_field_gets_the_focus",
+                  {"--field=a", "--field=b", "--required"},
+                  {"type x", "key Return", "type y", "key Return"},
+                  "a='x'\nb='y'\n"},
+        CheckCase{"pattern_matches_the_whole_value",
+                  {"--field=code", "--pattern=[0-9]+"},
+                  {"type 12a", "key Return BackSpace Return"},
+                  "code='12'\n"},
+        // Two characters, four UTF-16 units, given on the command line: too short.
+        CheckCase{"length_counts_characters_of_a_given_value",
+                  {"--field=word", "--value=\U0001F600\U0001F600", "--minlength=3"},
+                  {"key Return End", "type x", "key Return"},
+                  "word='\U0001F600\U0001F600x'\n"},
+        CheckCase{"too_long", {"--field=word", "--maxlength=3"}, {"type abcd", "key Return BackSpace Return"},
+                  "word='abc'\n"},
+        CheckCase{"integer_above_max",
+                  {"--field=n:integer", "--min=1", "--max=5"},
+                  {"type 9", "key Return BackSpace", "type 4", "key Return"},
+                  "n='4'\n"},
+        CheckCase{"email", {"--field=mail:email"}, {"type ada", "key Return", "type @x.org", "key Return"},
+                  "mail='ada@x.org'\n"},
+        CheckCase{"checks_need_one",
+                  {"--field=pick:checks", "--option=a", "--option=b", "--required"},
+                  {"key Return space Return"},
+                  "pick='a'\n"},
+        CheckCase{"radio_needs_one",
+                  {"--field=size:radio", "--option=s", "--option=m", "--required"},
+                  {"key Return Down Return"},
+                  "size='m'\n"},
+        CheckCase{"required_select_starts_unchosen",
+                  {"--field=s:select", "--option=a", "--option=b", "--required", "--field=t"},
+                  {"key Tab", "type z", "key Return", "type b", "key Tab Return"},
+                  "s='b'\nt='z'\n"}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+struct EndCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string keys;
+  std::string output;
+};
+
+class Ending : public FieldForm, public testing::WithParamInterface<EndCase> {};
+
+// Cancel is never held back by a value that is not valid; Escape closes;
+// either is exit status 1, as a dialog tool's.
+TEST_P(Ending, EndsWithoutTheAnswers) {
+  std::vector<std::string> arguments = {"--field=a", "--required"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  EXPECT_EQ(RunForm(arguments, {GetParam().keys}, 1).output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Ending,
+    testing::Values(EndCase{"cancel", {}, "key Tab Tab Return", "_ACTION_='cancel'\n"},
+                    EndCase{"cancel_plain", {"-", "-", "-", "-", "4"}, "key Tab Tab Return", "_ACTION_=cancel\n"},
+                    EndCase{"escape",
+                            {},
+                            "key Escape",
+                            "_ACTION_='_WARNING_'\n_WARNING_='_WINDOW_CLOSED_'\n"
+                            "_WARNING_DETAIL_='The window was closed before a form was submitted.'\n"}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// What the user types comes back to the script through eval exactly,
+// however hostile, and nothing of it runs. (xdotool's arguments pass
+// through the tests' shell: the typed texts are quoted for it.)
+TEST_F(FieldForm, TypedValuesSurviveEval) {
+  Folder folder;
+  RunOptions options;
+  options.workingDirectory = folder.Path();
+  const std::string result = RunForm({"--field=name", "--field=notes:textarea"},
+                                     {"type \"it's \\$(touch pwned)\"", "key Tab",
+                                      "type '`touch pwned` \\n; \"x\" $HOME *'", "key Return",
+                                      "type '  end'", "key Tab Return"})
+                                .output;
+  folder.Write("result", result);
+  const std::string name = "it's $(touch pwned)", notes = "`touch pwned` \\n; \"x\" $HOME *\n  end";
+  for (const char* shell : {"sh", "bash"}) {
+    const std::string command = "cd '" + folder.Path() + "' && " + shell +
+                                " -c 'eval \"$(cat result)\"; printf \"%s|%s\" \"$name\" \"$notes\"' > evaluated";
+    ASSERT_EQ(std::system(command.c_str()), 0) << shell;
+    std::ifstream evaluated(folder.Path() + "/evaluated", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(evaluated), {}), name + "|" + notes) << shell << result;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
+}
+
+}  // namespace
