@@ -47,4 +47,34 @@ inline constexpr const char* HelpText =
        "run or the result could not be written, 2 for a command line that is not valid.\n"
        "Escape or Ctrl+W closes the window; Ctrl+plus, Ctrl+minus and Ctrl+0 zoom.\n");
 
+// What --help prints after that: the form from the command line.
+inline constexpr const char* FieldHelpText =
+    N_("\n"
+       "A form from the command line, without a URL:\n"
+       "  formsnare [OPTION]... --field=NAME[:TYPE] [FIELD OPTION]... [--field=...]...\n"
+       "            [width height left top assignment-mode methods-mode]\n"
+       "The result is NAME='VALUE' lines (as with --shell) unless --json or an\n"
+       "assignment-mode is given; the exit status tells the outcome (as with\n"
+       "--exit-status); the window takes the form's size, centred, unless a size or\n"
+       "a place is given. OK (or Enter in a one-line field) sends the form, once\n"
+       "every value is valid; Cancel gives _ACTION_=cancel.\n"
+       "  --field=NAME[:TYPE]     a field; TYPE is text (default), password, textarea,\n"
+       "                          email, url, tel, number, integer, range, date, time,\n"
+       "                          datetime, color, checkbox (sends on), select, radio,\n"
+       "                          checks (several values), hidden, label (text only)\n"
+       "Field options, each for the --field before it:\n"
+       "  --label=TEXT            the text shown (default: NAME)\n"
+       "  --value=TEXT            the value to start with (checks, --multiple: repeat)\n"
+       "  --placeholder=TEXT      shown in an empty field\n"
+       "  --hint=TEXT             help shown under the field\n"
+       "  --required              the form is not sent while the field is empty\n"
+       "  --readonly              shown, not changed\n"
+       "  --pattern=REGEX         the whole value must match (as HTML's pattern)\n"
+       "  --min=, --max=, --step= limits of a number, range, date or time\n"
+       "  --minlength=N, --maxlength=N  the value's length in characters\n"
+       "  --option=VALUE[=LABEL]  a choice of a select, radio or checks (repeat)\n"
+       "  --multiple              a select of several values\n"
+       "  --rows=N                a textarea's height in lines\n"
+       "  --invalid=TEXT          the message shown when the value is not valid\n");
+
 }  // namespace formsnare

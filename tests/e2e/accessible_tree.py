@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints the accessible tree of every application on the AT-SPI bus, one
-node a line, indented by depth: role|name|text, and " focused" for the node
-that has the focus. Needs Debian's python3-gi and gir1.2-atspi-2.0."""
+node a line, indented by depth: role|name|text, then " [description]" for a
+node that has one, and " focused" for the node that has the focus. Needs Debian's python3-gi and gir1.2-atspi-2.0."""
 import gi
 
 gi.require_version("Atspi", "2.0")
@@ -10,6 +10,7 @@ from gi.repository import Atspi  # noqa: E402
 
 def describe(node):
     role, name, text, focused = node.get_role_name(), node.get_name() or "", "", ""
+    description = node.get_description() or ""
     try:
         if "Text" in node.get_interfaces():
             text = Atspi.Text.get_text(node, 0, -1)
@@ -17,7 +18,8 @@ def describe(node):
         pass
     if node.get_state_set().contains(Atspi.StateType.FOCUSED):
         focused = " focused"
-    return f"{role}|{name}|{text}{focused}"
+    described = f" [{description}]" if description else ""
+    return f"{role}|{name}|{text}{described}{focused}"
 
 
 def walk(node, depth, lines):

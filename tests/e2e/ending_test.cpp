@@ -143,12 +143,9 @@ TEST_F(EndToEnd, CaptureWithoutASessionBusPrintsNothingOnStandardError) {
 // tree that a screen reader reads, and the first of them has the focus from
 // the start (the page has no autofocus), so that it is announced.
 TEST_F(EndToEnd, WithAnAccessibilityBusTheFormFieldsAreExposed) {
-  Folder bus;
-  const std::string address = "unix:path=" + bus.Path() + "/socket";
-  BackgroundProcess sessionBus({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address}, {});
-  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(bus.Path() + "/socket"); }));
+  SessionBus bus;
   RunOptions options;
-  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + address};
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
   std::string tree;
   int before = ReadyPages();
   Run(

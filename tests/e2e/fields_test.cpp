@@ -4,6 +4,7 @@
 // and Escape end it as a dialog's do.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -263,6 +264,34 @@ TEST_F(FieldForm, TypedValuesSurviveEval) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(evaluated), {}), name + "|" + notes) << shell << result;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
+}
+
+// A screen reader finds each field by its label, reads its help with it,
+// and the buttons in the user's language.
+TEST_F(FieldForm, ScreenReaderReadsLabelsAndHelp) {
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "LC_ALL=de_DE.UTF-8", "LANGUAGE="};
+  options.expectedExitCode = 1;
+  std::string tree;
+  Run(
+      {"--field=name", "--label=Ihr Name", "--hint=Wie im Pass", "--field=size:radio", "--label=Größe",
+       "--hint=Eine wählen", "--option=s=Klein", "--field=agree:checkbox", "--label=Einverstanden"},
+      [&](pid_t pid) {
+        RunOptions reader;
+        reader.display = display_->Name();
+        reader.environment = options.environment;
+        // The page's part of the tree is bound a moment after it has loaded.
+        WaitUntil([&] {
+          tree = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
+          return tree.find("push button|Abbrechen|") != std::string::npos;
+        });
+        kill(pid, SIGTERM);
+      },
+      options);
+  for (const char* node : {"entry|Ihr Name| [Wie im Pass] focused", "panel|Größe|", "radio button|Klein| [Eine wählen]",
+                           "check box|Einverstanden|", "push button|OK|", "push button|Abbrechen|"})
+    EXPECT_NE(tree.find(node), std::string::npos) << node << "\n" << tree;
 }
 
 }  // namespace

@@ -73,6 +73,24 @@ inline bool Catches(pid_t pid, int signalNumber) {
   return false;
 }
 
+// A session bus of the test's own, for a screen reader's accessibility bus.
+// The bus it starts (at-spi-bus-launcher) puts its socket in the runtime
+// folder it inherits: the bus's own folder, so that a test running at the
+// same time, whose launcher knows no display either, has another one.
+class SessionBus {
+ public:
+  SessionBus()
+      : daemon_({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + Address()},
+                {"XDG_RUNTIME_DIR=" + folder_.Path()}) {
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder_.Path() + "/socket"); }));
+  }
+  std::string Address() const { return "unix:path=" + folder_.Path() + "/socket"; }
+
+ private:
+  Folder folder_;
+  BackgroundProcess daemon_;
+};
+
 inline const std::string Title = "Form Snare - by Vandrel";
 
 class EndToEnd : public testing::Test {
