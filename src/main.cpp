@@ -95,6 +95,7 @@ std::string BuiltFormPage(const Options& options) {
   texts.title = options.title.value_or(DefaultWindowTitle);
   texts.ok = _("OK");
   texts.cancel = _("Cancel");
+  texts.choose = _("Choose…");
   // xgettext:no-c-format
   texts.tooShort = _("Use at least %d characters.");
   // xgettext:no-c-format

@@ -56,6 +56,7 @@ void CaptureSession::PlaceAndLoad() {
   view_->SetBounds(DesignViewBounds);
   if (!settings_.fills.empty()) view_->PrefillFields(settings_.fills);
   if (settings_.fit) view_->ReportPreferredSize();
+  if (settings_.builtForm) view_->OfferPathChoosers();
 
   if (settings_.pageOnStandardInput) {
     pageAddress_ = CurrentDirectoryUrl();

@@ -127,6 +127,10 @@ class WebView {
   virtual void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) = 0;
   // Once the page has loaded, raise OnPreferredSize.
   virtual void ReportPreferredSize() = 0;
+  // The page is the program's own form: its file and folder fields' buttons
+  // open the window's chooser, and the chosen full paths go into the fields.
+  // (No other page gets a chooser that hands it paths.)
+  virtual void OfferPathChoosers() = 0;
   // Position inside the window's client area, and size.
   virtual Rect Bounds() const = 0;
   virtual void SetBounds(const Rect& bounds) = 0;

@@ -51,9 +51,10 @@ void CheckWhole(const Field& field) {
   const std::string name(field.name), type(FieldTypeName(field.type));
   if (choosing && field.choices.empty())
     throw UsageError(Printf(_("the %s field %s needs at least one --option"), type.c_str(), name.c_str()));
-  const bool several = field.type == FieldType::Checks || (field.type == FieldType::Select && field.multiple);
+  const bool several = field.type == FieldType::Checks || field.type == FieldType::Files ||
+                       (field.type == FieldType::Select && field.multiple);
   if (field.values.size() > 1 && !several)
-    throw UsageError(Printf(_("the field %s takes one --value: only checks and a --multiple select take more"),
+    throw UsageError(Printf(_("the field %s takes one --value: only checks, files and a --multiple select take more"),
                             name.c_str()));
   if (!choosing) return;
   for (const std::string& value : field.values) {

@@ -185,6 +185,7 @@ CaptureSettings CaptureSettingsOf(const Options& options) {
   const bool builtForm = !options.fields.empty();
   settings.address = builtForm ? "-" : options.url;
   settings.pageOnStandardInput = options.pageOnStandardInput || builtForm;
+  settings.builtForm = builtForm;
   settings.width = options.width;
   settings.height = options.height;
   settings.left = options.left;

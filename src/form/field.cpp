@@ -12,13 +12,14 @@ struct TypeName {
   std::string_view name;
 };
 
-constexpr std::array<TypeName, 19> TypeNames{{
+constexpr std::array<TypeName, 22> TypeNames{{
     {FieldType::Text, "text"},         {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
     {FieldType::Email, "email"},       {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
     {FieldType::Number, "number"},     {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
     {FieldType::Date, "date"},         {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
     {FieldType::Color, "color"},       {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
-    {FieldType::Radio, "radio"},       {FieldType::Checks, "checks"},     {FieldType::Hidden, "hidden"},
+    {FieldType::Radio, "radio"},       {FieldType::Checks, "checks"},     {FieldType::File, "file"},
+    {FieldType::Files, "files"},       {FieldType::Folder, "folder"},     {FieldType::Hidden, "hidden"},
     {FieldType::Label, "label"},
 }};
 
@@ -66,13 +67,16 @@ bool FieldTypeTakes(FieldType type, std::string_view option) {
   if (option == "required")
     return shown && holdsValue && type != FieldType::Range && type != FieldType::Color;
   if (option == "readonly") return typed || (Numeric(type) && type != FieldType::Range);
-  if (option == "placeholder") return typed || type == FieldType::Number || type == FieldType::Integer;
+  if (option == "placeholder")
+    return typed || type == FieldType::Number || type == FieldType::Integer || type == FieldType::File ||
+           type == FieldType::Folder;
   if (option == "pattern") return OneLineText(type);
   if (option == "minlength" || option == "maxlength") return typed;
   if (option == "min" || option == "max" || option == "step") return Numeric(type);
   if (option == "option") return Choosing(type);
   if (option == "multiple") return type == FieldType::Select;
   if (option == "rows") return type == FieldType::Textarea;
+  if (option == "accept") return type == FieldType::File || type == FieldType::Files;
   return false;
 }
 

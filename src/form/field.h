@@ -29,6 +29,9 @@ enum class FieldType {
   Select,
   Radio,
   Checks,  // a group of check boxes: several values under one name
+  File,    // a file's full path, typed or chosen in the program's chooser
+  Files,   // several files' full paths, chosen: several values under one name
+  Folder,  // a folder's full path, typed or chosen
   Hidden,
   Label,  // text shown, no value
 };

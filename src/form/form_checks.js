@@ -12,7 +12,8 @@
     return text.replace('%d', String(count));
   }
 
-  // The controls a field's value comes from: itself, or a group's buttons.
+  // The controls a field's value comes from: itself, or a group's buttons
+  // (or chosen paths).
   function controlsOf(field) {
     return field.localName === 'fieldset' ? Array.from(field.querySelectorAll('input')) : [field];
   }
@@ -20,7 +21,10 @@
   // Why the field is not valid, or '' when it is.
   function problem(field) {
     const controls = controlsOf(field);
-    if (field.hasAttribute('data-required') && !controls.some((control) => control.checked))
+    // A group is filled when one of its boxes is checked, or (files) when it
+    // holds a chosen path.
+    if (field.hasAttribute('data-required') &&
+        !controls.some((control) => control.checked || control.type === 'hidden'))
       return field.dataset.invalid || form.dataset.chooseOne;
     const invalid = controls.find((control) => !control.checkValidity());
     if (invalid) return field.dataset.invalid || invalid.validationMessage;

@@ -158,6 +158,55 @@ void ChoiceGroup(std::string& out, const Field& field, const FieldIds& ids) {
   out += "</fieldset>\n";
 }
 
+void ChooseButton(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
+  out += "<button type=\"button\" class=\"choose\"";
+  Attribute(out, ChooseAttribute, FieldTypeName(field.type));
+  Attribute(out, "data-for", ids.control);
+  OptionalAttribute(out, "data-accept", field.accept);
+  Attribute(out, "aria-label", texts.choose + " " + field.Label());
+  Attribute(out, "data-title", field.Label());  // the chooser's
+  out += ">" + Escaped(texts.choose) + "</button>\n";
+}
+
+// A file or a folder: its path in a text field, typed or chosen.
+void PathField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
+  out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + Escaped(field.Label()) + "</label>\n";
+  out += "<div class=\"path\">\n<input";
+  Attribute(out, "id", ids.control);
+  Attribute(out, "type", "text");
+  Attribute(out, "name", field.name);
+  if (!field.values.empty()) Attribute(out, "value", field.values.front());
+  OptionalAttribute(out, "placeholder", field.placeholder);
+  Flag(out, "required", field.required);
+  Described(out, field, ids);
+  out += ">\n";
+  ChooseButton(out, field, ids, texts);
+  out += "</div>\n";
+  HintAndMessage(out, field, ids);
+  out += "</div>\n";
+}
+
+// Several files: one entry each under the field's name, listed; the chooser
+// replaces them.
+void FilesField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
+  out += "<fieldset class=\"field group\"";
+  Attribute(out, "id", ids.control);
+  Flag(out, "data-required", field.required);
+  Attribute(out, "data-name", field.name);
+  Described(out, field, ids);
+  out += ">\n<legend>" + Escaped(field.Label()) + "</legend>\n<ul class=\"paths\">";
+  for (const std::string& path : field.values) {
+    out += "<li><input type=\"hidden\"";
+    Attribute(out, "name", field.name);
+    Attribute(out, "value", path);
+    out += ">" + Escaped(path) + "</li>";
+  }
+  out += "</ul>\n";
+  ChooseButton(out, field, ids, texts);
+  HintAndMessage(out, field, ids);
+  out += "</fieldset>\n";
+}
+
 void Checkbox(std::string& out, const Field& field, const FieldIds& ids) {
   out += "<div class=\"field check\">\n<input";
   Attribute(out, "id", ids.control);
@@ -172,9 +221,16 @@ void Checkbox(std::string& out, const Field& field, const FieldIds& ids) {
   out += "</div>\n";
 }
 
-void OneField(std::string& out, const Field& field, size_t index) {
+void OneField(std::string& out, const Field& field, size_t index, const FormTexts& texts) {
   const FieldIds ids(index);
   switch (field.type) {
+    case FieldType::File:
+    case FieldType::Folder:
+      PathField(out, field, ids, texts);
+      return;
+    case FieldType::Files:
+      FilesField(out, field, ids, texts);
+      return;
     case FieldType::Hidden:
       out += "<input type=\"hidden\"";
       Attribute(out, "name", field.name);
@@ -218,6 +274,10 @@ form { display: flex; flex-direction: column; gap: 10px; min-width: 18em; }
 fieldset.group { border: 1px solid GrayText; border-radius: 4px; padding: 6px 10px; }
 legend { padding: 0 4px; }
 label.choice { display: block; }
+.path { display: flex; gap: 6px; }
+.path input { flex: 1; }
+ul.paths { margin: 0 0 6px; padding: 0; list-style: none; }
+ul.paths li { overflow-wrap: anywhere; }
 input:not([type=checkbox]):not([type=radio]):not([type=range]):not([type=color]), textarea, select {
   min-width: 16em; font: inherit; }
 p { margin: 0; }
@@ -241,7 +301,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-long", texts.tooLong);
   Attribute(out, "data-choose-one", texts.chooseOne);
   out += ">\n";
-  for (size_t i = 0; i < fields.size(); ++i) OneField(out, fields[i], i + 1);
+  for (size_t i = 0; i < fields.size(); ++i) OneField(out, fields[i], i + 1, texts);
   // OK comes first, so that Enter in a one-line field presses it; it is
   // shown last, where dialogs have it.
   out += "<div class=\"buttons\">\n<button type=\"submit\" class=\"ok\">" + Escaped(texts.ok) + "</button>\n";

@@ -18,12 +18,18 @@ struct FormTexts {
   std::string title;
   std::string ok = "OK";
   std::string cancel = "Cancel";
+  std::string choose = "Choose…";  // opens the chooser of a file or folder field
   // A value shorter or longer than allowed ("%d": the number of characters),
   // a group of check boxes of which one must be checked.
   std::string tooShort = "Use at least %d characters.";
   std::string tooLong = "Use at most %d characters.";
   std::string chooseOne = "Choose at least one.";
 };
+
+// A file or folder field's button: the window's script asks for the
+// chooser (data-choose: "file", "files" or "folder") for the field (data-for),
+// and puts the chosen full paths in it.
+inline constexpr const char* ChooseAttribute = "data-choose";
 
 // The Cancel button sends this entry alone: the run's outcome is a cancel.
 inline constexpr const char* CancelEntryName = "_ACTION_";

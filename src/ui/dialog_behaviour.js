@@ -1,7 +1,9 @@
 // Runs in the top frame of the capture window, in the capture script's own
 // world: what a dialog does that a web page alone does not. Called with the
-// fields to fill in (--fill) and whether to report the page's own size.
-(function (fills, reportSize) {
+// fields to fill in (--fill), whether to report the page's own size, and
+// whether the page is the program's own form, whose file and folder fields
+// get the window's chooser.
+(function (fills, reportSize, pathChoosers) {
   'use strict';
   const channel = window.webkit && window.webkit.messageHandlers &&
       window.webkit.messageHandlers.formsnareForm;
@@ -143,4 +145,42 @@
       }
     }));
   });
+
+  // The program's own form: a file or folder field's button asks the window
+  // for its chooser; the window hands the chosen full paths back here.
+  if (pathChoosers) {
+    document.addEventListener('click', (event) => {
+      const button = event.target.closest && event.target.closest('button[data-choose]');
+      if (!button || !channel) return;
+      const field = document.getElementById(button.dataset.for);
+      if (!field) return;
+      const current = field.localName === 'input' ? field.value :
+          (field.querySelector('input[type=hidden]') || {value: ''}).value;
+      channel.postMessage({kind: 'choose', field: field.id, mode: button.dataset.choose,
+                           accept: button.dataset.accept || '', current,
+                           title: button.dataset.title || ''});
+    });
+    globalThis.formsnareChosen = (id, paths) => {
+      const field = document.getElementById(id);
+      if (!field) return;
+      if (field.localName === 'input') {
+        field.value = paths[0];
+      } else {
+        // Several files: one entry each under the field's name, listed.
+        const list = field.querySelector('ul.paths');
+        list.replaceChildren(...paths.map((path) => {
+          const item = document.createElement('li');
+          const entry = document.createElement('input');
+          entry.type = 'hidden';
+          entry.name = field.dataset.name;
+          entry.value = path;
+          item.append(entry, path);
+          return item;
+        }));
+      }
+      field.dispatchEvent(new Event('input', {bubbles: true}));
+      field.dispatchEvent(new Event('change', {bubbles: true}));
+      (field.localName === 'input' ? field : field.querySelector('button')).focus();
+    };
+  }
 })

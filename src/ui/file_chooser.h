@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <webkit2/webkit2.h>
 
 namespace formsnare {
@@ -10,5 +14,19 @@ namespace formsnare {
 // there. (Turning GTK's recent files off instead would empty the user's
 // whole list.) For WebKitWebView's "run-file-chooser" signal.
 gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer);
+
+// What a file or folder field of the program's own form asks to choose.
+struct PathRequest {
+  std::string mode;     // "file", "files" or "folder"
+  std::string accept;   // as HTML's accept: ".pdf,image/*" (empty: anything)
+  std::string current;  // the path the field holds, preselected
+  std::string title;
+};
+
+// Runs the chooser for such a field; `chosen` gets the full paths the user
+// chose (valid UTF-8 only: the page holds nothing else), or none when the
+// user cancelled. As above, the list of recent files keeps no trace.
+void RunPathChooser(GtkWindow* parent, const PathRequest& request,
+                    std::function<void(std::vector<std::string>)> chosen);
 
 }  // namespace formsnare

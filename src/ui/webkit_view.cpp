@@ -60,13 +60,16 @@ void WebKitView::PrefillFields(const std::vector<std::pair<std::string, std::str
 
 void WebKitView::ReportPreferredSize() { reportSize_ = true; }
 
+void WebKitView::OfferPathChoosers() { pathChoosers_ = true; }
+
 void WebKitView::AddDialogBehaviour() {
   // The script is a function expression, called with the caller's values.
   std::string fills = "[";
   for (const auto& [name, value] : fills_) fills += "[" + JsString(name) + "," + JsString(value) + "],";
   fills += "]";
   const std::string source =
-      std::string(DialogBehaviourScript) + "(" + fills + ", " + (reportSize_ ? "true" : "false") + ");";
+      std::string(DialogBehaviourScript) + "(" + fills + ", " + (reportSize_ ? "true" : "false") + ", " +
+      (pathChoosers_ ? "true" : "false") + ");";
   g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
@@ -427,7 +430,24 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
     browser->busyPage_.CloseKeySeen();
   } else if (kind == "files-emptied") {
     browser->forms_.FilesEmptied(message.Number("number"));
+  } else if (kind == "choose" && browser->pathChoosers_) {
+    browser->ChoosePaths(message.Text("field"), {message.Text("mode"), message.Text("accept"),
+                                                 message.Text("current"), message.Text("title")});
   }
+}
+
+void WebKitView::ChoosePaths(const std::string& field, const PathRequest& request) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view_.get()));
+  std::weak_ptr<int> alive = alive_;
+  RunPathChooser(gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr, request,
+                 [this, alive, field](std::vector<std::string> paths) {
+                   if (paths.empty() || alive.expired() || !view_) return;
+                   std::string list = "[";
+                   for (const std::string& path : paths) list += JsString(path) + ",";
+                   const std::string script = "formsnareChosen(" + JsString(field) + ", " + list + "]);";
+                   webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), -1, CaptureWorld, nullptr,
+                                                       nullptr, nullptr, nullptr);
+                 });
 }
 
 }  // namespace formsnare

@@ -9,6 +9,7 @@
 
 #include "capture/toolkit.h"
 #include "ui/busy_page_close.h"
+#include "ui/file_chooser.h"
 #include "ui/first_draw_wait.h"
 #include "ui/gathered_forms.h"
 #include "ui/gobject_ref.h"
@@ -55,6 +56,7 @@ class WebKitView final : public WebView {
   void DecodeTexts(const std::vector<std::pair<std::string, std::string>>& sentAndEncoding, DecodedTexts done) override;
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
   void ReportPreferredSize() override;
+  void OfferPathChoosers() override;
   Rect Bounds() const override { return bounds_; }
   void SetBounds(const Rect& bounds) override;
 
@@ -68,6 +70,8 @@ class WebKitView final : public WebView {
   static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  // A path field's chooser; the chosen paths go into the field.
+  void ChoosePaths(const std::string& field, const PathRequest& request);
 
   // Creates the engine's context and view, inside the window.
   void CreateView();
@@ -107,6 +111,9 @@ class WebKitView final : public WebView {
   PageTextDecoder decoder_;
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
+  bool pathChoosers_ = false;  // the program's own form: its path fields get choosers
+  // Gone with the view: a chooser that answers later finds no view to fill.
+  std::shared_ptr<int> alive_ = std::make_shared<int>();
   GatheredForms forms_;
   LoadWatch load_;
   BusyPageClose busyPage_;

@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "pick='a'\npick0='2'\npick1='a'\npick2='b'\n"},
         TypeCase{"filled_from_the_command_line", {"--field=name", "--fill=name=Jo"}, {"key End", "type e", "key Return"},
                  "name='Joe'\n"},
+        // Paths given, sent as they are without opening the chooser.
+        TypeCase{"paths_given",
+                 {"--field=doc:file", "--value=/srv/a b.pdf", "--field=docs:files", "--value=/srv/1", "--value=/srv/2",
+                  "--field=dir:folder", "--value=/srv"},
+                 {"key Return"},
+                 "doc='/srv/a b.pdf'\ndocs='/srv/1'\ndocs0='2'\ndocs1='/srv/1'\ndocs2='/srv/2'\ndir='/srv'\n"},
         TypeCase{"hidden_and_label",
                  {"--field=note:label", "--label=Read this", "--field=id:hidden", "--value=42"},
                  {"key Return"},
@@ -293,5 +299,79 @@ TEST_F(FieldForm, ScreenReaderReadsLabelsAndHelp) {
                            "check box|Einverstanden|", "push button|OK|", "push button|Abbrechen|"})
     EXPECT_NE(tree.find(node), std::string::npos) << node << "\n" << tree;
 }
+
+struct PathCase {
+  const char* name;
+  std::vector<std::string> arguments;  // {} in one stands for the test's folder
+  std::string chosen;                  // typed into the chooser, under the test's folder
+  std::vector<std::string> keys;       // that open the chooser
+  std::string send;                    // that send the form once the path is in it
+  std::string output;                  // {} stands for the test's folder
+};
+
+std::string InFolder(std::string text, const std::string& folder) {
+  for (size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}", at + folder.size()))
+    text.replace(at, 2, folder);
+  return text;
+}
+
+class PathField : public FieldForm, public testing::WithParamInterface<PathCase> {};
+
+// A file or folder field's button opens the program's own chooser; the full
+// path chosen there is what the form sends. (The chooser's location field
+// takes the path; Alt+O accepts it once the chooser has read its folder,
+// which it does in its own time: Alt+O is pressed until the chooser is gone,
+// and means nothing to the form.)
+TEST_P(PathField, SendsTheChosenFullPath) {
+  const PathCase& test = GetParam();
+  Folder folder;
+  folder.Write("a.txt", "a");
+  folder.Write("b.pdf", "b");
+  std::filesystem::create_directory(folder.Path() + "/sub");
+  std::vector<std::string> arguments;
+  for (const std::string& argument : test.arguments) arguments.push_back(InFolder(argument, folder.Path()));
+  RunResult result = Run(arguments, [&](pid_t) {
+    const unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    ASSERT_NE(window, 0u);
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    for (const std::string& command : test.keys) Xdotool(display_->Name(), command);
+    const unsigned long chooser = WaitForWindow(display_->Name(), "Attachment", 15s);
+    ASSERT_NE(chooser, 0u);
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(chooser));
+    Xdotool(display_->Name(), "key ctrl+l");
+    Xdotool(display_->Name(), "type '" + folder.Path() + "/" + test.chosen + "'");
+    const auto chooserGone = [&] { return WaitForWindow(display_->Name(), "Attachment", 0ms) == 0; };
+    for (int tries = 0; tries < 30 && !chooserGone(); ++tries) {
+      Xdotool(display_->Name(), "key alt+o");
+      WaitUntil(chooserGone, 2s);
+    }
+    ASSERT_TRUE(chooserGone());
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    Xdotool(display_->Name(), test.send);
+  });
+  EXPECT_EQ(result.output, InFolder(test.output, folder.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, PathField,
+    testing::Values(PathCase{"file", {"--field=doc:file", "--label=Attachment"}, "b.pdf", {"key Tab Return"},
+                             "key Return", "doc='{}/b.pdf'\n"},
+                    // The chooser starts on the path the field holds.
+                    PathCase{"file_given",
+                             {"--field=doc:file", "--label=Attachment", "--value={}/a.txt", "--accept=.pdf,.txt"},
+                             "b.pdf",
+                             {"key Tab Return"},
+                             "key Return",
+                             "doc='{}/b.pdf'\n"},
+                    PathCase{"folder", {"--field=dir:folder", "--label=Attachment"}, "sub", {"key Tab Return"},
+                             "key Return", "dir='{}/sub'\n"},
+                    // The chosen files take the place of those given.
+                    PathCase{"files",
+                             {"--field=docs:files", "--label=Attachment", "--value={}/a.txt", "--value={}/sub"},
+                             "b.pdf",
+                             {"key Return"},
+                             "key Tab Return",  // from the field's button to OK
+                             "docs='{}/b.pdf'\n"}),
+    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

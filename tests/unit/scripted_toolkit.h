@@ -67,12 +67,14 @@ class ScriptedWebView : public WebView {
   }
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& values) override { fills = values; }
   void ReportPreferredSize() override { sizeAsked = true; }
+  void OfferPathChoosers() override { choosersOffered = true; }
   Rect Bounds() const override { return bounds; }
   void SetBounds(const Rect& value) override { bounds = value; }
 
   Rect bounds;
   std::vector<std::pair<std::string, std::string>> fills;
   bool sizeAsked = false;
+  bool choosersOffered = false;
   std::vector<std::pair<std::string, std::string>> toDecode;  // the latest DecodeTexts
   DecodedTexts decoded;                                       // and its answer, for the test to give
   std::string decodeError;                                    // not empty: DecodeTexts fails with it
