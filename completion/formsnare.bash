@@ -22,7 +22,7 @@ _formsnare() {
     case $cur in
       --field=*:*)
         # bash replaces what follows the last ":".
-        local types='text password textarea email url tel number integer range date time datetime color checkbox select radio checks hidden label'
+        local types='text password textarea email url tel number integer range date time datetime color checkbox select radio checks file files folder hidden label'
         COMPREPLY=($(compgen -W "$types" -- "${cur##*:}"))
         return
         ;;
@@ -30,7 +30,7 @@ _formsnare() {
     esac
     local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --help --version --'
     # Each field's own options, once there is a field for them.
-    ((fields)) && options+=' --label= --value= --placeholder= --hint= --required --readonly --pattern= --min= --max= --step= --minlength= --maxlength= --option= --multiple --rows= --invalid='
+    ((fields)) && options+=' --label= --value= --placeholder= --hint= --required --readonly --pattern= --min= --max= --step= --minlength= --maxlength= --option= --multiple --rows= --accept= --invalid='
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
     return

@@ -61,10 +61,12 @@ inline constexpr const char* FieldHelpText =
        "  --field=NAME[:TYPE]     a field; TYPE is text (default), password, textarea,\n"
        "                          email, url, tel, number, integer, range, date, time,\n"
        "                          datetime, color, checkbox (sends on), select, radio,\n"
-       "                          checks (several values), hidden, label (text only)\n"
+       "                          checks (several values), file, files, folder (full\n"
+       "                          paths, typed or chosen), hidden, label (text only)\n"
        "Field options, each for the --field before it:\n"
        "  --label=TEXT            the text shown (default: NAME)\n"
-       "  --value=TEXT            the value to start with (checks, --multiple: repeat)\n"
+       "  --value=TEXT            the value to start with (repeat: checks, files,\n"
+       "                          --multiple)\n"
        "  --placeholder=TEXT      shown in an empty field\n"
        "  --hint=TEXT             help shown under the field\n"
        "  --required              the form is not sent while the field is empty\n"
@@ -75,6 +77,7 @@ inline constexpr const char* FieldHelpText =
        "  --option=VALUE[=LABEL]  a choice of a select, radio or checks (repeat)\n"
        "  --multiple              a select of several values\n"
        "  --rows=N                a textarea's height in lines\n"
+       "  --accept=LIST           the files a file field offers: .pdf,image/*\n"
        "  --invalid=TEXT          the message shown when the value is not valid\n");
 
 }  // namespace formsnare
