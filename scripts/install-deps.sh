@@ -9,6 +9,7 @@ packages=(
   build-essential cmake pkg-config        # the build
   libgtk-3-dev libwebkit2gtk-4.1-dev      # the window and its web view
   bubblewrap xdg-dbus-proxy               # the browser engine's sandbox for the page
+  nlohmann-json3-dev                      # JSON: the result, and the documents read
   libgtest-dev                            # unit and end-to-end tests
   xvfb xauth x11-utils xdotool            # a display for the end-to-end tests
   x11-xserver-utils openbox               # xrandr, a window manager

@@ -181,9 +181,41 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
   return session.TakeOutcome();
 }
 
+// What each field of a form from --field gives in the JSON result's "values".
+std::vector<ExpectedValue> ExpectedValues(const std::vector<Field>& fields) {
+  std::vector<ExpectedValue> expected;
+  for (const Field& field : fields) {
+    ValueKind kind = ValueKind::Text;
+    switch (field.type) {
+      case FieldType::Number:
+      case FieldType::Integer:
+      case FieldType::Range:
+        kind = ValueKind::Number;
+        break;
+      case FieldType::Checkbox:
+        kind = ValueKind::Boolean;
+        break;
+      case FieldType::Checks:
+      case FieldType::Files:
+        kind = ValueKind::List;
+        break;
+      case FieldType::Select:
+        kind = field.multiple ? ValueKind::List : ValueKind::Text;
+        break;
+      case FieldType::Label:
+        kind = ValueKind::Nothing;
+        break;
+      default:
+        break;
+    }
+    expected.push_back({field.name, kind});
+  }
+  return expected;
+}
+
 // The outcome as the caller asked for it.
 std::string RenderedResult(const Options& options, const Outcome& outcome) {
-  if (options.json) return RenderJson(outcome);
+  if (options.json) return RenderJson(outcome, ExpectedValues(options.fields));
   if (options.shell) return RenderShell(outcome, options.prefix);
   return RenderResult(outcome, options.format, options.prefix);
 }

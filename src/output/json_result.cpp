@@ -1,6 +1,6 @@
 #include "output/json_result.h"
 
-#include <glib.h>
+#include <nlohmann/json.hpp>
 
 #include "output/decoded_text.h"
 #include "output/result.h"
@@ -8,37 +8,8 @@
 namespace formsnare {
 
 std::string JsonString(std::string_view utf8) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (char c : utf8) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += Hex[byte >> 4];
-          out += Hex[byte & 15];
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
+  // (A text that is not UTF-8 has each invalid byte replaced, not an error.)
+  return nlohmann::json(std::string(utf8)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 namespace {
@@ -76,7 +47,7 @@ std::string_view DetailOf(Outcome::Kind kind) {
 
 }  // namespace
 
-std::string RenderJson(const Outcome& outcome) {
+std::string RenderJson(const Outcome& outcome, const std::vector<ExpectedValue>& expected) {
   std::string detail(outcome.detail.empty() ? DetailOf(outcome.kind) : outcome.detail);
   // Why a page failed, after the sentence that it did.
   if (outcome.kind == Outcome::Kind::LoadFailed && outcome.detail.empty() && !outcome.reason.empty())
@@ -101,6 +72,17 @@ std::string RenderJson(const Outcome& outcome) {
     any = true;
   });
   json += any ? "\n  ],\n" : "],\n";
+  if (!expected.empty() && outcome.kind == Outcome::Kind::Submitted) {
+    // One member a line, indented as the document's own members are.
+    const std::string values =
+        TypedValues(outcome, expected).dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    json += "  \"values\": ";
+    for (char c : values) {
+      json += c;
+      if (c == '\n') json += "  ";
+    }
+    json += ",\n";
+  }
   json += "  \"program\": \"" + std::string(ProgramName) + "\"\n}\n";
   return json;
 }

@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "capture/outcome.h"
+#include "output/typed_values.h"
 
 namespace formsnare {
 
@@ -17,7 +20,8 @@ std::string JsonString(std::string_view utf8);
 // as repeated entries, decoded in the encoding they were sent in. A field
 // whose name or value is not exact also carries "name_sent" / "value_sent":
 // the text as sent, every byte outside printable ASCII as %XX. "detail" (for
-// error, closed and timeout) says what happened.
-std::string RenderJson(const Outcome& outcome);
+// error, closed and timeout) says what happened. With the form's expected
+// values (--field), a submission also gives "values": each as its type says.
+std::string RenderJson(const Outcome& outcome, const std::vector<ExpectedValue>& expected = {});
 
 }  // namespace formsnare

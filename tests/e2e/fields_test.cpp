@@ -163,8 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\n  \"status\": \"submitted\",\n  \"url\": \"file://" + std::filesystem::current_path().string() +
                        "/\",\n  \"fields\": [\n    {\"name\": \"name\", \"value\": \"Ada\"},\n"
                        "    {\"name\": \"pick\", \"value\": \"a\"},\n    {\"name\": \"pick\", \"value\": \"b\"},\n"
-                       "    {\"name\": \"agree\", \"value\": \"on\"}\n  ],\n  \"program\": \"Formsnare\"\n}\n"}),
+                       "    {\"name\": \"agree\", \"value\": \"on\"}\n  ],\n"
+                       "  \"values\": {\n    \"name\": \"Ada\",\n    \"pick\": [\n      \"a\",\n      \"b\"\n    ],\n"
+                       "    \"agree\": true\n  },\n  \"program\": \"Formsnare\"\n}\n"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// With --json the values also come typed: numbers as numbers, a check box as
+// true or false, a group as a list; an optional field left empty is absent.
+TEST_F(FieldForm, JsonValuesAreTyped) {
+  const std::string json =
+      RunForm({"--json", "--field=name", "--field=age:integer", "--field=weight:number", "--field=level:range",
+               "--value=5", "--field=agree:checkbox", "--field=tags:checks", "--option=x", "--field=note:label"},
+              {"key Tab", "type 42", "key Tab", "type 2.5", "key Return"})
+          .output;
+  const size_t values = json.find("  \"values\": ");
+  ASSERT_NE(values, std::string::npos) << json;
+  EXPECT_EQ(json.substr(values),
+            "  \"values\": {\n    \"age\": 42,\n    \"weight\": 2.5,\n    \"level\": 5,\n    \"agree\": false\n  },\n"
+            "  \"program\": \"Formsnare\"\n}\n");
+}
 
 struct CheckCase {
   const char* name;

@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonStringTest, EscapesWhatJsonMust) {
   EXPECT_EQ(JsonString("a\"b\\c\nd\re\tf\x01g/\xC3\xA9"), "\"a\\\"b\\\\c\\nd\\re\\tf\\u0001g/\xC3\xA9\"");
+  // The library's short forms for backspace and form feed.
+  EXPECT_EQ(JsonString("\b\f\x1f\x7f"), "\"\\b\\f\\u001f\x7f\"");
+  // A text that is not UTF-8 still gives valid JSON.
+  EXPECT_EQ(JsonString("a\xFF" "b"), "\"a\xEF\xBF\xBD" "b\"");
 }
 
 Outcome Submitted(const std::string& url, const std::string& body, const std::string& encoding) {

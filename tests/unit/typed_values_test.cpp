@@ -1,0 +1,53 @@
+// The typed values of a form the program built: each field's value as its
+// kind says, from what the form sent.
+#include <gtest/gtest.h>
+
+#include "output/json_result.h"
+#include "output/typed_values.h"
+
+namespace formsnare {
+
+namespace {
+
+Outcome Sent(const std::string& body) {
+  return SubmissionOutcome("file:///here/", body, Methods::BodyThenQuery, "UTF-8");
+}
+
+TEST(TypedValuesTest, EachFieldAsItsKindSays) {
+  const std::vector<ExpectedValue> expected = {
+      {"name", ValueKind::Text},     {"age", ValueKind::Number},    {"weight", ValueKind::Number},
+      {"agree", ValueKind::Boolean}, {"spam", ValueKind::Boolean},  {"pick", ValueKind::List},
+      {"none", ValueKind::List},     {"note", ValueKind::Text},     {"intro", ValueKind::Nothing},
+      {"gr\xC3\xB6\xC3\x9F" "e", ValueKind::Text}};
+  const auto values =
+      TypedValues(Sent("name=Ada+L&age=42&weight=-2.5&agree=on&pick=a&pick=b&note=&gr%C3%B6%C3%9Fe=1"), expected);
+  EXPECT_EQ(values.dump(), "{\"name\":\"Ada L\",\"age\":42,\"weight\":-2.5,\"agree\":true,\"spam\":false,"
+                           "\"pick\":[\"a\",\"b\"],\"gr\xC3\xB6\xC3\x9F" "e\":\"1\"}");
+}
+
+TEST(TypedValuesTest, NumbersAsSent) {
+  EXPECT_EQ(NumberValue("42").dump(), "42");
+  EXPECT_EQ(NumberValue("-0").dump(), "0");
+  EXPECT_EQ(NumberValue("1e3").dump(), "1000.0");
+  EXPECT_EQ(NumberValue("0.1").dump(), "0.1");
+  EXPECT_EQ(NumberValue("99999999999999999999").dump(), "1e+20");
+  EXPECT_EQ(NumberValue("12abc").dump(), "\"12abc\"");
+  EXPECT_EQ(NumberValue("inf").dump(), "\"inf\"");
+}
+
+// The document gains "values" for a submission only, after "fields".
+TEST(TypedValuesTest, InTheJsonDocument) {
+  const std::vector<ExpectedValue> expected = {{"n", ValueKind::Number}, {"l", ValueKind::List}};
+  EXPECT_EQ(RenderJson(Sent("n=1&l=x"), expected),
+            "{\n  \"status\": \"submitted\",\n  \"url\": \"file:///here/\",\n  \"fields\": [\n"
+            "    {\"name\": \"n\", \"value\": \"1\"},\n    {\"name\": \"l\", \"value\": \"x\"}\n  ],\n"
+            "  \"values\": {\n    \"n\": 1,\n    \"l\": [\n      \"x\"\n    ]\n  },\n"
+            "  \"program\": \"Formsnare\"\n}\n");
+  const std::string cancelled = RenderJson(Sent("_ACTION_=cancel"), expected);
+  EXPECT_EQ(cancelled.find("values"), std::string::npos) << cancelled;
+  EXPECT_EQ(RenderJson(Sent("n=1")).find("values"), std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace formsnare
