@@ -410,6 +410,28 @@ def main():
         print_ratio("returned formsnare/zenity", answers["formsnare"]["returned"], answers["zenity --entry"]["returned"])
         print_ratio("returned formsnare/yad", answers["formsnare"]["returned"], answers["yad --form"]["returned"])
 
+        print(f"== 2b. three fields: the form from --field, the same form as an HTML file, yad --form "
+              f"({args.pairs} rounds)")
+        print("   exec to the typed 'a' returned, as in 2a: the first field has the keyboard, Return sends the form")
+        three_page = "file://" + os.path.join(HERE, "pages", "three-fields.html")
+        three = {"formsnare --field": [formsnare, "--field=first", "--field=second", "--field=third"],
+                 "formsnare page": [formsnare, three_page, "-", "-", "-", "-", "4"],
+                 "yad --form": ["yad", "--form", "--field=first", "--field=second", "--field=third"]}
+        three_answers = {name: collections.defaultdict(list) for name in three}
+        for _ in range(args.pairs):
+            for name, command in three.items():
+                ended, landed = time_to_answer(map_timer, command)
+                three_answers[name]["returned"].append(ended if landed else float("nan"))
+                three_answers[name]["landed"].append(1.0 if landed else 0.0)
+        for name, measured in three_answers.items():
+            returned = [v for v in measured["returned"] if not math.isnan(v)]
+            print(describe(f"{name}, returned", returned, "ms") if returned else f"{name}, returned: no answer landed")
+            print(f"{name + ', landed':<40} {int(sum(measured['landed']))} of {len(measured['landed'])}")
+        print_ratio("returned --field/page", three_answers["formsnare --field"]["returned"],
+                    three_answers["formsnare page"]["returned"])
+        print_ratio("returned --field/yad", three_answers["formsnare --field"]["returned"],
+                    three_answers["yad --form"]["returned"])
+
         if args.wayland:
             print(f"== 2w. the same on native Wayland (weston, headless; {args.pairs} pairs, no typing)")
             on_wayland = {name: collections.defaultdict(list) for name in ("formsnare", "engine floor")}

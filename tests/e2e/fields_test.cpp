@@ -391,4 +391,20 @@ INSTANTIATE_TEST_SUITE_P(
                              "docs='{}/b.pdf'\n"}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
+// The example script: a form from --field, its typed values read with jq.
+TEST_F(FieldForm, ExampleScriptReadsTheTypedValues) {
+  RunOptions options;
+  options.display = display_->Name();
+  options.whileRunning = [&](pid_t) {
+    const unsigned long window = WaitForWindow(display_->Name(), "New user", 10s);
+    ASSERT_NE(window, 0u);
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    Xdotool(display_->Name(), "type ada");
+    Xdotool(display_->Name(), "key Tab Tab space Tab Tab Tab space Return");  // adm, then the check box
+  };
+  RunResult result = RunCommand({"bash", FORMSNARE_SOURCE_DIR "/examples/ask-user.sh"}, options);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, "useradd --uid 1000 --groups 'adm,sudo' ada\n");
+}
+
 }  // namespace
