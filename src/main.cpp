@@ -19,6 +19,7 @@
 #include "capture/session.h"
 #include "capture/start_page.h"
 #include "cli/exit_status.h"
+#include "cli/field_values.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/translation.h"
@@ -179,38 +180,6 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
     desktop.window->RunLoop();
   }
   return session.TakeOutcome();
-}
-
-// What each field of a form from --field gives in the JSON result's "values".
-std::vector<ExpectedValue> ExpectedValues(const std::vector<Field>& fields) {
-  std::vector<ExpectedValue> expected;
-  for (const Field& field : fields) {
-    ValueKind kind = ValueKind::Text;
-    switch (field.type) {
-      case FieldType::Number:
-      case FieldType::Integer:
-      case FieldType::Range:
-        kind = ValueKind::Number;
-        break;
-      case FieldType::Checkbox:
-        kind = ValueKind::Boolean;
-        break;
-      case FieldType::Checks:
-      case FieldType::Files:
-        kind = ValueKind::List;
-        break;
-      case FieldType::Select:
-        kind = field.multiple ? ValueKind::List : ValueKind::Text;
-        break;
-      case FieldType::Label:
-        kind = ValueKind::Nothing;
-        break;
-      default:
-        break;
-    }
-    expected.push_back({field.name, kind});
-  }
-  return expected;
 }
 
 // The outcome as the caller asked for it.

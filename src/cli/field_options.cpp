@@ -8,6 +8,7 @@
 #include "cli/number_or.h"
 #include "cli/options.h"
 #include "cli/translation.h"
+#include "system/ascii_text.h"
 
 namespace formsnare {
 
@@ -36,6 +37,25 @@ std::string Count(const std::string& name, const std::string& value) {
   return std::to_string(*number);
 }
 
+// --accept=.pdf,image/*: file name endings and types, as HTML's accept.
+std::string Accept(const std::string& value) {
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = value.find(',', start);
+    std::string item = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    item.erase(0, item.find_first_not_of(' '));
+    item.erase(item.find_last_not_of(' ') + 1);
+    const bool ending = item.size() > 1 && item[0] == '.';
+    const size_t slash = item.find('/');
+    const bool type = slash != std::string::npos && slash > 0 && slash + 1 < item.size();
+    if (!ending && !type)
+      throw UsageError(Printf(_("--accept takes file name endings and types, such as .pdf,image/*: not '%s'"),
+                              item.c_str()));
+    if (comma == std::string::npos) return value;
+    start = comma + 1;
+  }
+}
+
 std::string TypeList() {
   std::string list;
   for (std::string_view name : FieldTypeNames()) {
@@ -56,6 +76,9 @@ void CheckWhole(const Field& field) {
   if (field.values.size() > 1 && !several)
     throw UsageError(Printf(_("the field %s takes one --value: only checks, files and a --multiple select take more"),
                             name.c_str()));
+  if (field.type == FieldType::Checkbox && !field.values.empty() && field.values.front() != "on")
+    throw UsageError(Printf(_("a checkbox is checked by --value=on, not '%s' (field %s)"),
+                            field.values.front().c_str(), name.c_str()));
   if (!choosing) return;
   for (const std::string& value : field.values) {
     const bool offered = std::any_of(field.choices.begin(), field.choices.end(),
@@ -127,7 +150,7 @@ void FieldOptions::Read(const std::string& name, bool hasValue, const std::strin
   else if (name == "--minlength") field.minLength = Count(name, value);
   else if (name == "--maxlength") field.maxLength = Count(name, value);
   else if (name == "--rows") field.rows = std::stoi(Count(name, value));
-  else if (name == "--accept") field.accept = value;
+  else if (name == "--accept") field.accept = Accept(value);
   else if (name == "--invalid") field.invalid = value;
   else if (name == "--option") {
     // VALUE=LABEL: the value up to the first "=", shown as the label.
@@ -141,6 +164,15 @@ void FieldOptions::Read(const std::string& name, bool hasValue, const std::strin
 
 std::vector<Field> FieldOptions::Finish() {
   if (!fields_.empty()) CheckWhole(fields_.back());
+  // Each field is its own entry: a name given twice would share the values,
+  // and the cancel entry's name would turn OK into Cancel.
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const std::string& name = fields_[i].name;
+    if (AsciiLowercase(name) == "_action_")
+      throw UsageError(Printf(_("--field=%s: _ACTION_ is the name of the program's own entry"), name.c_str()));
+    for (size_t j = 0; j < i; ++j)
+      if (fields_[j].name == name) throw UsageError(Printf(_("the field name %s is given twice"), name.c_str()));
+  }
   return std::move(fields_);
 }
 

@@ -1,10 +1,10 @@
 // The built form's own checks: the form is not sent while a value is not
 // valid. A field's message shows once the user has left it or pressed OK,
 // and follows the value from then on; OK puts the focus on the first field
-// that is not valid. Cancel is never held back.
+// that is not valid. (Cancel sends a form of its own, never held back.)
 (function () {
   'use strict';
-  const form = document.querySelector('form');
+  const form = document.querySelector('form:not(#cancel)');
   const fields = Array.from(form.querySelectorAll('[aria-describedby]'));
   const shown = new Set();
 
@@ -66,7 +66,6 @@
   }
 
   form.addEventListener('submit', (event) => {
-    if (event.submitter && event.submitter.hasAttribute('formnovalidate')) return;
     let first = null;
     for (const field of fields) {
       shown.add(field);
@@ -74,6 +73,7 @@
     }
     if (!first) return;
     event.preventDefault();
-    (controlsOf(first)[0] || first).focus();
+    // A group's first box; a list of chosen files has its button.
+    (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();
   });
 })();

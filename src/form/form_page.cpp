@@ -305,10 +305,13 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   // OK comes first, so that Enter in a one-line field presses it; it is
   // shown last, where dialogs have it.
   out += "<div class=\"buttons\">\n<button type=\"submit\" class=\"ok\">" + Escaped(texts.ok) + "</button>\n";
-  out += "<button type=\"submit\" class=\"cancel\"";
+  // Cancel belongs to a form of its own, which holds nothing else: it sends
+  // its entry alone, never what was typed.
+  out += "<button type=\"submit\" class=\"cancel\" form=\"cancel\"";
   Attribute(out, "name", CancelEntryName);
   Attribute(out, "value", CancelEntryValue);
-  out += " formnovalidate>" + Escaped(texts.cancel) + "</button>\n</div>\n</form>\n<script>\n";
+  out += ">" + Escaped(texts.cancel) + "</button>\n</div>\n</form>\n";
+  out += "<form id=\"cancel\" method=\"post\"></form>\n<script>\n";
   out += FormChecksScript;
   out += "</script>\n</body>\n</html>\n";
   return out;

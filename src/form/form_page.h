@@ -31,7 +31,8 @@ struct FormTexts {
 // and puts the chosen full paths in it.
 inline constexpr const char* ChooseAttribute = "data-choose";
 
-// The Cancel button sends this entry alone: the run's outcome is a cancel.
+// The Cancel button sends this entry alone (from a form of its own): the
+// run's outcome is a cancel.
 inline constexpr const char* CancelEntryName = "_ACTION_";
 inline constexpr const char* CancelEntryValue = "cancel";
 

@@ -13,10 +13,15 @@ nlohmann::ordered_json NumberValue(const std::string& text) {
   const char* end = begin + text.size();
   int64_t whole = 0;
   if (auto [at, error] = std::from_chars(begin, end, whole); error == std::errc() && at == end) return whole;
+  uint64_t large = 0;
+  if (auto [at, error] = std::from_chars(begin, end, large); error == std::errc() && at == end) return large;
   double real = 0;
-  if (auto [at, error] = std::from_chars(begin, end, real); error == std::errc() && at == end && std::isfinite(real))
-    return real;
-  return text;
+  auto [at, error] = std::from_chars(begin, end, real);
+  if (error != std::errc() || at != end || !std::isfinite(real)) return text;
+  // "1.0" and "1e3" are integers too; a whole number beyond 64 bits stays a
+  // double (JSON readers hold no more).
+  if (std::trunc(real) == real && std::fabs(real) < 9.2e18) return static_cast<int64_t>(real);
+  return real;
 }
 
 nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<ExpectedValue>& expected) {

@@ -29,8 +29,9 @@ struct ExpectedValue {
 // the submission's decoded entries.
 nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<ExpectedValue>& expected);
 
-// A number as the form sent it ("42", "-2.5", "1e3"): an integer when it is
-// one that fits, else a double; the text itself when it is no number.
+// A number as the form sent it ("42", "-2.5", "1e3"): an integer when its
+// value is whole and fits 64 bits ("1.0" and "1e3" too), else a double; the
+// text itself when it is no number.
 nlohmann::ordered_json NumberValue(const std::string& text);
 
 }  // namespace formsnare

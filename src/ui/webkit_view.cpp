@@ -437,11 +437,16 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
 }
 
 void WebKitView::ChoosePaths(const std::string& field, const PathRequest& request) {
+  // One chooser at a time: a second click while it opens asks for nothing.
+  if (choosing_) return;
+  choosing_ = true;
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view_.get()));
   std::weak_ptr<int> alive = alive_;
   RunPathChooser(gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr, request,
                  [this, alive, field](std::vector<std::string> paths) {
-                   if (paths.empty() || alive.expired() || !view_) return;
+                   if (alive.expired()) return;
+                   choosing_ = false;
+                   if (paths.empty() || !view_) return;
                    std::string list = "[";
                    for (const std::string& path : paths) list += JsString(path) + ",";
                    const std::string script = "formsnareChosen(" + JsString(field) + ", " + list + "]);";

@@ -112,6 +112,7 @@ class WebKitView final : public WebView {
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
   bool pathChoosers_ = false;  // the program's own form: its path fields get choosers
+  bool choosing_ = false;      // a path chooser is open
   // Gone with the view: a chooser that answers later finds no view to fill.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
   GatheredForms forms_;

@@ -21,8 +21,7 @@ class FieldForm : public UnderWindowManager {
   // has the keyboard, sends each xdotool command in turn. Keys typed before
   // the page is ready are held for it, so nothing needs to wait for the page.
   static RunResult RunForm(const std::vector<std::string>& arguments, const std::vector<std::string>& keys,
-                           int expectedExitCode = 0) {
-    RunOptions options;
+                           int expectedExitCode = 0, RunOptions options = {}) {
     options.expectedExitCode = expectedExitCode;
     return Run(
         arguments,
@@ -246,18 +245,26 @@ struct EndCase {
 
 class Ending : public FieldForm, public testing::WithParamInterface<EndCase> {};
 
-// Cancel is never held back by a value that is not valid; Escape closes;
-// either is exit status 1, as a dialog tool's.
+// Cancel is never held back by a value that is not valid, and sends none of
+// what was typed (the password neither); Escape closes; either is exit
+// status 1, as a dialog tool's.
 TEST_P(Ending, EndsWithoutTheAnswers) {
-  std::vector<std::string> arguments = {"--field=a", "--required"};
+  std::vector<std::string> arguments = {"--field=pin:password", "--field=a", "--required"};
   arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-  EXPECT_EQ(RunForm(arguments, {GetParam().keys}, 1).output, GetParam().output);
+  EXPECT_EQ(RunForm(arguments, {"type secret", GetParam().keys}, 1).output, GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Ending,
-    testing::Values(EndCase{"cancel", {}, "key Tab Tab Return", "_ACTION_='cancel'\n"},
-                    EndCase{"cancel_plain", {"-", "-", "-", "-", "4"}, "key Tab Tab Return", "_ACTION_=cancel\n"},
+    testing::Values(EndCase{"cancel", {}, "key Tab Tab Tab Return", "_ACTION_='cancel'\n"},
+                    EndCase{"cancel_plain", {"-", "-", "-", "-", "4"}, "key Tab Tab Tab Return", "_ACTION_=cancel\n"},
+                    EndCase{"cancel_json",
+                            {"--json"},
+                            "key Tab Tab Tab Return",
+                            "{\n  \"status\": \"cancelled\",\n  \"url\": \"file://" +
+                                std::filesystem::current_path().string() +
+                                "/\",\n  \"fields\": [\n    {\"name\": \"_ACTION_\", \"value\": \"cancel\"}\n  ],\n"
+                                "  \"program\": \"Formsnare\"\n}\n"},
                     EndCase{"escape",
                             {},
                             "key Escape",
@@ -271,11 +278,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FieldForm, TypedValuesSurviveEval) {
   Folder folder;
   RunOptions options;
-  options.workingDirectory = folder.Path();
+  options.workingDirectory = folder.Path();  // where a command that ran would leave its file
   const std::string result = RunForm({"--field=name", "--field=notes:textarea"},
                                      {"type \"it's \\$(touch pwned)\"", "key Tab",
                                       "type '`touch pwned` \\n; \"x\" $HOME *'", "key Return",
-                                      "type '  end'", "key Tab Return"})
+                                      "type '  end'", "key Tab Return"},
+                                     0, options)
                                 .output;
   folder.Write("result", result);
   const std::string name = "it's $(touch pwned)", notes = "`touch pwned` \\n; \"x\" $HOME *\n  end";

@@ -55,14 +55,16 @@ TEST(FormPageTest, EachControlHasItsLabelAndHelp) {
 }
 
 // Enter in a one-line field presses a form's first button: OK comes first.
-TEST(FormPageTest, OkIsTheDefaultButtonAndCancelIsNeverChecked) {
+TEST(FormPageTest, OkIsTheDefaultButtonAndCancelSendsNothingElse) {
   const std::string page = BuildFormPage({Named("a", FieldType::Text)}, FormTexts{"T", "Gut", "Halt"});
   const size_t ok = page.find(">Gut</button>"), cancel = page.find(">Halt</button>");
   ASSERT_NE(ok, std::string::npos);
   ASSERT_NE(cancel, std::string::npos);
   EXPECT_LT(ok, cancel);
   EXPECT_EQ(Occurrences(page, "type=\"submit\""), 2u);
-  EXPECT_NE(page.find("name=\"_ACTION_\" value=\"cancel\" formnovalidate>Halt</button>"), std::string::npos);
+  // Cancel sends its own empty form: nothing typed goes with it.
+  EXPECT_NE(page.find("form=\"cancel\" name=\"_ACTION_\" value=\"cancel\">Halt</button>"), std::string::npos);
+  EXPECT_NE(page.find("<form id=\"cancel\" method=\"post\"></form>"), std::string::npos);
 }
 
 struct MarkupCase {
@@ -101,9 +103,29 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"checkbox_checked_by_on",
                    With(Named("c", FieldType::Checkbox), [](Field& f) { f.values = {"on"}; }),
                    {"value=\"on\" checked"}, {}},
-        MarkupCase{"checkbox_unchecked_otherwise",
-                   With(Named("c", FieldType::Checkbox), [](Field& f) { f.values = {"yes"}; }),
+        MarkupCase{"checkbox_unchecked_without_value", Named("c", FieldType::Checkbox),
                    {"value=\"on\" aria-describedby"}, {"value=\"on\" checked"}},
+        // A path: its text field, and the button the window's script knows.
+        MarkupCase{"file", With(Named("doc", FieldType::File), [](Field& f) {
+                     f.label = "Doc";
+                     f.values = {"/a b"};
+                     f.accept = ".pdf";
+                   }),
+                   {"<label for=\"field-1\">Doc</label>", "<input id=\"field-1\" type=\"text\" name=\"doc\" value=\"/a b\"",
+                    "data-choose=\"file\" data-for=\"field-1\" data-accept=\".pdf\" aria-label=\"Choose\xE2\x80\xA6 Doc\" "
+                    "data-title=\"Doc\">"},
+                   {}},
+        MarkupCase{"folder", Named("dir", FieldType::Folder), {"data-choose=\"folder\" data-for=\"field-1\""}, {}},
+        // Several files: an entry each under the name, listed.
+        MarkupCase{"files", With(Named("docs", FieldType::Files), [](Field& f) {
+                     f.values = {"/a", "/<b>"};
+                     f.required = true;
+                   }),
+                   {"<fieldset class=\"field group\" id=\"field-1\" data-required data-name=\"docs\"",
+                    "<li><input type=\"hidden\" name=\"docs\" value=\"/a\">/a</li>",
+                    "<li><input type=\"hidden\" name=\"docs\" value=\"/&lt;b&gt;\">/&lt;b&gt;</li>",
+                    "data-choose=\"files\" data-for=\"field-1\""},
+                   {}},
         // A required choice starts on an entry that does not count as chosen.
         MarkupCase{"required_select_starts_empty",
                    With(Named("s", FieldType::Select),

@@ -119,7 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--field=a", "--maxlength=-1"}, "--maxlength needs a whole number, not '-1'"},
                     BadCase{{"--field=a", "--required=yes"}, "--required takes no value"},
                     BadCase{{"--field=a", "--hint"}, "--hint needs a value: --hint=VALUE"},
-                    BadCase{{"--field=a", "--label=\xff"}, "--label: the text is not valid UTF-8"}));
+                    BadCase{{"--field=a", "--label=\xff"}, "--label: the text is not valid UTF-8"},
+                    BadCase{{"--field=a", "--field=b", "--field=a"}, "the field name a is given twice"},
+                    BadCase{{"--field=_Action_"}, "--field=_Action_: _ACTION_ is the name of the program's own entry"},
+                    BadCase{{"--field=a:checkbox", "--value=yes"}, "a checkbox is checked by --value=on, not 'yes' (field a)"},
+                    BadCase{{"--field=a:file", "--accept=.pdf,pdf"},
+                            "--accept takes file name endings and types, such as .pdf,image/*: not 'pdf'"},
+                    BadCase{{"--field=a:file", "--accept=image/"},
+                            "--accept takes file name endings and types, such as .pdf,image/*: not 'image/'"},
+                    BadCase{{"--field=a:files", "--accept=."},
+                            "--accept takes file name endings and types, such as .pdf,image/*: not '.'"},
+                    BadCase{{"--field=a:text", "--accept=.pdf"}, "--accept does not apply to the text field a"}));
 
 TEST(OptionsTest, FieldsTakeTheOptionsAfterThem) {
   Options read = ReadOptions({"--field=name", "--label=Your name", "--required", "--title=T", "--field=size:select",

@@ -310,6 +310,18 @@ TEST_F(CaptureSessionTest, FillsAreHandedToTheViewBeforeTheLoad) {
   EXPECT_FALSE(view_.sizeAsked);
 }
 
+// Only the program's own form gets the window's path choosers: a page from
+// anywhere else never has the full paths of the user's files handed to it.
+TEST_F(CaptureSessionTest, OnlyTheBuiltFormGetsPathChoosers) {
+  Open({Start});
+  EXPECT_FALSE(view_.choosersOffered);
+  Open({"-"}, nullptr, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, 1, "<form></form>");
+  EXPECT_FALSE(view_.choosersOffered);
+  Open({"--field=doc:file"}, nullptr, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, 1, "<form></form>");
+  EXPECT_TRUE(view_.choosersOffered);
+  EXPECT_TRUE(view_.sizeAsked);  // and the window takes the form's size
+}
+
 // --fit: the window takes the page's size (the view's inset and the frame
 // added), centred on the work area, within it; once.
 TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {

@@ -2,6 +2,8 @@
 // kind says, from what the form sent.
 #include <gtest/gtest.h>
 
+#include "cli/field_values.h"
+#include "cli/options.h"
 #include "output/json_result.h"
 #include "output/typed_values.h"
 
@@ -28,11 +30,28 @@ TEST(TypedValuesTest, EachFieldAsItsKindSays) {
 TEST(TypedValuesTest, NumbersAsSent) {
   EXPECT_EQ(NumberValue("42").dump(), "42");
   EXPECT_EQ(NumberValue("-0").dump(), "0");
-  EXPECT_EQ(NumberValue("1e3").dump(), "1000.0");
+  EXPECT_EQ(NumberValue("1e3").dump(), "1000");
+  EXPECT_EQ(NumberValue("1.0").dump(), "1");
+  EXPECT_EQ(NumberValue("-2.50").dump(), "-2.5");
   EXPECT_EQ(NumberValue("0.1").dump(), "0.1");
+  EXPECT_EQ(NumberValue("-9223372036854775808").dump(), "-9223372036854775808");
+  EXPECT_EQ(NumberValue("12345678901234567891").dump(), "12345678901234567891");
   EXPECT_EQ(NumberValue("99999999999999999999").dump(), "1e+20");
   EXPECT_EQ(NumberValue("12abc").dump(), "\"12abc\"");
   EXPECT_EQ(NumberValue("inf").dump(), "\"inf\"");
+}
+
+// Each type of field gives the kind of value its type says.
+TEST(TypedValuesTest, FieldTypesGiveTheirKinds) {
+  const Options options =
+      ReadOptions({"--field=t", "--field=n:number", "--field=i:integer", "--field=r:range", "--field=c:checkbox",
+                   "--field=g:checks", "--option=x", "--field=s:select", "--option=x", "--field=m:select",
+                   "--multiple", "--option=x", "--field=fs:files", "--field=f:file", "--field=d:date",
+                   "--field=l:label", "--field=h:hidden"});
+  std::string kinds;
+  for (const ExpectedValue& value : ExpectedValues(options.fields))
+    kinds += value.name + "=" + "TNBLX"[static_cast<int>(value.kind)] + " ";
+  EXPECT_EQ(kinds, "t=T n=N i=N r=N c=B g=L s=T m=L fs=L f=T d=T l=X h=T ");
 }
 
 // The document gains "values" for a submission only, after "fields".
