@@ -1,13 +1,23 @@
 # bash completion for formsnare: its options, the types of --field, and
 # local files for the URL.
 _formsnare() {
-  # The words as the program gets them: split at blanks only. (bash's own
-  # COMP_WORDS are split at "=" and ":" too, which would make "--title=x"
-  # three words.)
-  local -a words
-  read -ra words <<<"${COMP_LINE:0:COMP_POINT}"
-  local cur=
-  [[ ${COMP_LINE:COMP_POINT-1:1} == [[:space:]] ]] || { cur=${words[-1]-}; unset 'words[-1]'; }
+  # bash splits "--title=x" into "--title", "=" and "x" (and a type after
+  # ":" likewise): the pieces that touch in the line are one argument again,
+  # quotes kept as the line has them.
+  local -a words=()
+  local line=$COMP_LINE piece before i
+  for ((i = 0; i <= COMP_CWORD; i++)); do
+    piece=${COMP_WORDS[i]}
+    before=${line%%"$piece"*}
+    if ((i > 0)) && [[ -z $before ]]; then
+      words[-1]+=$piece
+    else
+      words+=("$piece")
+    fi
+    line=${line#*"$piece"}
+  done
+  local cur=${words[-1]}
+  unset 'words[-1]'
   local word positional=0 ended=0 fields=0
   for word in "${words[@]:1}"; do
     if ((ended)) || [[ $word != -?* ]]; then
@@ -21,7 +31,7 @@ _formsnare() {
   if ((!ended)) && [[ $cur == -* ]]; then
     case $cur in
       --field=*:*)
-        # bash replaces what follows the last ":".
+        # What bash replaces is the piece after the last ":".
         local types='text password textarea email url tel number integer range date time datetime color checkbox select radio checks file files folder hidden label'
         COMPREPLY=($(compgen -W "$types" -- "${cur##*:}"))
         return

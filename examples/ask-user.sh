@@ -23,8 +23,9 @@ case $status in
   *) echo "formsnare did not run (status $status)" >&2; exit "$status" ;;
 esac
 
+# A field left empty is absent from .values: "// empty" reads it as nothing.
 login=$(jq -r .values.login <<<"$result")
-uid=$(jq -r .values.uid <<<"$result")
-groups=$(jq -r '.values.groups // [] | join(",")' <<<"$result")
-if [[ $(jq .values.admin <<<"$result") == true ]]; then groups+=${groups:+,}sudo; fi
-echo "useradd --uid $uid --groups '$groups' $login"
+uid=$(jq -r '.values.uid // empty' <<<"$result")
+groups=$(jq -r '(.values.groups // []) + (if .values.admin then ["sudo"] else [] end) | unique | join(",")' \
+  <<<"$result")
+echo "useradd${uid:+ --uid $uid} --groups '$groups' $login"

@@ -51,7 +51,7 @@ struct Field {
   std::string name;
   FieldType type = FieldType::Text;
   std::optional<std::string> label;  // the name when none is given
-  std::vector<std::string> values;   // initial value(s): several for checks and a multiple select
+  std::vector<std::string> values;   // initial value(s): several for checks, files and a multiple select
   std::optional<std::string> placeholder, hint, pattern, min, max, step, minLength, maxLength, accept, invalid;
   std::vector<FieldChoice> choices;
   bool required = false;

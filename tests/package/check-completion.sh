@@ -10,8 +10,21 @@ touch "$folder/order.html" "$folder/other.txt"
 compopt() { :; }
 
 complete_words() {  # the words on the line, the last being completed
+  # The line as typed, and its words as bash splits them: at blanks, and
+  # around each "=" and ":" (both in bash's COMP_WORDBREAKS).
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
+  COMP_WORDS=()
+  local word
+  for word in "$@"; do
+    while [[ $word =~ ^([^=:]*)([=:])(.*)$ ]]; do
+      [[ -n ${BASH_REMATCH[1]} ]] && COMP_WORDS+=("${BASH_REMATCH[1]}")
+      COMP_WORDS+=("${BASH_REMATCH[2]}")
+      word=${BASH_REMATCH[3]}
+    done
+    COMP_WORDS+=("$word")
+  done
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMPREPLY=()
   _formsnare
   ((${#COMPREPLY[@]})) || return 0
@@ -40,6 +53,12 @@ expect "" formsnare --mu
 expect "" formsnare --field=a "$folder/or"
 expect "" formsnare --hint=x
 expect "$folder/order.html " formsnare --title=x "$folder/or"
+# A quoted value with a blank in it is one argument (bash keeps the quotes
+# in its words).
+COMP_LINE="formsnare --title='My form' $folder/or" COMP_POINT=999
+COMP_WORDS=(formsnare --title = "'My form'" "$folder/or") COMP_CWORD=4 COMPREPLY=()
+_formsnare
+[[ "${COMPREPLY[*]}" == "$folder/order.html" ]] || { echo "a quoted title: got '${COMPREPLY[*]}'"; exit 1; }
 expect "$folder/order.html " formsnare -- "$folder/or"
 expect "" formsnare -- "$folder/order.html" --f
 echo "completion ok"
