@@ -201,8 +201,7 @@ int WriteResult(const Options& options, const Outcome& outcome) {
 int Run(Options options) {
   if (options.help) return WriteForCaller(std::string(_(HelpText)) + _(FieldHelpText)) ? ExitOk : ExitFailure;
   if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n") ? ExitOk : ExitFailure;
-  if (options.positionalCount == 0 && options.fields.empty())
-    return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
+  if (options.positionalCount == 0 && options.fields.empty()) return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
 
   std::string page;
   if (!options.fields.empty()) {

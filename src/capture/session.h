@@ -30,7 +30,7 @@ struct CaptureSettings {
   std::string title = DefaultWindowTitle;
   // Controls named as the first of a pair get the second as their value.
   std::vector<std::pair<std::string, std::string>> fills;
-  bool fit = false;  // the window takes the page's own size
+  bool fit = false;        // the window takes the page's own size
   bool builtForm = false;  // the page is the program's own form (from --field)
 };
 

@@ -17,12 +17,10 @@ namespace {
 // Options that stand alone and options that take a value.
 constexpr std::array<std::string_view, 3> FieldFlags{"--required", "--readonly", "--multiple"};
 constexpr std::array<std::string_view, 14> FieldValues{
-    "--label", "--value", "--placeholder", "--hint",   "--pattern", "--min",    "--max",
-    "--step",  "--minlength", "--maxlength", "--option", "--rows", "--accept", "--invalid"};
+    "--label", "--value",     "--placeholder", "--hint",   "--pattern", "--min",    "--max",
+    "--step",  "--minlength", "--maxlength",   "--option", "--rows",    "--accept", "--invalid"};
 
-bool IsFlag(std::string_view name) {
-  return std::find(FieldFlags.begin(), FieldFlags.end(), name) != FieldFlags.end();
-}
+bool IsFlag(std::string_view name) { return std::find(FieldFlags.begin(), FieldFlags.end(), name) != FieldFlags.end(); }
 
 // The page is UTF-8: a text that is not would reach the user garbled.
 void RequireUtf8(const std::string& text, const std::string& option) {
@@ -49,8 +47,8 @@ std::string Accept(const std::string& value) {
     const size_t slash = item.find('/');
     const bool type = slash != std::string::npos && slash > 0 && slash + 1 < item.size();
     if (!ending && !type)
-      throw UsageError(Printf(_("--accept takes file name endings and types, such as .pdf,image/*: not '%s'"),
-                              item.c_str()));
+      throw UsageError(
+          Printf(_("--accept takes file name endings and types, such as .pdf,image/*: not '%s'"), item.c_str()));
     if (comma == std::string::npos) return value;
     start = comma + 1;
   }
@@ -77,8 +75,8 @@ void CheckWhole(const Field& field) {
     throw UsageError(Printf(_("the field %s takes one --value: only checks, files and a --multiple select take more"),
                             name.c_str()));
   if (field.type == FieldType::Checkbox && !field.values.empty() && field.values.front() != "on")
-    throw UsageError(Printf(_("a checkbox is checked by --value=on, not '%s' (field %s)"),
-                            field.values.front().c_str(), name.c_str()));
+    throw UsageError(Printf(_("a checkbox is checked by --value=on, not '%s' (field %s)"), field.values.front().c_str(),
+                            name.c_str()));
   if (!choosing) return;
   for (const std::string& value : field.values) {
     const bool offered = std::any_of(field.choices.begin(), field.choices.end(),
@@ -136,22 +134,38 @@ void FieldOptions::Read(const std::string& name, bool hasValue, const std::strin
     RequireUtf8(value, name);
   }
 
-  if (name == "--required") field.required = true;
-  else if (name == "--readonly") field.readOnly = true;
-  else if (name == "--multiple") field.multiple = true;
-  else if (name == "--label") field.label = value;
-  else if (name == "--value") field.values.push_back(value);
-  else if (name == "--placeholder") field.placeholder = value;
-  else if (name == "--hint") field.hint = value;
-  else if (name == "--pattern") field.pattern = value;
-  else if (name == "--min") field.min = value;
-  else if (name == "--max") field.max = value;
-  else if (name == "--step") field.step = value;
-  else if (name == "--minlength") field.minLength = Count(name, value);
-  else if (name == "--maxlength") field.maxLength = Count(name, value);
-  else if (name == "--rows") field.rows = std::stoi(Count(name, value));
-  else if (name == "--accept") field.accept = Accept(value);
-  else if (name == "--invalid") field.invalid = value;
+  if (name == "--required")
+    field.required = true;
+  else if (name == "--readonly")
+    field.readOnly = true;
+  else if (name == "--multiple")
+    field.multiple = true;
+  else if (name == "--label")
+    field.label = value;
+  else if (name == "--value")
+    field.values.push_back(value);
+  else if (name == "--placeholder")
+    field.placeholder = value;
+  else if (name == "--hint")
+    field.hint = value;
+  else if (name == "--pattern")
+    field.pattern = value;
+  else if (name == "--min")
+    field.min = value;
+  else if (name == "--max")
+    field.max = value;
+  else if (name == "--step")
+    field.step = value;
+  else if (name == "--minlength")
+    field.minLength = Count(name, value);
+  else if (name == "--maxlength")
+    field.maxLength = Count(name, value);
+  else if (name == "--rows")
+    field.rows = std::stoi(Count(name, value));
+  else if (name == "--accept")
+    field.accept = Accept(value);
+  else if (name == "--invalid")
+    field.invalid = value;
   else if (name == "--option") {
     // VALUE=LABEL: the value up to the first "=", shown as the label.
     const size_t equals = value.find('=');

@@ -13,19 +13,19 @@ struct TypeName {
 };
 
 constexpr std::array<TypeName, 22> TypeNames{{
-    {FieldType::Text, "text"},         {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
-    {FieldType::Email, "email"},       {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
-    {FieldType::Number, "number"},     {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
-    {FieldType::Date, "date"},         {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
-    {FieldType::Color, "color"},       {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
-    {FieldType::Radio, "radio"},       {FieldType::Checks, "checks"},     {FieldType::File, "file"},
-    {FieldType::Files, "files"},       {FieldType::Folder, "folder"},     {FieldType::Hidden, "hidden"},
+    {FieldType::Text, "text"},     {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
+    {FieldType::Email, "email"},   {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
+    {FieldType::Number, "number"}, {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
+    {FieldType::Date, "date"},     {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
+    {FieldType::Color, "color"},   {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
+    {FieldType::Radio, "radio"},   {FieldType::Checks, "checks"},     {FieldType::File, "file"},
+    {FieldType::Files, "files"},   {FieldType::Folder, "folder"},     {FieldType::Hidden, "hidden"},
     {FieldType::Label, "label"},
 }};
 
 bool OneLineText(FieldType type) {
-  return type == FieldType::Text || type == FieldType::Password || type == FieldType::Email ||
-         type == FieldType::Url || type == FieldType::Tel;
+  return type == FieldType::Text || type == FieldType::Password || type == FieldType::Email || type == FieldType::Url ||
+         type == FieldType::Tel;
 }
 
 bool Numeric(FieldType type) {
@@ -53,6 +53,7 @@ std::optional<FieldType> FieldTypeNamed(std::string_view name) {
 
 std::vector<std::string_view> FieldTypeNames() {
   std::vector<std::string_view> names;
+  names.reserve(TypeNames.size());
   for (const TypeName& entry : TypeNames) names.push_back(entry.name);
   return names;
 }
@@ -64,8 +65,7 @@ bool FieldTypeTakes(FieldType type, std::string_view option) {
   if (option == "label" || option == "hint") return shown;
   if (option == "value") return holdsValue;
   if (option == "invalid") return shown && holdsValue;
-  if (option == "required")
-    return shown && holdsValue && type != FieldType::Range && type != FieldType::Color;
+  if (option == "required") return shown && holdsValue && type != FieldType::Range && type != FieldType::Color;
   if (option == "readonly") return typed || (Numeric(type) && type != FieldType::Range);
   if (option == "placeholder")
     return typed || type == FieldType::Number || type == FieldType::Integer || type == FieldType::File ||

@@ -14,12 +14,23 @@ std::string Escaped(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -49,9 +60,12 @@ bool Chosen(const Field& field, std::string_view value) {
 
 std::string_view InputType(FieldType type) {
   switch (type) {
-    case FieldType::Integer: return "number";
-    case FieldType::DateTime: return "datetime-local";
-    default: return FieldTypeName(type);
+    case FieldType::Integer:
+      return "number";
+    case FieldType::DateTime:
+      return "datetime-local";
+    default:
+      return FieldTypeName(type);
   }
 }
 

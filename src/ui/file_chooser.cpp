@@ -48,6 +48,7 @@ void OnResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
   if (response == GTK_RESPONSE_ACCEPT) {
     const std::vector<std::string> files = ChosenFiles(dialog, choice->recentBefore);
     std::vector<const char*> names;
+    names.reserve(files.size() + 1);
     for (const std::string& file : files) names.push_back(file.c_str());
     names.push_back(nullptr);
     webkit_file_chooser_request_select_files(choice->request.get(), names.data());

@@ -67,9 +67,8 @@ void WebKitView::AddDialogBehaviour() {
   std::string fills = "[";
   for (const auto& [name, value] : fills_) fills += "[" + JsString(name) + "," + JsString(value) + "],";
   fills += "]";
-  const std::string source =
-      std::string(DialogBehaviourScript) + "(" + fills + ", " + (reportSize_ ? "true" : "false") + ", " +
-      (pathChoosers_ ? "true" : "false") + ");";
+  const std::string source = std::string(DialogBehaviourScript) + "(" + fills + ", " +
+                             (reportSize_ ? "true" : "false") + ", " + (pathChoosers_ ? "true" : "false") + ");";
   g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
@@ -431,8 +430,8 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
   } else if (kind == "files-emptied") {
     browser->forms_.FilesEmptied(message.Number("number"));
   } else if (kind == "choose" && browser->pathChoosers_) {
-    browser->ChoosePaths(message.Text("field"), {message.Text("mode"), message.Text("accept"),
-                                                 message.Text("current"), message.Text("title")});
+    browser->ChoosePaths(message.Text("field"), {message.Text("mode"), message.Text("accept"), message.Text("current"),
+                                                 message.Text("title")});
   }
 }
 
@@ -443,15 +442,15 @@ void WebKitView::ChoosePaths(const std::string& field, const PathRequest& reques
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view_.get()));
   std::weak_ptr<int> alive = alive_;
   RunPathChooser(gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr, request,
-                 [this, alive, field](std::vector<std::string> paths) {
+                 [this, alive, field](const std::vector<std::string>& paths) {
                    if (alive.expired()) return;
                    choosing_ = false;
                    if (paths.empty() || !view_) return;
                    std::string list = "[";
                    for (const std::string& path : paths) list += JsString(path) + ",";
                    const std::string script = "formsnareChosen(" + JsString(field) + ", " + list + "]);";
-                   webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), -1, CaptureWorld, nullptr,
-                                                       nullptr, nullptr, nullptr);
+                   webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), -1, CaptureWorld, nullptr, nullptr,
+                                                       nullptr, nullptr);
                  });
 }
 

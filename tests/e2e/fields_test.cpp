@@ -60,15 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"type one", "key Return", "type two", "key Tab Return"},
                  "notes='one\ntwo'\n"},
         TypeCase{"email", {"--field=mail:email"}, {"type ada@example.org", "key Return"}, "mail='ada@example.org'\n"},
-        TypeCase{"url", {"--field=site:url"}, {"type https://example.org/", "key Return"},
-                 "site='https://example.org/'\n"},
+        TypeCase{
+            "url", {"--field=site:url"}, {"type https://example.org/", "key Return"}, "site='https://example.org/'\n"},
         TypeCase{"tel", {"--field=phone:tel"}, {"type '+49 30 1234'", "key Return"}, "phone='+49 30 1234'\n"},
         TypeCase{"number", {"--field=weight:number"}, {"type 2.5", "key Return"}, "weight='2.5'\n"},
         TypeCase{"integer", {"--field=age:integer", "--min=0"}, {"type 42", "key Return"}, "age='42'\n"},
-        TypeCase{"range",
-                 {"--field=level:range", "--min=0", "--max=10", "--value=5"},
-                 {"key Right Return"},
-                 "level='6'\n"},
+        TypeCase{
+            "range", {"--field=level:range", "--min=0", "--max=10", "--value=5"}, {"key Right Return"}, "level='6'\n"},
         // Up changes the part that has the focus: the month, the hour.
         TypeCase{"date", {"--field=day:date", "--value=2026-11-18"}, {"key Up Return"}, "day='2026-12-18'\n"},
         TypeCase{"time", {"--field=at:time", "--value=09:30"}, {"key Up Return"}, "at='10:30'\n"},
@@ -78,10 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "when='2026-11-18T09:30'\n"},
         TypeCase{"color", {"--field=ink:color", "--value=#336699"}, {"key Tab Return"}, "ink='#336699'\n"},
         TypeCase{"checkbox", {"--field=agree:checkbox"}, {"key space Return"}, "agree='on'\n"},
-        TypeCase{"checkbox_checked_by_value",
-                 {"--field=agree:checkbox", "--value=on"},
-                 {"key space Return"},
-                 ""},
+        TypeCase{"checkbox_checked_by_value", {"--field=agree:checkbox", "--value=on"}, {"key space Return"}, ""},
         TypeCase{"select",
                  {"--field=size:select", "--option=s=Small", "--option=m=Medium"},
                  {"type M", "key Tab Return"},
@@ -98,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--field=pick:checks", "--option=a", "--option=b", "--option=c"},
                  {"key space Tab space Return"},
                  "pick='a'\npick0='2'\npick1='a'\npick2='b'\n"},
-        TypeCase{"filled_from_the_command_line", {"--field=name", "--fill=name=Jo"}, {"key End", "type e", "key Return"},
+        TypeCase{"filled_from_the_command_line",
+                 {"--field=name", "--fill=name=Jo"},
+                 {"key End", "type e", "key Return"},
                  "name='Joe'\n"},
         // Paths given, sent as they are without opening the chooser.
         TypeCase{"paths_given",
@@ -198,43 +195,46 @@ TEST_P(Checked, FormWaitsForAValidValue) {
   EXPECT_EQ(RunForm(GetParam().arguments, GetParam().keys).output, GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, Checked,
-    testing::Values(
-        CheckCase{"required_field_gets_the_focus",
-                  {"--field=a", "--field=b", "--required"},
-                  {"type x", "key Return", "type y", "key Return"},
-                  "a='x'\nb='y'\n"},
-        CheckCase{"pattern_matches_the_whole_value",
-                  {"--field=code", "--pattern=[0-9]+"},
-                  {"type 12a", "key Return BackSpace Return"},
-                  "code='12'\n"},
-        // Two characters, four UTF-16 units, given on the command line: too short.
-        CheckCase{"length_counts_characters_of_a_given_value",
-                  {"--field=word", "--value=\U0001F600\U0001F600", "--minlength=3"},
-                  {"key Return End", "type x", "key Return"},
-                  "word='\U0001F600\U0001F600x'\n"},
-        CheckCase{"too_long", {"--field=word", "--maxlength=3"}, {"type abcd", "key Return BackSpace Return"},
-                  "word='abc'\n"},
-        CheckCase{"integer_above_max",
-                  {"--field=n:integer", "--min=1", "--max=5"},
-                  {"type 9", "key Return BackSpace", "type 4", "key Return"},
-                  "n='4'\n"},
-        CheckCase{"email", {"--field=mail:email"}, {"type ada", "key Return", "type @x.org", "key Return"},
-                  "mail='ada@x.org'\n"},
-        CheckCase{"checks_need_one",
-                  {"--field=pick:checks", "--option=a", "--option=b", "--required"},
-                  {"key Return space Return"},
-                  "pick='a'\n"},
-        CheckCase{"radio_needs_one",
-                  {"--field=size:radio", "--option=s", "--option=m", "--required"},
-                  {"key Return Down Return"},
-                  "size='m'\n"},
-        CheckCase{"required_select_starts_unchosen",
-                  {"--field=s:select", "--option=a", "--option=b", "--required", "--field=t"},
-                  {"key Tab", "type z", "key Return", "type b", "key Tab Return"},
-                  "s='b'\nt='z'\n"}),
-    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, Checked,
+                         testing::Values(CheckCase{"required_field_gets_the_focus",
+                                                   {"--field=a", "--field=b", "--required"},
+                                                   {"type x", "key Return", "type y", "key Return"},
+                                                   "a='x'\nb='y'\n"},
+                                         CheckCase{"pattern_matches_the_whole_value",
+                                                   {"--field=code", "--pattern=[0-9]+"},
+                                                   {"type 12a", "key Return BackSpace Return"},
+                                                   "code='12'\n"},
+                                         // Two characters, four UTF-16 units, given on the command line: too short.
+                                         CheckCase{"length_counts_characters_of_a_given_value",
+                                                   {"--field=word", "--value=\U0001F600\U0001F600", "--minlength=3"},
+                                                   {"key Return End", "type x", "key Return"},
+                                                   "word='\U0001F600\U0001F600x'\n"},
+                                         CheckCase{"too_long",
+                                                   {"--field=word", "--maxlength=3"},
+                                                   {"type abcd", "key Return BackSpace Return"},
+                                                   "word='abc'\n"},
+                                         CheckCase{"integer_above_max",
+                                                   {"--field=n:integer", "--min=1", "--max=5"},
+                                                   {"type 9", "key Return BackSpace", "type 4", "key Return"},
+                                                   "n='4'\n"},
+                                         CheckCase{"email",
+                                                   {"--field=mail:email"},
+                                                   {"type ada", "key Return", "type @x.org", "key Return"},
+                                                   "mail='ada@x.org'\n"},
+                                         CheckCase{"checks_need_one",
+                                                   {"--field=pick:checks", "--option=a", "--option=b", "--required"},
+                                                   {"key Return space Return"},
+                                                   "pick='a'\n"},
+                                         CheckCase{"radio_needs_one",
+                                                   {"--field=size:radio", "--option=s", "--option=m", "--required"},
+                                                   {"key Return Down Return"},
+                                                   "size='m'\n"},
+                                         CheckCase{"required_select_starts_unchosen",
+                                                   {"--field=s:select", "--option=a", "--option=b", "--required",
+                                                    "--field=t"},
+                                                   {"key Tab", "type z", "key Return", "type b", "key Tab Return"},
+                                                   "s='b'\nt='z'\n"}),
+                         [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 struct EndCase {
   const char* name;
@@ -279,12 +279,12 @@ TEST_F(FieldForm, TypedValuesSurviveEval) {
   Folder folder;
   RunOptions options;
   options.workingDirectory = folder.Path();  // where a command that ran would leave its file
-  const std::string result = RunForm({"--field=name", "--field=notes:textarea"},
-                                     {"type \"it's \\$(touch pwned)\"", "key Tab",
-                                      "type '`touch pwned` \\n; \"x\" $HOME *'", "key Return",
-                                      "type '  end'", "key Tab Return"},
-                                     0, options)
-                                .output;
+  const std::string result =
+      RunForm({"--field=name", "--field=notes:textarea"},
+              {"type \"it's \\$(touch pwned)\"", "key Tab", "type '`touch pwned` \\n; \"x\" $HOME *'", "key Return",
+               "type '  end'", "key Tab Return"},
+              0, options)
+          .output;
   folder.Write("result", result);
   const std::string name = "it's $(touch pwned)", notes = "`touch pwned` \\n; \"x\" $HOME *\n  end";
   for (const char* shell : {"sh", "bash"}) {
@@ -379,8 +379,12 @@ TEST_P(PathField, SendsTheChosenFullPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, PathField,
-    testing::Values(PathCase{"file", {"--field=doc:file", "--label=Attachment"}, "b.pdf", {"key Tab Return"},
-                             "key Return", "doc='{}/b.pdf'\n"},
+    testing::Values(PathCase{"file",
+                             {"--field=doc:file", "--label=Attachment"},
+                             "b.pdf",
+                             {"key Tab Return"},
+                             "key Return",
+                             "doc='{}/b.pdf'\n"},
                     // The chooser starts on the path the field holds.
                     PathCase{"file_given",
                              {"--field=doc:file", "--label=Attachment", "--value={}/a.txt", "--accept=.pdf,.txt"},
@@ -388,8 +392,12 @@ INSTANTIATE_TEST_SUITE_P(
                              {"key Tab Return"},
                              "key Return",
                              "doc='{}/b.pdf'\n"},
-                    PathCase{"folder", {"--field=dir:folder", "--label=Attachment"}, "sub", {"key Tab Return"},
-                             "key Return", "dir='{}/sub'\n"},
+                    PathCase{"folder",
+                             {"--field=dir:folder", "--label=Attachment"},
+                             "sub",
+                             {"key Tab Return"},
+                             "key Return",
+                             "dir='{}/sub'\n"},
                     // The chosen files take the place of those given.
                     PathCase{"files",
                              {"--field=docs:files", "--label=Attachment", "--value={}/a.txt", "--value={}/sub"},

@@ -95,32 +95,42 @@ INSTANTIATE_TEST_SUITE_P(
                    {"aria-describedby=\"field-1-error\">\n\nx</textarea>"},
                    {}},
         MarkupCase{"number_takes_decimals", Named("n", FieldType::Number), {"type=\"number\"", "step=\"any\""}, {}},
-        MarkupCase{"integer_takes_whole_numbers", Named("n", FieldType::Integer), {"type=\"number\"", "step=\"1\""},
-                   {}},
-        MarkupCase{"step_given", With(Named("n", FieldType::Integer), [](Field& f) { f.step = "5"; }),
-                   {"step=\"5\""}, {"step=\"1\""}},
+        MarkupCase{
+            "integer_takes_whole_numbers", Named("n", FieldType::Integer), {"type=\"number\"", "step=\"1\""}, {}},
+        MarkupCase{"step_given",
+                   With(Named("n", FieldType::Integer), [](Field& f) { f.step = "5"; }),
+                   {"step=\"5\""},
+                   {"step=\"1\""}},
         MarkupCase{"datetime", Named("d", FieldType::DateTime), {"type=\"datetime-local\""}, {}},
         MarkupCase{"checkbox_checked_by_on",
                    With(Named("c", FieldType::Checkbox), [](Field& f) { f.values = {"on"}; }),
-                   {"value=\"on\" checked"}, {}},
-        MarkupCase{"checkbox_unchecked_without_value", Named("c", FieldType::Checkbox),
-                   {"value=\"on\" aria-describedby"}, {"value=\"on\" checked"}},
-        // A path: its text field, and the button the window's script knows.
-        MarkupCase{"file", With(Named("doc", FieldType::File), [](Field& f) {
-                     f.label = "Doc";
-                     f.values = {"/a b"};
-                     f.accept = ".pdf";
-                   }),
-                   {"<label for=\"field-1\">Doc</label>", "<input id=\"field-1\" type=\"text\" name=\"doc\" value=\"/a b\"",
-                    "data-choose=\"file\" data-for=\"field-1\" data-accept=\".pdf\" aria-label=\"Choose\xE2\x80\xA6 Doc\" "
-                    "data-title=\"Doc\">"},
+                   {"value=\"on\" checked"},
                    {}},
+        MarkupCase{"checkbox_unchecked_without_value",
+                   Named("c", FieldType::Checkbox),
+                   {"value=\"on\" aria-describedby"},
+                   {"value=\"on\" checked"}},
+        // A path: its text field, and the button the window's script knows.
+        MarkupCase{
+            "file",
+            With(Named("doc", FieldType::File),
+                 [](Field& f) {
+                   f.label = "Doc";
+                   f.values = {"/a b"};
+                   f.accept = ".pdf";
+                 }),
+            {"<label for=\"field-1\">Doc</label>", "<input id=\"field-1\" type=\"text\" name=\"doc\" value=\"/a b\"",
+             "data-choose=\"file\" data-for=\"field-1\" data-accept=\".pdf\" aria-label=\"Choose\xE2\x80\xA6 Doc\" "
+             "data-title=\"Doc\">"},
+            {}},
         MarkupCase{"folder", Named("dir", FieldType::Folder), {"data-choose=\"folder\" data-for=\"field-1\""}, {}},
         // Several files: an entry each under the name, listed.
-        MarkupCase{"files", With(Named("docs", FieldType::Files), [](Field& f) {
-                     f.values = {"/a", "/<b>"};
-                     f.required = true;
-                   }),
+        MarkupCase{"files",
+                   With(Named("docs", FieldType::Files),
+                        [](Field& f) {
+                          f.values = {"/a", "/<b>"};
+                          f.required = true;
+                        }),
                    {"<fieldset class=\"field group\" id=\"field-1\" data-required data-name=\"docs\"",
                     "<li><input type=\"hidden\" name=\"docs\" value=\"/a\">/a</li>",
                     "<li><input type=\"hidden\" name=\"docs\" value=\"/&lt;b&gt;\">/&lt;b&gt;</li>",
@@ -133,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                           f.required = true;
                           f.choices = {{"a", "A"}};
                         }),
-                   {"<option value=\"\"></option>\n<option value=\"a\">A</option>"}, {"selected"}},
+                   {"<option value=\"\"></option>\n<option value=\"a\">A</option>"},
+                   {"selected"}},
         MarkupCase{"chosen_select_starts_on_its_value",
                    With(Named("s", FieldType::Select),
                         [](Field& f) {
@@ -141,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                           f.choices = {{"a", "A"}, {"b", "B"}};
                           f.values = {"b"};
                         }),
-                   {"<option value=\"b\" selected>B</option>"}, {"<option value=\"\">"}},
+                   {"<option value=\"b\" selected>B</option>"},
+                   {"<option value=\"\">"}},
         MarkupCase{"checks_group_required_by_the_script",
                    With(Named("g", FieldType::Checks),
                         [](Field& f) {
@@ -159,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                           f.required = true;
                           f.choices = {{"a", "A"}, {"b", "B"}};
                         }),
-                   {"value=\"a\" required>", "value=\"b\">"}, {"id=\"field-1\" data-required"}},
+                   {"value=\"a\" required>", "value=\"b\">"},
+                   {"id=\"field-1\" data-required"}},
         // Lengths are the script's to check, in characters.
         MarkupCase{"lengths_for_the_script",
                    With(Named("t", FieldType::Text),
@@ -167,10 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                           f.minLength = "2";
                           f.maxLength = "4";
                         }),
-                   {"data-minlength=\"2\" data-maxlength=\"4\""}, {" minlength=", " maxlength="}},
-        MarkupCase{"hidden", With(Named("h", FieldType::Hidden), [](Field& f) { f.values = {"v"}; }),
-                   {"<input type=\"hidden\" name=\"h\" value=\"v\">"}, {"<label"}},
-        MarkupCase{"label_sends_nothing", Named("l", FieldType::Label), {"<p class=\"text\" id=\"field-1\">l</p>"},
+                   {"data-minlength=\"2\" data-maxlength=\"4\""},
+                   {" minlength=", " maxlength="}},
+        MarkupCase{"hidden",
+                   With(Named("h", FieldType::Hidden), [](Field& f) { f.values = {"v"}; }),
+                   {"<input type=\"hidden\" name=\"h\" value=\"v\">"},
+                   {"<label"}},
+        MarkupCase{"label_sends_nothing",
+                   Named("l", FieldType::Label),
+                   {"<p class=\"text\" id=\"field-1\">l</p>"},
                    {"name=\"l\""}}),
     [](const testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
 

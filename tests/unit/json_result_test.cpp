@@ -52,7 +52,10 @@ TEST(JsonStringTest, EscapesWhatJsonMust) {
   // The library's short forms for backspace and form feed.
   EXPECT_EQ(JsonString("\b\f\x1f\x7f"), "\"\\b\\f\\u001f\x7f\"");
   // A text that is not UTF-8 still gives valid JSON.
-  EXPECT_EQ(JsonString("a\xFF" "b"), "\"a\xEF\xBF\xBD" "b\"");
+  EXPECT_EQ(JsonString("a\xFF"
+                       "b"),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
 }
 
 Outcome Submitted(const std::string& url, const std::string& body, const std::string& encoding) {

@@ -16,15 +16,24 @@ Outcome Sent(const std::string& body) {
 }
 
 TEST(TypedValuesTest, EachFieldAsItsKindSays) {
-  const std::vector<ExpectedValue> expected = {
-      {"name", ValueKind::Text},     {"age", ValueKind::Number},    {"weight", ValueKind::Number},
-      {"agree", ValueKind::Boolean}, {"spam", ValueKind::Boolean},  {"pick", ValueKind::List},
-      {"none", ValueKind::List},     {"note", ValueKind::Text},     {"intro", ValueKind::Nothing},
-      {"gr\xC3\xB6\xC3\x9F" "e", ValueKind::Text}};
+  const std::vector<ExpectedValue> expected = {{"name", ValueKind::Text},
+                                               {"age", ValueKind::Number},
+                                               {"weight", ValueKind::Number},
+                                               {"agree", ValueKind::Boolean},
+                                               {"spam", ValueKind::Boolean},
+                                               {"pick", ValueKind::List},
+                                               {"none", ValueKind::List},
+                                               {"note", ValueKind::Text},
+                                               {"intro", ValueKind::Nothing},
+                                               {"gr\xC3\xB6\xC3\x9F"
+                                                "e",
+                                                ValueKind::Text}};
   const auto values =
       TypedValues(Sent("name=Ada+L&age=42&weight=-2.5&agree=on&pick=a&pick=b&note=&gr%C3%B6%C3%9Fe=1"), expected);
-  EXPECT_EQ(values.dump(), "{\"name\":\"Ada L\",\"age\":42,\"weight\":-2.5,\"agree\":true,\"spam\":false,"
-                           "\"pick\":[\"a\",\"b\"],\"gr\xC3\xB6\xC3\x9F" "e\":\"1\"}");
+  EXPECT_EQ(values.dump(),
+            "{\"name\":\"Ada L\",\"age\":42,\"weight\":-2.5,\"agree\":true,\"spam\":false,"
+            "\"pick\":[\"a\",\"b\"],\"gr\xC3\xB6\xC3\x9F"
+            "e\":\"1\"}");
 }
 
 TEST(TypedValuesTest, NumbersAsSent) {
@@ -43,11 +52,10 @@ TEST(TypedValuesTest, NumbersAsSent) {
 
 // Each type of field gives the kind of value its type says.
 TEST(TypedValuesTest, FieldTypesGiveTheirKinds) {
-  const Options options =
-      ReadOptions({"--field=t", "--field=n:number", "--field=i:integer", "--field=r:range", "--field=c:checkbox",
-                   "--field=g:checks", "--option=x", "--field=s:select", "--option=x", "--field=m:select",
-                   "--multiple", "--option=x", "--field=fs:files", "--field=f:file", "--field=d:date",
-                   "--field=l:label", "--field=h:hidden"});
+  const Options options = ReadOptions({"--field=t", "--field=n:number", "--field=i:integer", "--field=r:range",
+                                       "--field=c:checkbox", "--field=g:checks", "--option=x", "--field=s:select",
+                                       "--option=x", "--field=m:select", "--multiple", "--option=x", "--field=fs:files",
+                                       "--field=f:file", "--field=d:date", "--field=l:label", "--field=h:hidden"});
   std::string kinds;
   for (const ExpectedValue& value : ExpectedValues(options.fields))
     kinds += value.name + "=" + "TNBLX"[static_cast<int>(value.kind)] + " ";
