@@ -70,6 +70,13 @@ void CaptureSession::PlaceAndLoad() {
   // The size parameters come once the load has started, and not at all
   // when it has failed already.
   if (!(outcome_ && outcome_->kind == Outcome::Kind::LoadFailed)) bounds = WithRequestedGeometry(bounds, requested);
+  // The program's own form is a dialog: centred on the work area, where a
+  // place is not given (sized to the form, it is centred again then).
+  if (settings_.builtForm) {
+    const Rect& area = monitor.workArea.width > 0 && monitor.workArea.height > 0 ? monitor.workArea : monitor.geometry;
+    bounds = WithRequestedGeometry(CentredIn(area, bounds.width, bounds.height),
+                                   {std::nullopt, std::nullopt, settings_.left, settings_.top});
+  }
   window_->SetBounds(KeptOnWorkArea(bounds, monitor.workArea, requested));
 }
 

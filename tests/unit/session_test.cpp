@@ -322,6 +322,23 @@ TEST_F(CaptureSessionTest, OnlyTheBuiltFormGetsPathChoosers) {
   EXPECT_TRUE(view_.sizeAsked);  // and the window takes the form's size
 }
 
+// The program's own form, given a size, is centred on the work area as a
+// dialog is; a place given stays.
+TEST_F(CaptureSessionTest, BuiltFormOfAGivenSizeIsCentred) {
+  const Monitor monitor = {{0, 0, 1920, 1080}, {0, 40, 1920, 1000}};
+  Open({"--field=a", "400", "300"}, nullptr, monitor, 1, "<form></form>");
+  EXPECT_EQ(window_.bounds.left, 760);
+  EXPECT_EQ(window_.bounds.top, 40 + 350);
+  EXPECT_EQ(window_.bounds.width, 400);
+  EXPECT_EQ(window_.bounds.height, 300);
+  Open({"--field=a", "400", "300", "10"}, nullptr, monitor, 1, "<form></form>");
+  EXPECT_EQ(window_.bounds.left, 10);
+  EXPECT_EQ(window_.bounds.top, 390);
+  // A page keeps its place: centred near the top.
+  Open({"-", "400", "300"}, nullptr, monitor, 1, "<form></form>");
+  EXPECT_NE(window_.bounds.top, 390);
+}
+
 // --fit: the window takes the page's size (the view's inset and the frame
 // added), centred on the work area, within it; once.
 TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
