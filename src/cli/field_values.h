@@ -1,5 +1,6 @@
-// What each field of a form from --field gives in the JSON result's
-// "values": the field's type read as the kind of its value.
+// What each field of a form from --field or --schema gives in the JSON
+// result's "values": the schema's JSON type, else the field's type, read as
+// the kind of its value; a nested object's members at their path.
 #pragma once
 
 #include <vector>

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iostream>
+#include <iterator>
+
+#include <glib.h>
 
 #include "cli/field_options.h"
 #include "cli/number_or.h"
+#include "cli/schema_fields.h"
 #include "cli/translation.h"
 
 namespace formsnare {
@@ -92,6 +97,10 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--fit") {
     noValue();
     options.fit = true;
+  } else if (name == "--schema" || name == "--ui-schema") {
+    if (!hasValue || value.empty())
+      throw UsageError(Printf(_("%s needs a file, or - for standard input: %s=FILE"), name.c_str(), name.c_str()));
+    (name == "--schema" ? options.schemaFile : options.uiSchemaFile) = value;
   } else if (name == "--prefix") {
     if (!hasValue) throw UsageError(_("--prefix needs a text: --prefix=TEXT"));
     options.prefix = value;
@@ -123,6 +132,34 @@ void ReadPositional(Options& options, const std::vector<std::string>& words) {
   }
 }
 
+// A document the caller names: a file, or standard input for "-".
+std::string ReadDocument(const std::string& file, const std::string& option) {
+  if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  g_autofree char* contents = nullptr;
+  gsize length = 0;
+  g_autoptr(GError) error = nullptr;
+  if (!g_file_get_contents(file.c_str(), &contents, &length, &error))
+    throw UsageError(Printf(_("%s: %s"), option.c_str(), error->message));
+  return std::string(contents, length);
+}
+
+// --schema=FILE (and --ui-schema=FILE): the fields as the schema describes
+// them, and its title unless --title gives one.
+void ReadSchema(Options& options) {
+  if (!options.schemaFile) {
+    if (options.uiSchemaFile) throw UsageError(_("--ui-schema goes with --schema=FILE"));
+    return;
+  }
+  if (!options.fields.empty()) throw UsageError(_("--field and --schema each describe the form: give one"));
+  if (*options.schemaFile == "-" && options.uiSchemaFile == "-")
+    throw UsageError(_("only one of --schema and --ui-schema can come on standard input"));
+  std::optional<std::string> ui;
+  if (options.uiSchemaFile) ui = ReadDocument(*options.uiSchemaFile, "--ui-schema");
+  SchemaForm form = ReadSchemaForm(ReadDocument(*options.schemaFile, "--schema"), ui);
+  options.fields = std::move(form.fields);
+  if (!options.title) options.title = std::move(form.title);
+}
+
 // A form from --field has no URL: the parameters start at width, and a word
 // there that is no number is a mistake (most likely a URL given as well).
 // The run takes a dialog tool's ways: the result as shell assignments unless
@@ -131,7 +168,8 @@ void ReadPositional(Options& options, const std::vector<std::string>& words) {
 Options WithFields(Options options, std::vector<std::string> words) {
   for (const std::string& word : words)
     if (!word.empty() && word != "-" && !ReadInteger(word))
-      throw UsageError(Printf(_("with --field the parameters start at width, and '%s' is not a number"), word.c_str()));
+      throw UsageError(
+          Printf(_("with --field or --schema the parameters start at width, and '%s' is not a number"), word.c_str()));
   words.insert(words.begin(), std::string());
   ReadPositional(options, words);
   options.positionalCount = 0;
@@ -171,6 +209,7 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     }
   }
   options.fields = fields.Finish();
+  ReadSchema(options);
 
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
   if (!options.fields.empty()) return WithFields(std::move(options), std::move(words));

@@ -44,9 +44,12 @@ struct Options {
   // --prefix=TEXT: put before every name of the four assignment formats.
   std::string prefix;
 
-  // --field=NAME[:TYPE] and the options after each: the program builds the
-  // form, and there is no URL parameter.
+  // --field=NAME[:TYPE] and the options after each (or --schema): the
+  // program builds the form, and there is no URL parameter.
   std::vector<Field> fields;
+  // --schema=FILE and --ui-schema=FILE ("-": standard input): the fields as
+  // a JSON Schema describes them, read into `fields`.
+  std::optional<std::string> schemaFile, uiSchemaFile;
 };
 
 // A command line that cannot be run: an unknown option, one given twice, or

@@ -1,6 +1,6 @@
-// A form field as the caller describes it on the command line: its name,
-// its kind and what it shows, allows and starts with. The page built from a
-// list of them is the form the user fills in.
+// A form field as the caller describes it (on the command line or in a JSON
+// Schema): its name, its kind and what it shows, allows and starts with.
+// The page built from a list of them is the form the user fills in.
 #pragma once
 
 #include <optional>
@@ -34,6 +34,7 @@ enum class FieldType {
   Folder,  // a folder's full path, typed or chosen
   Hidden,
   Label,  // text shown, no value
+  Group,  // a schema's nested object: its members in a group of their own, no value itself
 };
 
 // The type's name on the command line ("text", "datetime", ...), and back.
@@ -47,8 +48,12 @@ struct FieldChoice {
   std::string label;  // the value when none is given
 };
 
+// What a field's value is in the JSON result's "values", when a schema says
+// more than the field's type does (a choice among numbers, say).
+enum class ValueShape { ByType, Text, Number, Boolean };
+
 struct Field {
-  std::string name;
+  std::string name;  // what the form sends it as
   FieldType type = FieldType::Text;
   std::optional<std::string> label;  // the name when none is given
   std::vector<std::string> values;   // initial value(s): several for checks, files and a multiple select
@@ -58,6 +63,22 @@ struct Field {
   bool readOnly = false;
   bool multiple = false;
   std::optional<int> rows;
+  bool autofocus = false;
+
+  // A schema's checks, which HTML's attributes do not make: a pattern found
+  // anywhere in the value (an ECMAScript regular expression), bounds the
+  // value must lie strictly within, a decimal the value is a whole multiple
+  // of, a whole number (1.0 counts), how many choices may be made.
+  std::optional<std::string> searchPattern, exclusiveMin, exclusiveMax, multipleOf, minItems, maxItems;
+  bool whole = false;
+  // A schema's "date-time" and "time" carry the user's offset from UTC.
+  bool withZone = false;
+
+  // Where the value goes in the JSON result's "values" (a schema's nested
+  // object): empty for the name itself.
+  std::vector<std::string> path;
+  ValueShape shape = ValueShape::ByType;
+  std::vector<Field> members;  // a group's
 
   const std::string& Label() const { return label ? *label : name; }
 };

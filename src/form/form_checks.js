@@ -5,11 +5,68 @@
 (function () {
   'use strict';
   const form = document.querySelector('form:not(#cancel)');
-  const fields = Array.from(form.querySelectorAll('[aria-describedby]'));
+  // A nested object's group is no field: its members are.
+  const fields = Array.from(form.querySelectorAll('[aria-describedby]:not(.object)'));
   const shown = new Set();
 
   function message(text, count) {
-    return text.replace('%d', String(count));
+    return text.replace('%d', String(count)).replace('%s', String(count));
+  }
+
+  // A decimal as a whole number and a power of ten ("0.0075": 75 and -4),
+  // so that multiples are exact where binary fractions are not. Very large
+  // or small exponents are no number a form means.
+  function decimal(text) {
+    const parts = /^([-+]?)(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/.exec(text.trim());
+    if (!parts || (parts[2] + (parts[3] || '')) === '') return null;
+    const fraction = parts[3] || '';
+    const exponent = Number(parts[4] || 0) - fraction.length;
+    if (Math.abs(exponent) > 400) return null;
+    return { digits: BigInt(parts[1] + parts[2] + fraction || '0'), exponent };
+  }
+
+  function isMultipleOf(value, step) {
+    const a = decimal(value), b = decimal(step);
+    if (!a || !b || b.digits === 0n) return Number.isInteger(Number(value) / Number(step));
+    const scale = Math.min(a.exponent, b.exponent);
+    const left = a.digits * 10n ** BigInt(a.exponent - scale);
+    const right = b.digits * 10n ** BigInt(b.exponent - scale);
+    return left % right === 0n;
+  }
+
+  // How many values a group or a list sends.
+  function itemCount(field, controls) {
+    if (field.localName === 'select') return field.selectedOptions.length;
+    return controls.filter((control) => control.checked || control.type === 'hidden').length;
+  }
+
+  // A schema's checks of a value the user gave: a pattern found anywhere in
+  // it, a whole number, bounds that exclude themselves, a multiple.
+  function schemaProblem(field, controls) {
+    const data = field.dataset;
+    if (data.minItems !== undefined || data.maxItems !== undefined) {
+      const count = itemCount(field, controls);
+      // No choice at all is no list, unless the field must be given.
+      if (count > 0 || field.hasAttribute('data-required') || field.required) {
+        if (data.minItems !== undefined && count < Number(data.minItems))
+          return data.invalid || message(form.dataset.tooFew, data.minItems);
+        if (data.maxItems !== undefined && count > Number(data.maxItems))
+          return data.invalid || message(form.dataset.tooMany, data.maxItems);
+      }
+    }
+    if (field.localName === 'fieldset' || field.localName === 'select' || field.value === '') return '';
+    const value = field.value;
+    if (data.pattern !== undefined && !new RegExp(data.pattern, 'u').test(value))
+      return data.invalid || form.dataset.noMatch;
+    if (data.whole !== undefined && !Number.isInteger(Number(value)))
+      return data.invalid || form.dataset.notWhole;
+    if (data.exclusiveMin !== undefined && !(Number(value) > Number(data.exclusiveMin)))
+      return data.invalid || message(form.dataset.tooLow, data.exclusiveMin);
+    if (data.exclusiveMax !== undefined && !(Number(value) < Number(data.exclusiveMax)))
+      return data.invalid || message(form.dataset.tooHigh, data.exclusiveMax);
+    if (data.multipleOf !== undefined && !isMultipleOf(value, data.multipleOf))
+      return data.invalid || message(form.dataset.notMultiple, data.multipleOf);
+    return '';
   }
 
   // The controls a field's value comes from: itself, or a group's buttons
@@ -38,7 +95,19 @@
       if (most !== undefined && length > Number(most))
         return field.dataset.invalid || message(form.dataset.tooLong, most);
     }
-    return '';
+    return schemaProblem(field, controls);
+  }
+
+  // A time with the user's offset from UTC, as "+01:00", at the moment the
+  // value names (today for a time alone).
+  function zoned(control) {
+    if (control.value === '') return '';
+    const withSeconds = control.value.replace(/(T|^)(\d\d:\d\d)$/, '$1$2:00');
+    const local = control.type === 'time' ? new Date() : new Date(control.value);
+    const minutes = -local.getTimezoneOffset();
+    const sign = minutes < 0 ? '-' : '+';
+    const pad = (n) => String(Math.floor(Math.abs(n))).padStart(2, '0');
+    return withSeconds + sign + pad(minutes / 60) + ':' + pad(minutes % 60);
   }
 
   function show(field) {
@@ -71,7 +140,11 @@
       shown.add(field);
       if (!show(field) && !first) first = field;
     }
-    if (!first) return;
+    if (!first) {
+      for (const control of form.querySelectorAll('[data-zoned]'))
+        document.getElementById(control.id + '-zoned').value = zoned(control);
+      return;
+    }
     event.preventDefault();
     // A group's first box; a list of chosen files has its button.
     (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();

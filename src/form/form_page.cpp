@@ -83,6 +83,14 @@ void Described(std::string& out, const Field& field, const FieldIds& ids) {
   OptionalAttribute(out, "data-invalid", field.invalid);
   OptionalAttribute(out, "data-minlength", field.minLength);
   OptionalAttribute(out, "data-maxlength", field.maxLength);
+  OptionalAttribute(out, "data-pattern", field.searchPattern);
+  OptionalAttribute(out, "data-exclusive-min", field.exclusiveMin);
+  OptionalAttribute(out, "data-exclusive-max", field.exclusiveMax);
+  OptionalAttribute(out, "data-multiple-of", field.multipleOf);
+  OptionalAttribute(out, "data-min-items", field.minItems);
+  OptionalAttribute(out, "data-max-items", field.maxItems);
+  Flag(out, "data-whole", field.whole);
+  Flag(out, "autofocus", field.autofocus);
 }
 
 void HintAndMessage(std::string& out, const Field& field, const FieldIds& ids) {
@@ -90,11 +98,25 @@ void HintAndMessage(std::string& out, const Field& field, const FieldIds& ids) {
   out += "<p class=\"error\" id=\"" + ids.error + "\" hidden></p>\n";
 }
 
+// A date and time with the user's offset from UTC: the control shows the
+// local time and sends nothing itself; the page's script puts the time with
+// its offset in a hidden entry of the field's name when the form is sent.
+void ZonedEntry(std::string& out, const Field& field, const FieldIds& ids) {
+  out += "<input type=\"hidden\"";
+  Attribute(out, "id", ids.control + "-zoned");
+  Attribute(out, "name", field.name);
+  out += ">\n";
+}
+
 void Input(std::string& out, const Field& field, const FieldIds& ids) {
+  if (field.withZone) ZonedEntry(out, field, ids);
   out += "<input";
   Attribute(out, "id", ids.control);
   Attribute(out, "type", InputType(field.type));
-  Attribute(out, "name", field.name);
+  if (field.withZone)
+    Flag(out, "data-zoned", true);
+  else
+    Attribute(out, "name", field.name);
   if (!field.values.empty()) Attribute(out, "value", field.values.front());
   OptionalAttribute(out, "placeholder", field.placeholder);
   OptionalAttribute(out, "pattern", field.pattern);
@@ -235,9 +257,26 @@ void Checkbox(std::string& out, const Field& field, const FieldIds& ids) {
   out += "</div>\n";
 }
 
-void OneField(std::string& out, const Field& field, size_t index, const FormTexts& texts) {
-  const FieldIds ids(index);
+void OneField(std::string& out, const Field& field, size_t& count, const FormTexts& texts);
+
+// A schema's nested object: its members in a group with its title. The
+// group holds no value of its own, so the page's checks pass it by.
+void Group(std::string& out, const Field& field, const FieldIds& ids, size_t& count, const FormTexts& texts) {
+  out += "<fieldset class=\"field group object\"";
+  Attribute(out, "id", ids.control);
+  if (field.hint) Attribute(out, "aria-describedby", ids.hint);
+  out += ">\n<legend>" + Escaped(field.Label()) + "</legend>\n";
+  if (field.hint) out += "<p class=\"hint\" id=\"" + ids.hint + "\">" + Escaped(*field.hint) + "</p>\n";
+  for (const Field& member : field.members) OneField(out, member, count, texts);
+  out += "</fieldset>\n";
+}
+
+void OneField(std::string& out, const Field& field, size_t& count, const FormTexts& texts) {
+  const FieldIds ids(++count);
   switch (field.type) {
+    case FieldType::Group:
+      Group(out, field, ids, count, texts);
+      return;
     case FieldType::File:
     case FieldType::Folder:
       PathField(out, field, ids, texts);
@@ -314,8 +353,16 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-short", texts.tooShort);
   Attribute(out, "data-too-long", texts.tooLong);
   Attribute(out, "data-choose-one", texts.chooseOne);
+  Attribute(out, "data-no-match", texts.noMatch);
+  Attribute(out, "data-too-low", texts.tooLow);
+  Attribute(out, "data-too-high", texts.tooHigh);
+  Attribute(out, "data-not-multiple", texts.notMultiple);
+  Attribute(out, "data-not-whole", texts.notWhole);
+  Attribute(out, "data-too-few", texts.tooFew);
+  Attribute(out, "data-too-many", texts.tooMany);
   out += ">\n";
-  for (size_t i = 0; i < fields.size(); ++i) OneField(out, fields[i], i + 1, texts);
+  size_t count = 0;
+  for (const Field& field : fields) OneField(out, field, count, texts);
   // OK comes first, so that Enter in a one-line field presses it; it is
   // shown last, where dialogs have it.
   out += "<div class=\"buttons\">\n<button type=\"submit\" class=\"ok\">" + Escaped(texts.ok) + "</button>\n";

@@ -24,6 +24,14 @@ struct FormTexts {
   std::string tooShort = "Use at least %d characters.";
   std::string tooLong = "Use at most %d characters.";
   std::string chooseOne = "Choose at least one.";
+  // A schema's checks ("%s": the schema's number, "%d": a count).
+  std::string noMatch = "Use the requested format.";
+  std::string tooLow = "Use a value greater than %s.";
+  std::string tooHigh = "Use a value less than %s.";
+  std::string notMultiple = "Use a multiple of %s.";
+  std::string notWhole = "Use a whole number.";
+  std::string tooFew = "Choose at least %d.";
+  std::string tooMany = "Choose at most %d.";
 };
 
 // A file or folder field's button: the window's script asks for the

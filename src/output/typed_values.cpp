@@ -24,6 +24,18 @@ nlohmann::ordered_json NumberValue(const std::string& text) {
   return real;
 }
 
+namespace {
+
+// One value the form sent as the kind says; null when it is left out.
+nlohmann::ordered_json Scalar(const std::string& text, ValueKind kind) {
+  if (text.empty()) return nullptr;
+  if (kind == ValueKind::Number) return NumberValue(text);
+  if (kind == ValueKind::Truth && (text == "true" || text == "false")) return text == "true";
+  return text;
+}
+
+}  // namespace
+
 nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<ExpectedValue>& expected) {
   std::map<std::string, std::vector<std::string>, std::less<>> sent;
   ForEachSentEntry(outcome, [&](std::string_view name, std::string_view value, std::string_view encoding) {
@@ -31,22 +43,36 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
   });
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const ExpectedValue& field : expected) {
+    if (field.kind == ValueKind::Nothing) continue;
+    // The member's place: the objects on its path come first.
+    nlohmann::ordered_json* place = &values;
+    const std::vector<std::string> path = field.path.empty() ? std::vector<std::string>{field.name} : field.path;
+    for (size_t i = 0; i + 1 < path.size(); ++i) place = &(*place)[path[i]];
+    const std::string& member = path.back();
     const auto found = sent.find(field.name);
-    const bool any = found != sent.end() && !found->second.empty();
+    const std::vector<std::string> none;
+    const std::vector<std::string>& texts = found != sent.end() ? found->second : none;
     switch (field.kind) {
       case ValueKind::Nothing:
         break;
+      case ValueKind::Object:
+        (*place)[member] = nlohmann::ordered_json::object();
+        break;
       case ValueKind::Boolean:
-        values[field.name] = any;
+        (*place)[member] = !texts.empty();
         break;
       case ValueKind::List:
-        if (any) values[field.name] = found->second;
+        if (!texts.empty()) {
+          nlohmann::ordered_json list = nlohmann::ordered_json::array();
+          for (const std::string& text : texts) list.push_back(text.empty() ? nlohmann::ordered_json(text) : Scalar(text, field.item));
+          (*place)[member] = std::move(list);
+        }
         break;
       case ValueKind::Number:
-        if (any && !found->second.front().empty()) values[field.name] = NumberValue(found->second.front());
-        break;
       case ValueKind::Text:
-        if (any && !found->second.front().empty()) values[field.name] = found->second.front();
+      case ValueKind::Truth:
+        if (!texts.empty())
+          if (auto value = Scalar(texts.front(), field.kind); !value.is_null()) (*place)[member] = std::move(value);
         break;
     }
   }

@@ -1,6 +1,7 @@
-// The values of a form whose fields the program knows (--field), each as its
-// type says: the "values" object of the JSON result. What the form sent is
-// read by name; the field's kind says what JSON value it becomes.
+// The values of a form whose fields the program knows (--field, --schema),
+// each as its type says: the "values" object of the JSON result. What the
+// form sent is read by name; the field's kind says what JSON value it
+// becomes, and its path where it goes (a schema's nested objects).
 #pragma once
 
 #include <string>
@@ -16,13 +17,17 @@ enum class ValueKind {
   Text,     // a string; absent when empty
   Number,   // a number (an integer when it is one); absent when empty
   Boolean,  // true when the field was sent at all (a check box)
-  List,     // every value sent under the name, in order; absent when none
+  Truth,    // "true" or "false" sent: true or false; absent when empty
+  List,     // every value sent under the name, in order, each as `item` says; absent when none
+  Object,   // a group of values: an object, which its members fill in
   Nothing,  // shown only: never in the values
 };
 
 struct ExpectedValue {
-  std::string name;
+  std::string name;  // what the form sends it as
   ValueKind kind = ValueKind::Text;
+  ValueKind item = ValueKind::Text;  // a list's values: Text, Number or Truth
+  std::vector<std::string> path = {};  // where it goes in the values: the name when empty
 };
 
 // An object with one member for each expected value, in their order, from

@@ -1,0 +1,143 @@
+#include "cli/schema_document.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "cli/options.h"
+#include "cli/translation.h"
+
+namespace formsnare {
+
+namespace {
+
+constexpr std::array<std::string_view, 30> Keywords{
+    "type",         "properties", "required",         "title",            "description", "default",  "examples",
+    "readOnly",     "writeOnly",  "const",            "enum",             "oneOf",       "items",    "minLength",
+    "maxLength",    "pattern",    "format",           "minimum",          "maximum",     "exclusiveMinimum",
+    "exclusiveMaximum", "multipleOf", "minItems",     "maxItems",         "uniqueItems", "$schema",  "$id",
+    "$comment",     "$defs",      "$ref"};
+
+// Keywords that only describe: beside a "$ref" they take the place of the
+// target's. Any other keyword beside it adds a check, which must not
+// contradict the target's.
+constexpr std::array<std::string_view, 7> Annotations{"title",    "description", "default", "examples",
+                                                      "readOnly", "writeOnly",   "$comment"};
+
+bool Among(std::string_view word, const auto& words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// A member's place in a JSON pointer: "~" and "/" escaped.
+std::string PointerPart(const std::string& key) {
+  std::string part;
+  for (char c : key) {
+    if (c == '~')
+      part += "~0";
+    else if (c == '/')
+      part += "~1";
+    else
+      part += c;
+  }
+  return part;
+}
+
+std::string Member(const std::string& where, const std::string& key) { return where + "/" + PointerPart(key); }
+
+void RequireObject(const JsonDocument& schema, const std::string& where) {
+  if (!schema.is_object()) SchemaDocument::Fail(_("a schema must be a JSON object"), where);
+}
+
+// Every keyword of every subschema, before anything is built from them.
+void CheckKeywords(const JsonDocument& schema, const std::string& where) {
+  RequireObject(schema, where);
+  for (const auto& [key, value] : schema.items()) {
+    if (!Among(key, Keywords)) SchemaDocument::Fail(Printf(_("unknown keyword \"%s\""), key.c_str()), where);
+    const std::string at = Member(where, key);
+    if (key == "properties" || key == "$defs") {
+      if (!value.is_object()) SchemaDocument::Fail(Printf(_("%s must be an object"), key.c_str()), at);
+      for (const auto& [name, member] : value.items()) CheckKeywords(member, Member(at, name));
+    } else if (key == "items") {
+      CheckKeywords(value, at);
+    } else if (key == "oneOf") {
+      if (!value.is_array() || value.empty()) SchemaDocument::Fail(_("oneOf must be a list of choices"), at);
+      for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
+    }
+  }
+}
+
+// "#/$defs/a%20b" as a JSON pointer: the fragment's percent escapes undone.
+std::string Unescaped(const std::string& fragment) {
+  std::string out;
+  for (size_t i = 0; i < fragment.size(); ++i) {
+    if (fragment[i] == '%' && i + 2 < fragment.size() && std::isxdigit(static_cast<unsigned char>(fragment[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(fragment[i + 2]))) {
+      out += static_cast<char>(std::stoi(fragment.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += fragment[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+JsonDocument ReadJsonDocument(const std::string& text, const std::string& option) {
+  try {
+    return JsonDocument::parse(text);
+  } catch (const JsonDocument::parse_error& error) {
+    // The library's message starts with its own tag: the rest names the
+    // place ("parse error at line 3, column 5: ...").
+    std::string what = error.what();
+    if (const size_t tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos)
+      what.erase(0, tag + 2);
+    throw UsageError(Printf(_("%s: not valid JSON: %s"), option.c_str(), what.c_str()));
+  }
+}
+
+SchemaDocument::SchemaDocument(JsonDocument root) : root_(std::move(root)) { CheckKeywords(root_, "#"); }
+
+void SchemaDocument::Fail(const std::string& what, const std::string& where) {
+  throw UsageError(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
+}
+
+JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::string& where) const {
+  JsonDocument merged = schema;
+  std::vector<std::string> followed;
+  while (merged.contains("$ref")) {
+    const JsonDocument reference = merged["$ref"];
+    if (!reference.is_string()) Fail(_("$ref must be a text"), where);
+    const std::string target = reference.get<std::string>();
+    if (std::find(followed.begin(), followed.end(), target) != followed.end())
+      Fail(Printf(_("$ref \"%s\" leads back to itself"), target.c_str()), where);
+    followed.push_back(target);
+    const JsonDocument* found = nullptr;
+    if (target.starts_with("#")) {
+      try {
+        const JsonDocument::json_pointer pointer(Unescaped(target.substr(1)));
+        if (root_.contains(pointer)) found = &root_.at(pointer);
+      } catch (const nlohmann::json::exception&) {
+      }
+    }
+    if (!found || !found->is_object())
+      Fail(Printf(_("$ref \"%s\" does not resolve (only references within the document do)"), target.c_str()), where);
+    JsonDocument next = *found;
+    for (const auto& [key, value] : merged.items()) {
+      if (key == "$ref") continue;
+      if (next.contains(key) && next[key] != value && !Among(key, Annotations))
+        Fail(Printf(_("%s beside $ref \"%s\" contradicts the one it refers to"), key.c_str(), target.c_str()), where);
+      next[key] = value;
+    }
+    merged = std::move(next);
+  }
+  return merged;
+}
+
+std::string FormText(const JsonDocument& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump();
+}
+
+}  // namespace formsnare

@@ -1,0 +1,449 @@
+#include "cli/schema_fields.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string_view>
+
+#include <glib.h>
+
+#include "cli/options.h"
+#include "cli/schema_document.h"
+#include "cli/translation.h"
+
+namespace formsnare {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> UiKeywords{"ui:widget",      "ui:order",     "ui:help",
+                                                     "ui:placeholder", "ui:autofocus", "ui:title"};
+
+[[noreturn]] void UiFail(const std::string& what, const std::string& where) {
+  throw UsageError(Printf(_("--ui-schema: %s at %s"), what.c_str(), where.c_str()));
+}
+
+std::string Member(const std::string& where, const std::string& key) {
+  std::string part;
+  for (char c : key) part += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+  return where + "/" + part;
+}
+
+std::optional<std::string> TextOf(const JsonDocument& object, const char* key, const std::string& where,
+                                  void (*fail)(const std::string&, const std::string&)) {
+  if (!object.is_object() || !object.contains(key)) return std::nullopt;
+  const JsonDocument& value = object[key];
+  if (!value.is_string()) fail(Printf(_("%s must be a text"), key), Member(where, key));
+  return value.get<std::string>();
+}
+
+std::optional<std::string> SchemaText(const JsonDocument& schema, const char* key, const std::string& where) {
+  return TextOf(schema, key, where, SchemaDocument::Fail);
+}
+
+std::optional<std::string> UiText(const JsonDocument& ui, const char* key, const std::string& where) {
+  return TextOf(ui, key, where, UiFail);
+}
+
+bool SchemaFlag(const JsonDocument& schema, const char* key, const std::string& where) {
+  if (!schema.contains(key)) return false;
+  if (!schema[key].is_boolean()) SchemaDocument::Fail(Printf(_("%s must be true or false"), key), Member(where, key));
+  return schema[key].get<bool>();
+}
+
+// A number keyword's value as the page compares it ("1.5", "1e+308").
+std::optional<std::string> SchemaNumber(const JsonDocument& schema, const char* key, const std::string& where) {
+  if (!schema.contains(key)) return std::nullopt;
+  const JsonDocument& value = schema[key];
+  if (!value.is_number()) SchemaDocument::Fail(Printf(_("%s must be a number"), key), Member(where, key));
+  return value.dump();
+}
+
+// minLength, minItems and the like: a whole number, 0 or more (2.0 is one).
+std::optional<std::string> SchemaCount(const JsonDocument& schema, const char* key, const std::string& where) {
+  if (!schema.contains(key)) return std::nullopt;
+  const JsonDocument& value = schema[key];
+  const double number = value.is_number() ? value.get<double>() : -1;
+  if (!value.is_number() || number < 0 || number != static_cast<double>(static_cast<int64_t>(number)))
+    SchemaDocument::Fail(Printf(_("%s must be a whole number, 0 or more"), key), Member(where, key));
+  return std::to_string(static_cast<int64_t>(number));
+}
+
+// The JSON type of a choice's value, as "values" gives it back.
+ValueShape ShapeOf(const JsonDocument& value) {
+  if (value.is_number()) return ValueShape::Number;
+  if (value.is_boolean()) return ValueShape::Boolean;
+  return ValueShape::Text;
+}
+
+struct Choices {
+  std::vector<FieldChoice> list;
+  ValueShape shape = ValueShape::Text;
+  std::optional<std::string> only;  // a "const": the one value there is
+};
+
+// The values a schema allows, from "const", "enum" or "oneOf" ({const,
+// title}: a label other than the value); none when it allows any.
+std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& where) {
+  std::vector<std::pair<JsonDocument, std::optional<std::string>>> values;
+  if (schema.contains("const")) values.emplace_back(schema["const"], std::nullopt);
+  if (schema.contains("enum")) {
+    const JsonDocument& list = schema["enum"];
+    if (!list.is_array() || list.empty())
+      SchemaDocument::Fail(_("enum must be a list of values"), Member(where, "enum"));
+    for (const JsonDocument& value : list) values.emplace_back(value, std::nullopt);
+  }
+  if (schema.contains("oneOf")) {
+    const std::string at = Member(where, "oneOf");
+    for (size_t i = 0; i < schema["oneOf"].size(); ++i) {
+      const JsonDocument& choice = schema["oneOf"][i];
+      const std::string choiceAt = Member(at, std::to_string(i));
+      for (const auto& [key, unused] : choice.items())
+        if (key != "const" && key != "title" && key != "$comment")
+          SchemaDocument::Fail(Printf(_("a choice in oneOf takes const and title, not %s"), key.c_str()), choiceAt);
+      if (!choice.contains("const")) SchemaDocument::Fail(_("a choice in oneOf needs its const"), choiceAt);
+      values.emplace_back(choice["const"], SchemaText(choice, "title", choiceAt));
+    }
+  }
+  if (values.empty()) return std::nullopt;
+  if (schema.contains("const") && (schema.contains("enum") || schema.contains("oneOf")))
+    SchemaDocument::Fail(_("const is the one value there is: give it without enum or oneOf"), where);
+  if (schema.contains("enum") && schema.contains("oneOf"))
+    SchemaDocument::Fail(_("give the choices as enum or as oneOf, not both"), where);
+  Choices choices;
+  choices.shape = ShapeOf(values.front().first);
+  for (const auto& [value, label] : values) {
+    if (!(value.is_string() || value.is_number() || value.is_boolean()) || ShapeOf(value) != choices.shape)
+      SchemaDocument::Fail(_("the choices must be all texts, all numbers or all true/false"), where);
+    const std::string text = FormText(value);
+    choices.list.push_back({text, label.value_or(text)});
+  }
+  if (schema.contains("const")) choices.only = FormText(schema["const"]);
+  return choices;
+}
+
+// The schema's JSON type: given, or read from what it holds.
+std::string TypeOf(const JsonDocument& schema, const std::string& where) {
+  if (schema.contains("type")) {
+    const JsonDocument& type = schema["type"];
+    static constexpr std::array<std::string_view, 6> Known{"string", "number", "integer", "boolean", "object", "array"};
+    if (!type.is_string() || std::find(Known.begin(), Known.end(), type.get<std::string>()) == Known.end())
+      SchemaDocument::Fail(
+          Printf(_("type %s is not one a form asks for (string, number, integer, boolean, object, array)"),
+                 type.dump().c_str()),
+          Member(where, "type"));
+    return type.get<std::string>();
+  }
+  if (schema.contains("properties")) return "object";
+  if (schema.contains("items")) return "array";
+  if (auto choices = ChoicesOf(schema, where)) {
+    if (choices->shape == ValueShape::Number) return "number";
+    if (choices->shape == ValueShape::Boolean) return "boolean";
+  }
+  return "string";
+}
+
+// A ui-schema's part for one field or object: its keys checked, the
+// properties it names checked against the schema's.
+void CheckUi(const JsonDocument& ui, const std::string& where, const JsonDocument* properties) {
+  if (ui.is_null()) return;
+  if (!ui.is_object()) UiFail(_("a ui-schema entry must be a JSON object"), where);
+  for (const auto& [key, value] : ui.items()) {
+    if (key.starts_with("ui:")) {
+      if (std::find(UiKeywords.begin(), UiKeywords.end(), key) == UiKeywords.end())
+        UiFail(Printf(_("unknown keyword \"%s\""), key.c_str()), where);
+    } else if (!properties || !properties->contains(key)) {
+      UiFail(Printf(_("\"%s\" is no property of the schema"), key.c_str()), where);
+    }
+  }
+}
+
+JsonDocument UiOf(const JsonDocument& ui, const std::string& name) {
+  return ui.is_object() && ui.contains(name) ? ui[name] : JsonDocument();
+}
+
+class FormBuilder {
+ public:
+  explicit FormBuilder(const SchemaDocument& schema) : schema_(schema) {}
+
+  // An object's properties as fields, in the order of the schema or of
+  // ui:order.
+  std::vector<Field> Properties(const JsonDocument& object, const std::string& where, const JsonDocument& ui,
+                                const std::string& uiWhere, const Field* parent) {
+    static const JsonDocument None = JsonDocument::object();
+    const JsonDocument& properties = object.contains("properties") ? object["properties"] : None;
+    CheckUi(ui, uiWhere, &properties);
+    std::set<std::string> required;
+    if (object.contains("required")) {
+      const JsonDocument& list = object["required"];
+      const std::string at = Member(where, "required");
+      if (!list.is_array()) SchemaDocument::Fail(_("required must be a list of property names"), at);
+      for (const JsonDocument& name : list) {
+        if (!name.is_string() || !properties.contains(name.get<std::string>()))
+          SchemaDocument::Fail(Printf(_("required names %s, which is no property"), name.dump().c_str()), at);
+        required.insert(name.get<std::string>());
+      }
+    }
+    std::vector<Field> fields;
+    for (const std::string& name : Order(properties, ui, uiWhere))
+      fields.push_back(PropertyField(name, properties[name], Member(Member(where, "properties"), name),
+                                     UiOf(ui, name), Member(uiWhere, name), required.contains(name), parent));
+    return fields;
+  }
+
+ private:
+  std::vector<std::string> Order(const JsonDocument& properties, const JsonDocument& ui, const std::string& uiWhere) {
+    std::vector<std::string> names;
+    for (const auto& [name, unused] : properties.items()) names.push_back(name);
+    if (!ui.is_object() || !ui.contains("ui:order")) return names;
+    const JsonDocument& order = ui["ui:order"];
+    const std::string at = Member(uiWhere, "ui:order");
+    if (!order.is_array()) UiFail(_("ui:order must be a list of property names"), at);
+    std::vector<std::string> listed;
+    for (const JsonDocument& name : order) {
+      if (!name.is_string() || (name != "*" && !properties.contains(name.get<std::string>())))
+        UiFail(Printf(_("ui:order names %s, which is no property"), name.dump().c_str()), at);
+      if (std::find(listed.begin(), listed.end(), name.get<std::string>()) != listed.end())
+        UiFail(Printf(_("ui:order names %s twice"), name.dump().c_str()), at);
+      listed.push_back(name.get<std::string>());
+    }
+    // "*" stands for the properties not named, in the schema's order.
+    std::vector<std::string> rest;
+    for (const std::string& name : names)
+      if (std::find(listed.begin(), listed.end(), name) == listed.end()) rest.push_back(name);
+    const auto star = std::find(listed.begin(), listed.end(), "*");
+    if (star == listed.end()) {
+      if (!rest.empty()) UiFail(Printf(_("ui:order leaves out \"%s\" (add it, or \"*\")"), rest.front().c_str()), at);
+      return listed;
+    }
+    const auto place = listed.erase(star);
+    listed.insert(place, rest.begin(), rest.end());
+    return listed;
+  }
+
+  Field PropertyField(const std::string& key, const JsonDocument& given, const std::string& where,
+                      const JsonDocument& ui, const std::string& uiWhere, bool required, const Field* parent) {
+    const JsonDocument schema = schema_.Resolved(given, where);
+    Field field;
+    field.name = parent ? parent->name + "." + key : key;
+    field.path = parent ? parent->path : std::vector<std::string>();
+    field.path.push_back(key);
+    NameOnce(field.name, where);
+    field.label = UiText(ui, "ui:title", uiWhere);
+    if (!field.label) field.label = SchemaText(schema, "title", where);
+    if (!field.label) field.label = key;
+    const auto description = SchemaText(schema, "description", where);
+    const auto help = UiText(ui, "ui:help", uiWhere);
+    if (description && help)
+      field.hint = *description + " " + *help;
+    else
+      field.hint = description ? description : help;
+    field.placeholder = UiText(ui, "ui:placeholder", uiWhere);
+    if (!field.placeholder && schema.contains("examples")) {
+      const JsonDocument& examples = schema["examples"];
+      if (!examples.is_array()) SchemaDocument::Fail(_("examples must be a list"), Member(where, "examples"));
+      if (!examples.empty()) field.placeholder = FormText(examples.front());
+    }
+    if (ui.is_object() && ui.contains("ui:autofocus")) {
+      if (!ui["ui:autofocus"].is_boolean()) UiFail(_("ui:autofocus must be true or false"), uiWhere);
+      field.autofocus = ui["ui:autofocus"].get<bool>();
+    }
+    field.readOnly = SchemaFlag(schema, "readOnly", where);
+    field.required = required;
+    const std::string type = TypeOf(schema, where);
+    const auto widget = UiText(ui, "ui:widget", uiWhere);
+
+    if (type == "object") {
+      if (widget) WidgetDoesNotFit(*widget, type, uiWhere);
+      field.type = FieldType::Group;
+      field.required = false;
+      field.members = Properties(schema, where, ui, uiWhere, &field);
+      return field;
+    }
+    CheckUi(ui, uiWhere, nullptr);
+    if (type == "array") return ArrayField(std::move(field), schema, where, widget, uiWhere);
+
+    field.shape = type == "boolean" ? ValueShape::Boolean : type == "string" ? ValueShape::Text : ValueShape::Number;
+    if (schema.contains("default")) field.values = {FormText(schema["default"])};
+    if (auto choices = ChoicesOf(schema, where)) {
+      ChoiceField(field, *choices, widget, type, uiWhere);
+    } else if (type == "string") {
+      StringField(field, schema, where);
+    } else if (type == "boolean") {
+      // A check box always gives true or false: there is nothing to require.
+      field.type = FieldType::Checkbox;
+      field.required = false;
+      field.values = field.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
+                                                                       : std::vector<std::string>();
+    } else {
+      NumberField(field, schema, where, type == "integer");
+    }
+    if (widget) ApplyWidget(field, *widget, type, uiWhere);
+    return field;
+  }
+
+  void StringField(Field& field, const JsonDocument& schema, const std::string& where) {
+    field.type = SchemaFlag(schema, "writeOnly", where) ? FieldType::Password : FieldType::Text;
+    field.minLength = SchemaCount(schema, "minLength", where);
+    field.maxLength = SchemaCount(schema, "maxLength", where);
+    field.searchPattern = SchemaText(schema, "pattern", where);
+    if (field.searchPattern && !g_utf8_validate(field.searchPattern->data(), -1, nullptr))
+      SchemaDocument::Fail(_("pattern is not valid UTF-8"), where);
+    if (const auto format = SchemaText(schema, "format", where)) {
+      static constexpr std::array<std::pair<std::string_view, FieldType>, 5> Formats{{{"email", FieldType::Email},
+                                                                                      {"uri", FieldType::Url},
+                                                                                      {"date", FieldType::Date},
+                                                                                      {"time", FieldType::Time},
+                                                                                      {"date-time", FieldType::DateTime}}};
+      const auto known = std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == *format; });
+      if (known == Formats.end())
+        SchemaDocument::Fail(
+            Printf(_("format \"%s\" is not one a form checks (email, uri, date, time, date-time)"), format->c_str()),
+            Member(where, "format"));
+      field.type = known->second;
+      // A time in JSON Schema carries its offset from UTC; the control shows
+      // the local time, and the offset is added when the form is sent.
+      if (field.type == FieldType::Time || field.type == FieldType::DateTime) {
+        field.withZone = true;
+        if (!field.values.empty()) field.values.front() = WithoutZone(field.values.front());
+        field.step = "any";  // seconds are fine
+      }
+    }
+  }
+
+  // "2026-12-18T09:30:00+01:00" as the control shows it: the local time.
+  static std::string WithoutZone(const std::string& time) {
+    const size_t at = time.find_first_of("Zz+-", time.find(':'));
+    return time.substr(0, at);
+  }
+
+  void NumberField(Field& field, const JsonDocument& schema, const std::string& where, bool integer) {
+    field.type = integer ? FieldType::Integer : FieldType::Number;
+    // The schema's checks are the page's own: HTML's step would count from
+    // the minimum, and a schema's integer takes 1.0.
+    field.step = "any";
+    field.whole = integer;
+    field.min = SchemaNumber(schema, "minimum", where);
+    field.max = SchemaNumber(schema, "maximum", where);
+    field.exclusiveMin = SchemaNumber(schema, "exclusiveMinimum", where);
+    field.exclusiveMax = SchemaNumber(schema, "exclusiveMaximum", where);
+    field.multipleOf = SchemaNumber(schema, "multipleOf", where);
+    if (field.multipleOf && schema["multipleOf"].get<double>() <= 0)
+      SchemaDocument::Fail(_("multipleOf must be greater than 0"), Member(where, "multipleOf"));
+  }
+
+  void ChoiceField(Field& field, const Choices& choices, const std::optional<std::string>& widget,
+                   const std::string& type, const std::string& uiWhere) {
+    field.type = widget && *widget == "radio" ? FieldType::Radio : FieldType::Select;
+    field.shape = choices.shape;
+    field.choices = choices.list;
+    if (choices.only && field.values.empty()) field.values = {*choices.only};
+    // An optional choice can be left unmade: an empty entry, which the
+    // values leave out.
+    if (field.type == FieldType::Select && !field.required) field.choices.insert(field.choices.begin(), {"", ""});
+    if (widget && *widget != "radio" && *widget != "select" && *widget != "hidden")
+      WidgetDoesNotFit(*widget, type, uiWhere);
+  }
+
+  Field ArrayField(Field field, const JsonDocument& schema, const std::string& where,
+                   const std::optional<std::string>& widget, const std::string& uiWhere) {
+    const std::string itemsWhere = Member(where, "items");
+    const JsonDocument items = schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
+    const auto choices = items.is_null() ? std::nullopt : ChoicesOf(items, itemsWhere);
+    if (choices) {
+      field.type = widget && *widget == "select" ? FieldType::Select : FieldType::Checks;
+      field.multiple = field.type == FieldType::Select;
+      field.choices = choices->list;
+      field.shape = choices->shape;
+      if (widget && *widget != "select" && *widget != "checkboxes") WidgetDoesNotFit(*widget, "array", uiWhere);
+    } else if (widget && *widget == "files" && !items.is_null() && TypeOf(items, itemsWhere) == "string") {
+      field.type = FieldType::Files;
+      field.shape = ValueShape::Text;
+    } else {
+      SchemaDocument::Fail(_("an array is a list of choices (items with enum or oneOf), or of files (ui:widget "
+                             "\"files\")"),
+                           where);
+    }
+    if (schema.contains("default")) {
+      if (!schema["default"].is_array()) SchemaDocument::Fail(_("default must be a list"), Member(where, "default"));
+      for (const JsonDocument& value : schema["default"]) field.values.push_back(FormText(value));
+    }
+    field.minItems = SchemaCount(schema, "minItems", where);
+    field.maxItems = SchemaCount(schema, "maxItems", where);
+    SchemaFlag(schema, "uniqueItems", where);  // choices are each made once
+    return field;
+  }
+
+  static void ApplyWidget(Field& field, const std::string& widget, const std::string& type,
+                          const std::string& uiWhere) {
+    const bool text = type == "string" && (field.type == FieldType::Text || field.type == FieldType::Password);
+    if (widget == "hidden") {
+      field.type = FieldType::Hidden;
+      if (field.shape == ValueShape::Boolean)
+        field.values = {field.values == std::vector<std::string>{"on"} ? "true" : "false"};
+    } else if (widget == "textarea" && text) {
+      field.type = FieldType::Textarea;
+    } else if (widget == "password" && text) {
+      field.type = FieldType::Password;
+    } else if ((widget == "file" || widget == "folder") && text) {
+      field.type = widget == "file" ? FieldType::File : FieldType::Folder;
+    } else if (widget == "range" && (field.type == FieldType::Number || field.type == FieldType::Integer)) {
+      field.type = FieldType::Range;
+      field.step = field.multipleOf ? field.multipleOf : field.whole ? std::optional<std::string>("1") : "any";
+    } else if (!((widget == "select" || widget == "radio") &&
+                 (field.type == FieldType::Select || field.type == FieldType::Radio))) {
+      WidgetDoesNotFit(widget, type, uiWhere);
+    }
+  }
+
+  [[noreturn]] static void WidgetDoesNotFit(const std::string& widget, const std::string& type,
+                                            const std::string& uiWhere) {
+    UiFail(Printf(_("ui:widget \"%s\" does not fit a property of type %s"), widget.c_str(), type.c_str()),
+           Member(uiWhere, "ui:widget"));
+  }
+
+  // The form sends each field by its name: two fields of one name, an
+  // empty one (never sent) or the Cancel button's would be lost.
+  void NameOnce(const std::string& name, const std::string& where) {
+    if (name.empty() || name.find("..") != std::string::npos || name.back() == '.' ||
+        g_ascii_strcasecmp(name.c_str(), "_ACTION_") == 0)
+      SchemaDocument::Fail(Printf(_("the property name \"%s\" cannot be sent by a form"), name.c_str()), where);
+    if (!names_.insert(name).second)
+      SchemaDocument::Fail(Printf(_("two fields would be sent as \"%s\""), name.c_str()), where);
+  }
+
+  const SchemaDocument& schema_;
+  std::set<std::string> names_;
+};
+
+}  // namespace
+
+SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std::string>& uiSchemaText) {
+  const SchemaDocument schema(ReadJsonDocument(schemaText, "--schema"));
+  const JsonDocument ui = uiSchemaText ? ReadJsonDocument(*uiSchemaText, "--ui-schema") : JsonDocument();
+  const JsonDocument root = schema.Resolved(schema.Root(), "#");
+  if (TypeOf(root, "#") != "object") SchemaDocument::Fail(_("the form's schema must be an object"), "#");
+  if (ui.is_object())
+    for (const char* key : {"ui:widget", "ui:placeholder", "ui:autofocus"})
+      if (ui.contains(key)) UiFail(Printf(_("%s does not apply to the form as a whole"), key), "#");
+
+  SchemaForm form;
+  form.title = UiText(ui, "ui:title", "#");
+  if (!form.title) form.title = SchemaText(root, "title", "#");
+  // What the schema says of the form as a whole comes first, as text.
+  const auto description = SchemaText(root, "description", "#");
+  const auto help = UiText(ui, "ui:help", "#");
+  for (const auto& text : {description, help}) {
+    if (!text) continue;
+    Field intro;
+    intro.type = FieldType::Label;
+    intro.label = *text;
+    form.fields.push_back(std::move(intro));
+  }
+  FormBuilder builder(schema);
+  std::vector<Field> fields = builder.Properties(root, "#", ui, "#", nullptr);
+  if (fields.empty()) SchemaDocument::Fail(_("the schema has no properties to ask for"), "#");
+  std::move(fields.begin(), fields.end(), std::back_inserter(form.fields));
+  return form;
+}
+
+}  // namespace formsnare

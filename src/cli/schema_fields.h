@@ -1,0 +1,26 @@
+// The form's fields as a JSON Schema describes them (--schema), laid out as
+// a ui-schema in react-jsonschema-form's words asks (--ui-schema): each
+// property a field in order, a nested object a group, the schema's checks
+// on each field. Every rule about what a schema or ui-schema keyword means
+// for the form lives here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form/field.h"
+
+namespace formsnare {
+
+struct SchemaForm {
+  std::optional<std::string> title;  // the schema's own
+  std::vector<Field> fields;
+};
+
+// The texts of the two documents. Raises UsageError for a document that is
+// not valid JSON, a keyword the program does not understand, a reference
+// that does not resolve or a value a keyword cannot take, naming where.
+SchemaForm ReadSchemaForm(const std::string& schema, const std::optional<std::string>& uiSchema);
+
+}  // namespace formsnare
