@@ -81,7 +81,8 @@ Field With(Field field, void (*change)(Field&)) {
 class FieldMarkup : public testing::TestWithParam<MarkupCase> {};
 
 TEST_P(FieldMarkup, SaysWhatTheFieldIs) {
-  const std::string page = BuildFormPage({GetParam().field}, FormTexts{"T"});
+  const std::string whole = BuildFormPage({GetParam().field}, FormTexts{"T"});
+  const std::string page = whole.substr(0, whole.find("<script>"));  // the markup, not the script's words
   for (const std::string& part : GetParam().present) EXPECT_NE(page.find(part), std::string::npos) << part;
   for (const std::string& part : GetParam().absent) EXPECT_EQ(page.find(part), std::string::npos) << part;
 }

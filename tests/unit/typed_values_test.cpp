@@ -58,8 +58,22 @@ TEST(TypedValuesTest, FieldTypesGiveTheirKinds) {
                                        "--field=f:file", "--field=d:date", "--field=l:label", "--field=h:hidden"});
   std::string kinds;
   for (const ExpectedValue& value : ExpectedValues(options.fields))
-    kinds += value.name + "=" + "TNBLX"[static_cast<int>(value.kind)] + " ";
+    kinds += value.name + "=" + "TNBbLOX"[static_cast<int>(value.kind)] + " ";
   EXPECT_EQ(kinds, "t=T n=N i=N r=N c=B g=L s=T m=L fs=L f=T d=T l=X h=T ");
+}
+
+// A schema's form: nested objects at their path (there even when none of
+// their members was given), choices among numbers or true/false as those.
+TEST(TypedValuesTest, SchemaValuesAtTheirPaths) {
+  const std::vector<ExpectedValue> expected = {{"home", ValueKind::Object, ValueKind::Text, {"home"}},
+                                               {"home.path", ValueKind::Text, ValueKind::Text, {"home", "path"}},
+                                               {"home.size", ValueKind::Number, ValueKind::Text, {"home", "size"}},
+                                               {"a.b", ValueKind::Truth, ValueKind::Text, {"a.b"}},
+                                               {"nums", ValueKind::List, ValueKind::Number, {"nums"}},
+                                               {"empty", ValueKind::Object, ValueKind::Text, {"empty"}},
+                                               {"yes", ValueKind::Truth}};
+  EXPECT_EQ(TypedValues(Sent("home.path=%2Fh&home.size=&a.b=false&nums=1&nums=2.5&yes=maybe"), expected).dump(),
+            R"({"home":{"path":"/h"},"a.b":false,"nums":[1,2.5],"empty":{},"yes":"maybe"})");
 }
 
 // The document gains "values" for a submission only, after "fields".

@@ -1,0 +1,169 @@
+// A form from a JSON Schema and a ui-schema: the fields the schema's
+// properties become, the checks each carries, and every document the program
+// cannot build a whole form from refused with a line that says what and where.
+#include <gtest/gtest.h>
+
+#include "cli/field_values.h"
+#include "cli/options.h"
+#include "cli/schema_fields.h"
+
+namespace formsnare {
+
+namespace {
+
+std::string Describe(const std::vector<Field>& fields) {
+  std::string out;
+  for (const Field& field : fields) {
+    out += field.name + ":" + (field.type == FieldType::Group ? "group" : std::string(FieldTypeName(field.type)));
+    if (field.required) out += " required";
+    out += "\n";
+    if (!field.members.empty()) out += Describe(field.members);
+  }
+  return out;
+}
+
+TEST(SchemaFormTest, PropertiesBecomeFieldsInOrder) {
+  const SchemaForm form = ReadSchemaForm(R"({
+    "$schema": "https://json-schema.org/draft/2020-12/schema", "title": "Account", "description": "Who",
+    "type": "object", "required": ["login", "size"],
+    "properties": {
+      "login": {"type": "string", "pattern": "^[a-z]+$", "minLength": 2, "writeOnly": false},
+      "pin": {"type": "string", "writeOnly": true},
+      "mail": {"type": "string", "format": "email"},
+      "when": {"type": "string", "format": "date-time", "default": "2026-12-18T09:30:00+01:00"},
+      "size": {"oneOf": [{"const": 1, "title": "Small"}, {"const": 2, "title": "Large"}]},
+      "age": {"type": "integer", "minimum": 0, "exclusiveMaximum": 150},
+      "ok": {"type": "boolean", "default": true},
+      "tags": {"type": "array", "items": {"enum": ["a", "b"]}, "maxItems": 1},
+      "home": {"$ref": "#/$defs/place", "title": "Home"}
+    },
+    "$defs": {"place": {"type": "object", "properties": {"path": {"type": "string"}}, "required": ["path"]}}
+  })",
+                                         R"({"ui:order": ["size", "*"], "pin": {"ui:widget": "password"},
+                                             "home": {"path": {"ui:widget": "folder"}}})");
+  EXPECT_EQ(form.title, "Account");
+  EXPECT_EQ(Describe(form.fields),
+            ":label\nsize:select required\nlogin:text required\npin:password\nmail:email\nwhen:datetime\nage:integer\n"
+            "ok:checkbox\ntags:checks\nhome:group\nhome.path:folder required\n");
+  const Field& size = form.fields[1];
+  ASSERT_EQ(size.choices.size(), 2u);  // required: no empty choice
+  EXPECT_EQ(size.choices[0].value, "1");
+  EXPECT_EQ(size.choices[0].label, "Small");
+  const Field& login = form.fields[2];
+  EXPECT_EQ(login.searchPattern, "^[a-z]+$");
+  EXPECT_FALSE(login.pattern);  // HTML's would be anchored
+  EXPECT_EQ(login.minLength, "2");
+  const Field& when = form.fields[5];
+  EXPECT_TRUE(when.withZone);
+  EXPECT_EQ(when.values, std::vector<std::string>{"2026-12-18T09:30:00"});
+  const Field& age = form.fields[6];
+  EXPECT_TRUE(age.whole);
+  EXPECT_EQ(age.step, "any");
+  EXPECT_EQ(age.min, "0");
+  EXPECT_EQ(age.exclusiveMax, "150");
+  EXPECT_EQ(form.fields[7].values, std::vector<std::string>{"on"});
+  EXPECT_EQ(form.fields[8].maxItems, "1");
+  EXPECT_EQ(form.fields[9].label, "Home");  // the title beside $ref
+  EXPECT_EQ(form.fields[9].members[0].path, (std::vector<std::string>{"home", "path"}));
+
+  std::string kinds;
+  for (const ExpectedValue& value : ExpectedValues(form.fields))
+    kinds += value.name + "=" + "TNBbLOX"[static_cast<int>(value.kind)] + " ";
+  EXPECT_EQ(kinds, "=X size=N login=T pin=T mail=T when=T age=N ok=B tags=L home=O home.path=T ");
+}
+
+TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
+  const SchemaForm form =
+      ReadSchemaForm(R"({"properties": {"c": {"enum": [true, false]}, "r": {"enum": ["x", "y"]}}})",
+                     R"({"r": {"ui:widget": "radio"}})");
+  ASSERT_EQ(form.fields.size(), 2u);
+  EXPECT_EQ(form.fields[0].choices.front().value, "");
+  EXPECT_EQ(form.fields[0].shape, ValueShape::Boolean);
+  EXPECT_EQ(form.fields[1].type, FieldType::Radio);
+  EXPECT_EQ(form.fields[1].choices.size(), 2u);  // no radio button for nothing
+}
+
+struct BadSchema {
+  const char* name;
+  const char* schema;
+  const char* ui;  // nullptr: none
+  const char* message;
+};
+
+class BadSchemaTest : public testing::TestWithParam<BadSchema> {};
+
+TEST_P(BadSchemaTest, IsAUsageErrorNamingWhatAndWhere) {
+  const BadSchema& bad = GetParam();
+  try {
+    ReadSchemaForm(bad.schema, bad.ui ? std::optional<std::string>(bad.ui) : std::nullopt);
+    FAIL() << "no error";
+  } catch (const UsageError& error) {
+    EXPECT_EQ(std::string(error.what()), bad.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSchemaTest,
+    testing::Values(
+        BadSchema{"broken_json", "{\"properties\": {\n\"a\": }", nullptr,
+                  "--schema: not valid JSON: parse error at line 2, column 6: syntax error while parsing value - "
+                  "unexpected '}'; expected '[', '{', or a literal"},
+        BadSchema{"broken_ui_json", R"({"properties": {"a": {}}})", "[", 
+                  "--ui-schema: not valid JSON: parse error at line 1, column 2: syntax error while parsing value - "
+                  "unexpected end of input; expected '[', '{', or a literal"},
+        BadSchema{"unknown_keyword", R"({"properties": {"a": {"type": "string", "minLenght": 2}}})", nullptr,
+                  "--schema: unknown keyword \"minLenght\" at #/properties/a"},
+        BadSchema{"unknown_keyword_in_defs", R"({"properties": {"a": {}}, "$defs": {"x": {"if": {}}}})", nullptr,
+                  "--schema: unknown keyword \"if\" at #/$defs/x"},
+        BadSchema{"unresolved_ref", R"({"properties": {"a": {"$ref": "#/$defs/missing"}}})", nullptr,
+                  "--schema: $ref \"#/$defs/missing\" does not resolve (only references within the document do) at "
+                  "#/properties/a"},
+        BadSchema{"remote_ref", R"({"properties": {"a": {"$ref": "https://example.org/s.json"}}})", nullptr,
+                  "--schema: $ref \"https://example.org/s.json\" does not resolve (only references within the "
+                  "document do) at #/properties/a"},
+        BadSchema{"ref_loop", R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"$ref": "#/$defs/x"}}})",
+                  nullptr, "--schema: $ref \"#/$defs/x\" leads back to itself at #/properties/a"},
+        BadSchema{"ref_contradicted",
+                  R"({"properties": {"a": {"$ref": "#/$defs/x", "maxLength": 3}}, "$defs": {"x": {"maxLength": 2}}})",
+                  nullptr, "--schema: maxLength beside $ref \"#/$defs/x\" contradicts the one it refers to at #/properties/a"},
+        BadSchema{"root_not_object", R"({"type": "string"})", nullptr, "--schema: the form's schema must be an object at #"},
+        BadSchema{"no_properties", R"({"type": "object"})", nullptr, "--schema: the schema has no properties to ask for at #"},
+        BadSchema{"subschema_not_object", R"({"properties": {"a": true}})", nullptr,
+                  "--schema: a schema must be a JSON object at #/properties/a"},
+        BadSchema{"several_types", R"({"properties": {"a": {"type": ["string", "null"]}}})", nullptr,
+                  "--schema: type [\"string\",\"null\"] is not one a form asks for (string, number, integer, boolean, "
+                  "object, array) at #/properties/a/type"},
+        BadSchema{"unknown_format", R"({"properties": {"a": {"type": "string", "format": "ipv4"}}})", nullptr,
+                  "--schema: format \"ipv4\" is not one a form checks (email, uri, date, time, date-time) at "
+                  "#/properties/a/format"},
+        BadSchema{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", nullptr,
+                  "--schema: the choices must be all texts, all numbers or all true/false at #/properties/a"},
+        BadSchema{"null_choice", R"({"properties": {"a": {"const": null}}})", nullptr,
+                  "--schema: the choices must be all texts, all numbers or all true/false at #/properties/a"},
+        BadSchema{"free_array", R"({"properties": {"a": {"type": "array", "items": {"type": "string"}}}})", nullptr,
+                  "--schema: an array is a list of choices (items with enum or oneOf), or of files (ui:widget "
+                  "\"files\") at #/properties/a"},
+        BadSchema{"required_no_property", R"({"properties": {"a": {}}, "required": ["b"]})", nullptr,
+                  "--schema: required names \"b\", which is no property at #/required"},
+        BadSchema{"cancel_name", R"({"properties": {"_action_": {}}})", nullptr,
+                  "--schema: the property name \"_action_\" cannot be sent by a form at #/properties/_action_"},
+        BadSchema{"same_name_twice", R"({"properties": {"a.b": {}, "a": {"properties": {"b": {}}}}})", nullptr,
+                  "--schema: two fields would be sent as \"a.b\" at #/properties/a/properties/b"},
+        BadSchema{"negative_length", R"({"properties": {"a": {"maxLength": -1}}})", nullptr,
+                  "--schema: maxLength must be a whole number, 0 or more at #/properties/a/maxLength"},
+        BadSchema{"zero_multiple", R"({"properties": {"a": {"type": "number", "multipleOf": 0}}})", nullptr,
+                  "--schema: multipleOf must be greater than 0 at #/properties/a/multipleOf"},
+        BadSchema{"unknown_ui_keyword", R"({"properties": {"a": {}}})", R"({"a": {"ui:colour": "red"}})",
+                  "--ui-schema: unknown keyword \"ui:colour\" at #/a"},
+        BadSchema{"ui_names_no_property", R"({"properties": {"a": {}}})", R"({"b": {}})",
+                  "--ui-schema: \"b\" is no property of the schema at #"},
+        BadSchema{"ui_order_leaves_out", R"({"properties": {"a": {}, "b": {}}})", R"({"ui:order": ["b"]})",
+                  "--ui-schema: ui:order leaves out \"a\" (add it, or \"*\") at #/ui:order"},
+        BadSchema{"widget_does_not_fit", R"({"properties": {"a": {"type": "boolean"}}})",
+                  R"({"a": {"ui:widget": "textarea"}})",
+                  "--ui-schema: ui:widget \"textarea\" does not fit a property of type boolean at #/a/ui:widget"}),
+    [](const testing::TestParamInfo<BadSchema>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+}  // namespace formsnare
