@@ -43,6 +43,7 @@ void Add(std::vector<ExpectedValue>& expected, const Field& field) {
   } else if (SeveralValues(field)) {
     value.item = value.kind;
     value.kind = ValueKind::List;
+    value.always = field.listRequired;
   }
   expected.push_back(std::move(value));
   for (const Field& member : field.members) Add(expected, member);

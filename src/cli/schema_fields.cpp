@@ -367,6 +367,9 @@ class FormBuilder {
       if (!schema["default"].is_array()) SchemaDocument::Fail(_("default must be a list"), Member(where, "default"));
       for (const JsonDocument& value : schema["default"]) field.values.push_back(FormText(value));
     }
+    // A required list may be empty: how many must be chosen is minItems'.
+    field.listRequired = field.required;
+    field.required = false;
     field.minItems = SchemaCount(schema, "minItems", where);
     field.maxItems = SchemaCount(schema, "maxItems", where);
     SchemaFlag(schema, "uniqueItems", where);  // choices are each made once

@@ -71,6 +71,9 @@ struct Field {
   // of, a whole number (1.0 counts), how many choices may be made.
   std::optional<std::string> searchPattern, exclusiveMin, exclusiveMax, multipleOf, minItems, maxItems;
   bool whole = false;
+  // A schema's required list is there, empty, when nothing is chosen (its
+  // minItems counts then too); an optional one is left out.
+  bool listRequired = false;
   // A schema's "date-time" and "time" carry the user's offset from UTC.
   bool withZone = false;
 

@@ -46,8 +46,8 @@
     const data = field.dataset;
     if (data.minItems !== undefined || data.maxItems !== undefined) {
       const count = itemCount(field, controls);
-      // No choice at all is no list, unless the field must be given.
-      if (count > 0 || field.hasAttribute('data-required') || field.required) {
+      // No choice at all is no list, unless the list must be there.
+      if (count > 0 || field.hasAttribute('data-present')) {
         if (data.minItems !== undefined && count < Number(data.minItems))
           return data.invalid || message(form.dataset.tooFew, data.minItems);
         if (data.maxItems !== undefined && count > Number(data.maxItems))

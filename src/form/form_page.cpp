@@ -90,6 +90,7 @@ void Described(std::string& out, const Field& field, const FieldIds& ids) {
   OptionalAttribute(out, "data-min-items", field.minItems);
   OptionalAttribute(out, "data-max-items", field.maxItems);
   Flag(out, "data-whole", field.whole);
+  Flag(out, "data-present", field.listRequired);
   Flag(out, "autofocus", field.autofocus);
 }
 

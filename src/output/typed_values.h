@@ -28,6 +28,7 @@ struct ExpectedValue {
   ValueKind kind = ValueKind::Text;
   ValueKind item = ValueKind::Text;  // a list's values: Text, Number or Truth
   std::vector<std::string> path = {};  // where it goes in the values: the name when empty
+  bool always = false;                 // a list: there, empty, when nothing was sent
 };
 
 // An object with one member for each expected value, in their order, from

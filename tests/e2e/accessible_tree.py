@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Prints the accessible tree of every application on the AT-SPI bus, one
-node a line, indented by depth: role|name|text, then " [description]" for a
-node that has one, and " focused" for the node that has the focus. Needs Debian's python3-gi and gir1.2-atspi-2.0."""
+node a line, indented by depth: role|name|text (a line break in it written
+"\\n"), then " [description]" for a node that has one, and " focused" for
+the node that has the focus. Needs Debian's python3-gi and
+gir1.2-atspi-2.0."""
 import gi
 
 gi.require_version("Atspi", "2.0")
@@ -13,7 +15,7 @@ def describe(node):
     description = node.get_description() or ""
     try:
         if "Text" in node.get_interfaces():
-            text = Atspi.Text.get_text(node, 0, -1)
+            text = Atspi.Text.get_text(node, 0, -1).replace("\n", "\\n")
     except Exception:  # a node that went away, or no text after all
         pass
     if node.get_state_set().contains(Atspi.StateType.FOCUSED):

@@ -152,12 +152,9 @@ TEST_F(EndToEnd, WithAnAccessibilityBusTheFormFieldsAreExposed) {
       DefaultGeometry(server_->Url("/wait.html"), {"4"}),
       [&](pid_t pid) {
         if (WaitForReadyPage(before)) {
-          RunOptions reader;
-          reader.display = display_->Name();
-          reader.environment = options.environment;
           // The page's part of the tree is bound a moment after it has loaded.
           WaitUntil([&] {
-            tree = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
+            tree = AccessibleTree(display_->Name(), bus);
             return tree.find("entry||1 focused") != std::string::npos;
           });
         }

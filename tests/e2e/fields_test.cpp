@@ -309,12 +309,9 @@ TEST_F(FieldForm, ScreenReaderReadsLabelsAndHelp) {
       {"--field=name", "--label=Ihr Name", "--hint=Wie im Pass", "--field=size:radio", "--label=Größe",
        "--hint=Eine wählen", "--option=s=Klein", "--field=agree:checkbox", "--label=Einverstanden"},
       [&](pid_t pid) {
-        RunOptions reader;
-        reader.display = display_->Name();
-        reader.environment = options.environment;
         // The page's part of the tree is bound a moment after it has loaded.
         WaitUntil([&] {
-          tree = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
+          tree = AccessibleTree(display_->Name(), bus, {"LC_ALL=de_DE.UTF-8", "LANGUAGE="});
           return tree.find("push button|Abbrechen|") != std::string::npos;
         });
         kill(pid, SIGTERM);

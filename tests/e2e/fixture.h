@@ -93,6 +93,17 @@ class SessionBus {
 
 inline const std::string Title = "Form Snare - by Vandrel";
 
+// The accessible tree as a screen reader on `bus` finds it on `display`,
+// one node a line (accessible_tree.py says how).
+inline std::string AccessibleTree(const std::string& display, const SessionBus& bus,
+                                  const std::vector<std::string>& environment = {}) {
+  RunOptions reader;
+  reader.display = display;
+  reader.environment = environment;
+  reader.environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.Address());
+  return RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/accessible_tree.py"}, reader).output;
+}
+
 class EndToEnd : public testing::Test {
  protected:
   static void SetUpTestSuite() {

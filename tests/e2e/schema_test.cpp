@@ -1,0 +1,297 @@
+// Forms from a JSON Schema, filled in with real keys under a window manager.
+// The official JSON Schema test suite's cases for the keywords a form
+// checks, each typed into a field of its own, are sent exactly when the
+// suite says they are valid, and each case it calls invalid keeps the form
+// open with a message at that field. What a schema form sends as "values"
+// is an instance of its schema, as a standard validator says.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/fixture.h"
+#include "e2e/harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+// Debian's json-schema-test-suite: draft 7 is the newest it has, and the
+// keywords below mean the same in draft 2020-12.
+const std::string SuiteFolder = "/usr/share/json-schema-test-suite/tests/draft7/";
+
+struct SuiteCase {
+  std::string description;
+  Json data;
+  bool valid = false;
+};
+
+// One group of the suite: a schema and the values it is tried with, those
+// a user can type into the field the schema makes.
+struct SuiteGroup {
+  std::string name;
+  Json schema;
+  std::vector<SuiteCase> cases;
+};
+
+// What the field needs besides the keyword: the suite's schemas leave the
+// type open, a form's field has one.
+enum class Kind { Text, Number, List };
+
+Kind KindOf(const std::string& keyword) {
+  if (keyword == "minLength" || keyword == "maxLength" || keyword == "pattern") return Kind::Text;
+  if (keyword == "minItems" || keyword == "maxItems" || keyword == "uniqueItems") return Kind::List;
+  return Kind::Number;
+}
+
+bool Typeable(const Json& data, Kind kind) {
+  if (kind == Kind::Text) return data.is_string() && data.get<std::string>().find('\'') == std::string::npos;
+  if (kind == Kind::Number) return data.is_number();
+  // Check boxes: numbers, each checked once.
+  if (!data.is_array()) return false;
+  std::set<double> seen;
+  for (const Json& item : data)
+    if (!item.is_number() || !seen.insert(item.get<double>()).second) return false;
+  return true;
+}
+
+std::string NameOf(std::string text) {
+  for (char& c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return text;
+}
+
+std::vector<SuiteGroup> SuiteGroups() {
+  std::vector<SuiteGroup> groups;
+  for (const std::string keyword : {"minLength", "maxLength", "pattern", "multipleOf", "minimum", "maximum",
+                                    "exclusiveMinimum", "exclusiveMaximum", "minItems", "maxItems", "uniqueItems",
+                                    "type"}) {
+    std::ifstream file(SuiteFolder + keyword + ".json");
+    if (!file) {
+      groups.push_back({"missing_" + keyword, nullptr, {}});  // fails: the suite is not installed
+      continue;
+    }
+    for (const Json& group : Json::parse(file)) {
+      Json schema = group["schema"];
+      // Of "type", the numbers' groups: a string field's text is always a string.
+      if (keyword == "type" && schema["type"] != "integer" && schema["type"] != "number") continue;
+      const Kind kind = keyword == "type" ? Kind::Number : KindOf(keyword);
+      SuiteGroup made{NameOf(keyword + "_" + group["description"].get<std::string>()), schema, {}};
+      for (const Json& test : group["tests"])
+        if (Typeable(test["data"], kind))
+          made.cases.push_back({test["description"], test["data"], test["valid"].get<bool>()});
+      if (made.cases.empty()) continue;
+      if (kind == Kind::Text) made.schema["type"] = "string";
+      if (kind == Kind::Number && !made.schema.contains("type")) made.schema["type"] = "number";
+      if (kind == Kind::List) {
+        std::map<double, Json> choices;  // each number once, as the suite writes it
+        for (const SuiteCase& test : made.cases)
+          for (const Json& item : test.data) choices.emplace(item.get<double>(), item);
+        Json list = Json::array();
+        for (const auto& [unused, choice] : choices) list.push_back(choice);
+        made.schema["type"] = "array";
+        made.schema["items"] = {{"enum", list}};
+      }
+      groups.push_back(std::move(made));
+    }
+  }
+  // The cases a schema's reader gets wrong most often, which the suite of
+  // this draft does not have.
+  groups.push_back({"integer_takes_a_whole_float",
+                    {{"type", "integer"}},
+                    {{"1.0 is an integer", 1.0, true}, {"1.5 is not", 1.5, false}}});
+  groups.push_back({"multipleOf_small_multiple_of_a_large_integer",
+                    {{"type", "integer"}, {"multipleOf", 1e-8}},
+                    {{"a large integer", 12391239123, true}, {"a fraction too small", 0.000000001, false}}});
+  groups.push_back({"multipleOf_decimal_not_binary",
+                    {{"type", "number"}, {"multipleOf", 0.1}},
+                    {{"three times, which binary fractions miss", 0.3, true}, {"not", 0.35, false}}});
+  groups.push_back({"pattern_in_characters",
+                    {{"type", "string"}, {"pattern", "^.$"}},
+                    {{"one character beyond 16 bits", "\U0001F600", true}, {"two", "ab", false}}});
+  return groups;
+}
+
+class SchemaForm : public UnderWindowManager {
+ protected:
+  // Runs the program on the schema and, once its window has the keyboard,
+  // sends each xdotool command in turn; then `afterwards`.
+  static RunResult RunSchema(const std::string& schema, const std::vector<std::string>& keys,
+                             std::function<void(pid_t)> afterwards = nullptr, RunOptions options = {},
+                             std::vector<std::string> arguments = {"--json"}) {
+    Folder folder;
+    folder.Write("form.json", schema);
+    arguments.push_back("--schema=" + folder.Path() + "/form.json");
+    return Run(
+        arguments,
+        [&](pid_t pid) {
+          const unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+          ASSERT_NE(window, 0u);
+          Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+          for (const std::string& command : keys) Xdotool(display_->Name(), command);
+          if (afterwards) afterwards(pid);
+        },
+        options);
+  }
+
+  // Whether a standard validator takes the instance.
+  static std::string Validate(const std::string& schema, const Json& instance) {
+    Folder folder;
+    folder.Write("schema.json", schema);
+    folder.Write("instance.json", instance.dump());
+    const RunResult checked = RunCommand(
+        {FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/check_instance.py", folder.Path() + "/schema.json",
+         folder.Path() + "/instance.json"},
+        RunOptions{});
+    return checked.exitCode == 0 ? "valid" : "not valid: " + checked.output;
+  }
+};
+
+// The characters beyond the keyboard's that the cases type.
+std::set<uint32_t> CharactersToMap(const std::vector<SuiteGroup>& groups) {
+  std::set<uint32_t> found;
+  for (const SuiteGroup& group : groups)
+    for (const SuiteCase& test : group.cases) {
+      if (!test.data.is_string()) continue;
+      const std::string text = test.data.get<std::string>();
+      for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        if (length > 1) {
+          uint32_t code = byte & (0xFF >> (length + 1));
+          for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+          found.insert(code);
+        }
+        i += length;
+      }
+    }
+  return found;
+}
+
+class SuiteCases : public SchemaForm, public testing::WithParamInterface<SuiteGroup> {
+ protected:
+  // xdotool types a character the keyboard lacks by changing the keyboard
+  // map just before the key, which the program may read too late: the
+  // characters get keys of their own before any program starts.
+  static void SetUpTestSuite() {
+    SchemaForm::SetUpTestSuite();
+    RunOptions options;
+    options.display = display_->Name();
+    std::istringstream keymap(RunCommand({"xmodmap", "-pke"}, options).output);
+    std::vector<int> free;
+    for (std::string line; std::getline(keymap, line);)
+      if (int code = 0; std::sscanf(line.c_str(), "keycode %d =", &code) == 1 && line.find_first_not_of(' ', line.find('=') + 1) == std::string::npos)
+        free.push_back(code);
+    const std::set<uint32_t> characters = CharactersToMap(SuiteGroups());
+    ASSERT_GE(free.size(), characters.size());
+    size_t next = 0;
+    for (uint32_t code : characters) {
+      char keysym[16];
+      std::snprintf(keysym, sizeof keysym, "U%04X", code);
+      RunCommand({"xmodmap", "-e", "keycode " + std::to_string(free[next++]) + " = " + keysym}, options);
+    }
+  }
+
+  // A form with a field for each case ("c0", "c1", ...), the case's value
+  // typed into it, and the keys that then press OK.
+  static std::pair<std::string, std::vector<std::string>> FormFor(const SuiteGroup& group,
+                                                                  const std::vector<SuiteCase>& cases) {
+    Json properties = Json::object();
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      properties["c" + std::to_string(i)] = group.schema;
+      const Json& data = cases[i].data;
+      if (data.is_array()) {
+        // A check box each, in the order of the choices: Space checks one.
+        for (const Json& choice : group.schema["items"]["enum"]) {
+          const bool chosen = std::find(data.begin(), data.end(), choice) != data.end();
+          keys.push_back(chosen ? "key space Tab" : "key Tab");
+        }
+        continue;
+      }
+      const std::string text = data.is_string() ? data.get<std::string>() : data.dump();
+      if (!text.empty()) keys.push_back("type '" + text + "'");
+      keys.push_back("key Tab");
+    }
+    keys.push_back("key Return");  // on OK
+    // Each field holds a value, as each case is one: an empty list is one
+    // too, and its property is there.
+    Json required = Json::array();
+    for (const auto& [name, unused] : properties.items()) required.push_back(name);
+    const Json schema = {{"type", "object"}, {"properties", properties}, {"required", required}};
+    return {schema.dump(), keys};
+  }
+};
+
+// The cases the suite calls valid, together: the form is sent, and its
+// values are the cases' own, an instance of the schema.
+TEST_P(SuiteCases, ValidValuesAreSent) {
+  const SuiteGroup& group = GetParam();
+  ASSERT_FALSE(group.schema.is_null()) << "the JSON Schema test suite is not installed: " << SuiteFolder;
+  std::vector<SuiteCase> valid;
+  for (const SuiteCase& test : group.cases)
+    if (test.valid) valid.push_back(test);
+  if (valid.empty()) GTEST_SKIP() << "the suite has no valid case a user can type here";
+  const auto [schema, keys] = FormFor(group, valid);
+  const RunResult run = RunSchema(schema, keys);
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  const Json& values = result["values"];
+  for (size_t i = 0; i < valid.size(); ++i) {
+    const std::string name = "c" + std::to_string(i);
+    const Json& data = valid[i].data;
+    EXPECT_EQ(values.value(name, Json()), data) << valid[i].description;
+  }
+  EXPECT_EQ(Validate(schema, values), "valid") << values.dump();
+}
+
+// All the cases at once: OK keeps the form open, and exactly the fields of
+// the cases the suite calls invalid show a message, which a screen reader
+// reads with the field.
+TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
+  const SuiteGroup& group = GetParam();
+  ASSERT_FALSE(group.schema.is_null()) << "the JSON Schema test suite is not installed: " << SuiteFolder;
+  if (std::all_of(group.cases.begin(), group.cases.end(), [](const SuiteCase& test) { return test.valid; }))
+    GTEST_SKIP() << "the suite has no invalid case a user can type here";
+  const auto [schema, keys] = FormFor(group, group.cases);
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+  options.expectedExitCode = 1;
+  std::map<std::string, std::string> lines;  // each field's, in the accessible tree
+  std::string whole;
+  RunSchema(
+      schema, keys,
+      [&](pid_t pid) {
+        // Every message shows at once when OK is pressed: wait for one.
+        const bool shown = WaitUntil([&] {
+          lines.clear();
+          whole = AccessibleTree(display_->Name(), bus);
+          std::istringstream tree(whole);
+          bool any = false;
+          for (std::string line; std::getline(tree, line);)
+            for (size_t i = 0; i < group.cases.size(); ++i)
+              if (const std::string name = "|c" + std::to_string(i) + "|"; line.find(name) != std::string::npos) {
+                lines[name] = line;
+                any = any || line.find(" [") != std::string::npos;
+              }
+          return any;
+        });
+        EXPECT_TRUE(shown) << "no message after OK:\n" << whole;
+        kill(pid, SIGTERM);
+      },
+      options);
+  for (size_t i = 0; i < group.cases.size(); ++i) {
+    const std::string& line = lines["|c" + std::to_string(i) + "|"];
+    EXPECT_EQ(line.find(" [") == std::string::npos, group.cases[i].valid)
+        << group.cases[i].description << ": " << group.cases[i].data.dump() << "\n" << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(JsonSchemaTestSuite, SuiteCases, testing::ValuesIn(SuiteGroups()),
+                         [](const testing::TestParamInfo<SuiteGroup>& info) { return info.param.name; });
+
+}  // namespace
