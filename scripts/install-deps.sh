@@ -20,7 +20,8 @@ packages=(
   dbus-x11                                # dbus-launch, which must never be run for us
   python3-gi gir1.2-atspi-2.0             # to read the accessible tree
   jq                                      # the --json caller example
-  python3-jsonschema json-schema-test-suite  # schema forms: values checked, the official cases
+  python3-jsonschema                      # schema forms: values checked
+  json-schema-test-suite                  # the official cases, typed into schema forms
   libxml2-utils                           # xmllint, to check the XML format
   openssl                                 # a certificate for the HTTPS test page
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)

@@ -121,14 +121,14 @@ class SchemaForm : public UnderWindowManager {
   // sends each xdotool command in turn; then `afterwards`.
   static RunResult RunSchema(const std::string& schema, const std::vector<std::string>& keys,
                              std::function<void(pid_t)> afterwards = nullptr, RunOptions options = {},
-                             std::vector<std::string> arguments = {"--json"}) {
+                             std::vector<std::string> arguments = {"--json"}, const std::string& title = Title) {
     Folder folder;
     folder.Write("form.json", schema);
     arguments.push_back("--schema=" + folder.Path() + "/form.json");
     return Run(
         arguments,
         [&](pid_t pid) {
-          const unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+          const unsigned long window = WaitForWindow(display_->Name(), title, 10s);
           ASSERT_NE(window, 0u);
           Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
           for (const std::string& command : keys) Xdotool(display_->Name(), command);
@@ -293,5 +293,107 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
 
 INSTANTIATE_TEST_SUITE_P(JsonSchemaTestSuite, SuiteCases, testing::ValuesIn(SuiteGroups()),
                          [](const testing::TestParamInfo<SuiteGroup>& info) { return info.param.name; });
+
+// The example account form: the first field has the focus (ui:autofocus),
+// the order is the ui-schema's; a choice by its label sends its value, a
+// nested object's fields go by their path.
+const std::vector<std::string> AccountKeys = {
+    "type ada",        "key Tab", "type 'Ada Lovelace'", "key Tab", "type 's3cret pass'", "key Tab", "type 1001",
+    "key Tab Tab",  // the shell keeps its default
+    "key space Tab Tab Tab",  // audio
+    "type /home/ada", "key Return"};
+
+// As JSON: the values are an instance of the schema.
+TEST_F(SchemaForm, ExampleValuesAreAnInstanceOfTheSchema) {
+  const std::string schema = ReadWholeFile(FORMSNARE_SOURCE_DIR "/examples/new-account.schema.json");
+  const RunResult run = RunSchema(schema, AccountKeys, nullptr, {},
+                                  {"--json", "--ui-schema=" FORMSNARE_SOURCE_DIR "/examples/new-account.ui.json"},
+                                  "New account");
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(),
+            R"({"login":"ada","name":"Ada Lovelace","password":"s3cret pass","uid":1001,"shell":"/bin/bash",)"
+            R"("groups":["audio"],"home":{"path":"/home/ada","create":true}})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
+// As shell assignments, the default without a format: each sent pair, a
+// nested property's name its path with "_" for ".".
+TEST_F(SchemaForm, ExampleAsShellAssignments) {
+  const std::string schema = ReadWholeFile(FORMSNARE_SOURCE_DIR "/examples/new-account.schema.json");
+  EXPECT_EQ(RunSchema(schema, AccountKeys, nullptr, {},
+                      {"--ui-schema=" FORMSNARE_SOURCE_DIR "/examples/new-account.ui.json"}, "New account")
+                .output,
+            "login='ada'\nname='Ada Lovelace'\npassword='s3cret pass'\nuid='1001'\nshell='/bin/bash'\n"
+            "groups='audio'\nhome_path='/home/ada'\nhome_create='on'\nexpires=''\n");
+}
+
+// A schema's date-time and time carry the user's offset from UTC (here
+// Tokyo's, which has no summer time), the local time shown in the control.
+TEST_F(SchemaForm, TimesCarryTheUsersOffset) {
+  const std::string schema = R"({"properties": {
+      "when": {"type": "string", "format": "date-time", "default": "2026-12-18T09:30:00+09:00"},
+      "at": {"type": "string", "format": "time", "default": "10:15:00+09:00"}}})";
+  RunOptions options;
+  options.environment = {"TZ=Asia/Tokyo"};
+  const RunResult run = RunSchema(schema, {"key Return"}, nullptr, options);
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"when":"2026-12-18T09:30:00+09:00","at":"10:15:00+09:00"})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
+struct BadCall {
+  const char* name;
+  std::vector<std::string> arguments;  // {} stands for a file holding `document`
+  std::string document;
+  std::string message;
+};
+
+class BadCalls : public testing::TestWithParam<BadCall> {};
+
+// A form that cannot be built whole is no form at all: exit status 2, one
+// line on standard error that names the fault, nothing on standard output.
+TEST_P(BadCalls, EndAtOnceNamingTheFault) {
+  Folder folder;
+  folder.Write("form.json", GetParam().document);
+  std::vector<std::string> arguments = GetParam().arguments;
+  for (std::string& argument : arguments)
+    if (const size_t at = argument.find("{}"); at != std::string::npos)
+      argument.replace(at, 2, folder.Path() + "/form.json");
+  RunOptions options;
+  options.display = NoDisplay;
+  options.standardErrorFile = folder.Path() + "/stderr";
+  const RunResult run = RunFormsnare(arguments, options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "formsnare: " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCalls,
+    testing::Values(
+        BadCall{"unknown_type", {"--field=a:colour"}, "",
+                "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, email, url, tel, "
+                "number, integer, range, date, time, datetime, color, checkbox, select, radio, checks, file, files, "
+                "folder, hidden, label)"},
+        BadCall{"option_before_any_field", {"--label=Name", "--field=a"}, "",
+                "--label describes the --field before it, and there is none"},
+        BadCall{"field_and_url", {"--field=a", "https://example.org/form"}, "",
+                "with --field or --schema the parameters start at width, and 'https://example.org/form' is not a "
+                "number"},
+        BadCall{"schema_and_url", {"--schema={}", "form.html"}, R"({"properties": {"a": {}}})",
+                "with --field or --schema the parameters start at width, and 'form.html' is not a number"},
+        BadCall{"broken_json", {"--schema={}"}, "{\"properties\": {\"a\": {},}}",
+                "--schema: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - "
+                "unexpected '}'; expected string literal"},
+        BadCall{"unknown_keyword", {"--schema={}"}, R"({"properties": {"a": {"type": "string", "if": {}}}})",
+                "--schema: unknown keyword \"if\" at #/properties/a"},
+        BadCall{"unresolved_ref", {"--schema={}"}, R"({"properties": {"a": {"$ref": "#/$defs/gone"}}})",
+                "--schema: $ref \"#/$defs/gone\" does not resolve (only references within the document do) at "
+                "#/properties/a"},
+        BadCall{"unknown_ui_keyword", {"--schema={}", "--ui-schema={}"}, R"({"properties": {"a": {}}})",
+                "--ui-schema: \"properties\" is no property of the schema at #"}),
+    [](const testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
 }  // namespace

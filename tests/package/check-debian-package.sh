@@ -40,6 +40,7 @@ dpkg-deb -x "$package" "$work/root"
 for file in usr/bin/formsnare usr/share/man/man1/formsnare.1.gz usr/share/doc/formsnare/copyright \
             usr/share/doc/formsnare/changelog.gz usr/share/formsnare/sample-form.html \
             usr/share/doc/formsnare/examples/read-form.sh usr/share/doc/formsnare/examples/read-form.sas \
+            usr/share/doc/formsnare/examples/new-account.schema.json \
             usr/share/bash-completion/completions/formsnare usr/share/locale/de/LC_MESSAGES/formsnare.mo; do
   [[ -f "$work/root/$file" ]] || { echo "missing in the package: $file"; exit 1; }
 done
