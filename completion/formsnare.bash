@@ -1,5 +1,5 @@
 # bash completion for formsnare: its options, the types of --field, and
-# local files for the URL.
+# local files for the URL and the schemas.
 _formsnare() {
   # bash splits "--title=x" into "--title", "=" and "x" (and a type after
   # ":" likewise): the pieces that touch in the line are one argument again,
@@ -18,7 +18,7 @@ _formsnare() {
   done
   local cur=${words[-1]}
   unset 'words[-1]'
-  local word positional=0 ended=0 fields=0
+  local word positional=0 ended=0 fields=0 schema=0
   for word in "${words[@]:1}"; do
     if ((ended)) || [[ $word != -?* ]]; then
       positional=$((positional + 1))
@@ -26,6 +26,8 @@ _formsnare() {
       ended=1
     elif [[ $word == --field=* ]]; then
       fields=1
+    elif [[ $word == --schema=* ]]; then
+      schema=1
     fi
   done
   if ((!ended)) && [[ $cur == -* ]]; then
@@ -36,9 +38,15 @@ _formsnare() {
         COMPREPLY=($(compgen -W "$types" -- "${cur##*:}"))
         return
         ;;
+      --schema=* | --ui-schema=*)
+        # A file: what bash replaces is the piece after the "=".
+        compopt -o filenames
+        COMPREPLY=($(compgen -f -- "${cur#*=}"))
+        return
+        ;;
       --*=*) return ;;  # the value is the caller's
     esac
-    local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --help --version --'
+    local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --schema= --ui-schema= --help --version --'
     # Each field's own options, once there is a field for them.
     ((fields)) && options+=' --label= --value= --placeholder= --hint= --required --readonly --pattern= --min= --max= --step= --minlength= --maxlength= --option= --multiple --rows= --accept= --invalid='
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -46,8 +54,8 @@ _formsnare() {
     return
   fi
   # The URL: a local page (or "-" for standard input); the numbers after it
-  # are the caller's, and a form from --field has numbers only.
-  if ((positional == 0 && !fields)); then
+  # are the caller's, and a form from --field or --schema has numbers only.
+  if ((positional == 0 && !fields && !schema)); then
     compopt -o filenames
     COMPREPLY=($(compgen -f -- "$cur"))
   fi

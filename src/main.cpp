@@ -102,6 +102,18 @@ std::string BuiltFormPage(const Options& options) {
   // xgettext:no-c-format
   texts.tooLong = _("Use at most %d characters.");
   texts.chooseOne = _("Choose at least one.");
+  texts.noMatch = _("Use the requested format.");
+  // xgettext:no-c-format
+  texts.tooLow = _("Use a value greater than %s.");
+  // xgettext:no-c-format
+  texts.tooHigh = _("Use a value less than %s.");
+  // xgettext:no-c-format
+  texts.notMultiple = _("Use a multiple of %s.");
+  texts.notWhole = _("Use a whole number.");
+  // xgettext:no-c-format
+  texts.tooFew = _("Choose at least %d.");
+  // xgettext:no-c-format
+  texts.tooMany = _("Choose at most %d.");
   return BuildFormPage(options.fields, texts);
 }
 

@@ -51,6 +51,10 @@ expect "--max= --maxlength= --min= --minlength= --multiple " formsnare --field=a
 expect "--max= --maxlength= " formsnare --field=a --required --ma
 expect "" formsnare --mu
 expect "" formsnare --field=a "$folder/or"
+expect "--schema= " formsnare --sc
+expect "$folder/order.html " formsnare --schema="$folder/or"
+expect "$folder/order.html " formsnare --schema=form.json --ui-schema="$folder/or"
+expect "" formsnare --schema=form.json "$folder/or"
 expect "" formsnare --hint=x
 expect "$folder/order.html " formsnare --title=x "$folder/or"
 # A quoted value with a blank in it is one argument (bash keeps the quotes
