@@ -343,6 +343,23 @@ TEST_F(SchemaForm, TimesCarryTheUsersOffset) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// "-" reads the schema from standard input.
+TEST_F(SchemaForm, SchemaFromStandardInput) {
+  RunOptions options;
+  options.input = R"({"title": "Asked", "properties": {"a": {"type": "string"}}})";
+  options.whileRunning = [](pid_t) {
+    const unsigned long window = WaitForWindow(display_->Name(), "Asked", 10s);
+    ASSERT_NE(window, 0u);
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    Xdotool(display_->Name(), "type x");
+    Xdotool(display_->Name(), "key Return");
+  };
+  options.display = display_->Name();
+  const RunResult run = RunFormsnare({"--schema=-"}, options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "a='x'\n");
+}
+
 struct BadCall {
   const char* name;
   std::vector<std::string> arguments;  // {} stands for a file holding `document`
