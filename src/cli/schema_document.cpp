@@ -12,12 +12,36 @@ namespace formsnare {
 
 namespace {
 
-constexpr std::array<std::string_view, 30> Keywords{
-    "type",         "properties", "required",         "title",            "description", "default",  "examples",
-    "readOnly",     "writeOnly",  "const",            "enum",             "oneOf",       "items",    "minLength",
-    "maxLength",    "pattern",    "format",           "minimum",          "maximum",     "exclusiveMinimum",
-    "exclusiveMaximum", "multipleOf", "minItems",     "maxItems",         "uniqueItems", "$schema",  "$id",
-    "$comment",     "$defs",      "$ref"};
+constexpr std::array<std::string_view, 30> Keywords{"type",
+                                                    "properties",
+                                                    "required",
+                                                    "title",
+                                                    "description",
+                                                    "default",
+                                                    "examples",
+                                                    "readOnly",
+                                                    "writeOnly",
+                                                    "const",
+                                                    "enum",
+                                                    "oneOf",
+                                                    "items",
+                                                    "minLength",
+                                                    "maxLength",
+                                                    "pattern",
+                                                    "format",
+                                                    "minimum",
+                                                    "maximum",
+                                                    "exclusiveMinimum",
+                                                    "exclusiveMaximum",
+                                                    "multipleOf",
+                                                    "minItems",
+                                                    "maxItems",
+                                                    "uniqueItems",
+                                                    "$schema",
+                                                    "$id",
+                                                    "$comment",
+                                                    "$defs",
+                                                    "$ref"};
 
 // Keywords that only describe: beside a "$ref" they take the place of the
 // target's. Any other keyword beside it adds a check, which must not

@@ -185,8 +185,8 @@ class FormBuilder {
     }
     std::vector<Field> fields;
     for (const std::string& name : Order(properties, ui, uiWhere))
-      fields.push_back(PropertyField(name, properties[name], Member(Member(where, "properties"), name),
-                                     UiOf(ui, name), Member(uiWhere, name), required.contains(name), parent));
+      fields.push_back(PropertyField(name, properties[name], Member(Member(where, "properties"), name), UiOf(ui, name),
+                                     Member(uiWhere, name), required.contains(name), parent));
     return fields;
   }
 
@@ -273,7 +273,7 @@ class FormBuilder {
       field.type = FieldType::Checkbox;
       field.required = false;
       field.values = field.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
-                                                                       : std::vector<std::string>();
+                                                                      : std::vector<std::string>();
     } else {
       NumberField(field, schema, where, type == "integer");
     }
@@ -289,12 +289,14 @@ class FormBuilder {
     if (field.searchPattern && !g_utf8_validate(field.searchPattern->data(), -1, nullptr))
       SchemaDocument::Fail(_("pattern is not valid UTF-8"), where);
     if (const auto format = SchemaText(schema, "format", where)) {
-      static constexpr std::array<std::pair<std::string_view, FieldType>, 5> Formats{{{"email", FieldType::Email},
-                                                                                      {"uri", FieldType::Url},
-                                                                                      {"date", FieldType::Date},
-                                                                                      {"time", FieldType::Time},
-                                                                                      {"date-time", FieldType::DateTime}}};
-      const auto known = std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == *format; });
+      static constexpr std::array<std::pair<std::string_view, FieldType>, 5> Formats{
+          {{"email", FieldType::Email},
+           {"uri", FieldType::Url},
+           {"date", FieldType::Date},
+           {"time", FieldType::Time},
+           {"date-time", FieldType::DateTime}}};
+      const auto known =
+          std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == *format; });
       if (known == Formats.end())
         SchemaDocument::Fail(
             Printf(_("format \"%s\" is not one a form checks (email, uri, date, time, date-time)"), format->c_str()),
@@ -347,7 +349,8 @@ class FormBuilder {
   Field ArrayField(Field field, const JsonDocument& schema, const std::string& where,
                    const std::optional<std::string>& widget, const std::string& uiWhere) {
     const std::string itemsWhere = Member(where, "items");
-    const JsonDocument items = schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
+    const JsonDocument items =
+        schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
     const auto choices = items.is_null() ? std::nullopt : ChoicesOf(items, itemsWhere);
     if (choices) {
       field.type = widget && *widget == "select" ? FieldType::Select : FieldType::Checks;

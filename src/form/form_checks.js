@@ -34,6 +34,16 @@
     return left % right === 0n;
   }
 
+  // A pattern the browser cannot read matches nothing: the field is never
+  // valid, rather than never checked.
+  function matches(pattern, value) {
+    try {
+      return new RegExp(pattern, 'u').test(value);
+    } catch (error) {
+      return false;
+    }
+  }
+
   // How many values a group or a list sends.
   function itemCount(field, controls) {
     if (field.localName === 'select') return field.selectedOptions.length;
@@ -56,8 +66,7 @@
     }
     if (field.localName === 'fieldset' || field.localName === 'select' || field.value === '') return '';
     const value = field.value;
-    if (data.pattern !== undefined && !new RegExp(data.pattern, 'u').test(value))
-      return data.invalid || form.dataset.noMatch;
+    if (data.pattern !== undefined && !matches(data.pattern, value)) return data.invalid || form.dataset.noMatch;
     if (data.whole !== undefined && !Number.isInteger(Number(value)))
       return data.invalid || form.dataset.notWhole;
     if (data.exclusiveMin !== undefined && !(Number(value) > Number(data.exclusiveMin)))

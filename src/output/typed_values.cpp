@@ -64,7 +64,8 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
       case ValueKind::List:
         if (!texts.empty() || field.always) {
           nlohmann::ordered_json list = nlohmann::ordered_json::array();
-          for (const std::string& text : texts) list.push_back(text.empty() ? nlohmann::ordered_json(text) : Scalar(text, field.item));
+          for (const std::string& text : texts)
+            list.push_back(text.empty() ? nlohmann::ordered_json(text) : Scalar(text, field.item));
           (*place)[member] = std::move(list);
         }
         break;

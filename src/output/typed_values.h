@@ -26,7 +26,7 @@ enum class ValueKind {
 struct ExpectedValue {
   std::string name;  // what the form sends it as
   ValueKind kind = ValueKind::Text;
-  ValueKind item = ValueKind::Text;  // a list's values: Text, Number or Truth
+  ValueKind item = ValueKind::Text;    // a list's values: Text, Number or Truth
   std::vector<std::string> path = {};  // where it goes in the values: the name when empty
   bool always = false;                 // a list: there, empty, when nothing was sent
 };

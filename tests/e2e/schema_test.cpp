@@ -66,9 +66,9 @@ std::string NameOf(std::string text) {
 
 std::vector<SuiteGroup> SuiteGroups() {
   std::vector<SuiteGroup> groups;
-  for (const std::string keyword : {"minLength", "maxLength", "pattern", "multipleOf", "minimum", "maximum",
-                                    "exclusiveMinimum", "exclusiveMaximum", "minItems", "maxItems", "uniqueItems",
-                                    "type"}) {
+  for (const std::string keyword :
+       {"minLength", "maxLength", "pattern", "multipleOf", "minimum", "maximum", "exclusiveMinimum", "exclusiveMaximum",
+        "minItems", "maxItems", "uniqueItems", "type"}) {
     std::ifstream file(SuiteFolder + keyword + ".json");
     if (!file) {
       groups.push_back({"missing_" + keyword, nullptr, {}});  // fails: the suite is not installed
@@ -142,10 +142,9 @@ class SchemaForm : public UnderWindowManager {
     Folder folder;
     folder.Write("schema.json", schema);
     folder.Write("instance.json", instance.dump());
-    const RunResult checked = RunCommand(
-        {FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/check_instance.py", folder.Path() + "/schema.json",
-         folder.Path() + "/instance.json"},
-        RunOptions{});
+    const RunResult checked = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/check_instance.py",
+                                          folder.Path() + "/schema.json", folder.Path() + "/instance.json"},
+                                         RunOptions{});
     return checked.exitCode == 0 ? "valid" : "not valid: " + checked.output;
   }
 };
@@ -183,7 +182,8 @@ class SuiteCases : public SchemaForm, public testing::WithParamInterface<SuiteGr
     std::istringstream keymap(RunCommand({"xmodmap", "-pke"}, options).output);
     std::vector<int> free;
     for (std::string line; std::getline(keymap, line);)
-      if (int code = 0; std::sscanf(line.c_str(), "keycode %d =", &code) == 1 && line.find_first_not_of(' ', line.find('=') + 1) == std::string::npos)
+      if (int code = 0; std::sscanf(line.c_str(), "keycode %d =", &code) == 1 &&
+                        line.find_first_not_of(' ', line.find('=') + 1) == std::string::npos)
         free.push_back(code);
     const std::set<uint32_t> characters = CharactersToMap(SuiteGroups());
     ASSERT_GE(free.size(), characters.size());
@@ -287,7 +287,8 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
   for (size_t i = 0; i < group.cases.size(); ++i) {
     const std::string& line = lines["|c" + std::to_string(i) + "|"];
     EXPECT_EQ(line.find(" [") == std::string::npos, group.cases[i].valid)
-        << group.cases[i].description << ": " << group.cases[i].data.dump() << "\n" << line;
+        << group.cases[i].description << ": " << group.cases[i].data.dump() << "\n"
+        << line;
   }
 }
 
@@ -297,18 +298,24 @@ INSTANTIATE_TEST_SUITE_P(JsonSchemaTestSuite, SuiteCases, testing::ValuesIn(Suit
 // The example account form: the first field has the focus (ui:autofocus),
 // the order is the ui-schema's; a choice by its label sends its value, a
 // nested object's fields go by their path.
-const std::vector<std::string> AccountKeys = {
-    "type ada",        "key Tab", "type 'Ada Lovelace'", "key Tab", "type 's3cret pass'", "key Tab", "type 1001",
-    "key Tab Tab",  // the shell keeps its default
-    "key space Tab Tab Tab",  // audio
-    "type /home/ada", "key Return"};
+const std::vector<std::string> AccountKeys = {"type ada",
+                                              "key Tab",
+                                              "type 'Ada Lovelace'",
+                                              "key Tab",
+                                              "type 's3cret pass'",
+                                              "key Tab",
+                                              "type 1001",
+                                              "key Tab Tab",            // the shell keeps its default
+                                              "key space Tab Tab Tab",  // audio
+                                              "type /home/ada",
+                                              "key Return"};
 
 // As JSON: the values are an instance of the schema.
 TEST_F(SchemaForm, ExampleValuesAreAnInstanceOfTheSchema) {
   const std::string schema = ReadWholeFile(FORMSNARE_SOURCE_DIR "/examples/new-account.schema.json");
-  const RunResult run = RunSchema(schema, AccountKeys, nullptr, {},
-                                  {"--json", "--ui-schema=" FORMSNARE_SOURCE_DIR "/examples/new-account.ui.json"},
-                                  "New account");
+  const RunResult run =
+      RunSchema(schema, AccountKeys, nullptr, {},
+                {"--json", "--ui-schema=" FORMSNARE_SOURCE_DIR "/examples/new-account.ui.json"}, "New account");
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
   EXPECT_EQ(result["values"].dump(),
@@ -390,26 +397,43 @@ TEST_P(BadCalls, EndAtOnceNamingTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCalls,
     testing::Values(
-        BadCall{"unknown_type", {"--field=a:colour"}, "",
-                "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, email, url, tel, "
-                "number, integer, range, date, time, datetime, color, checkbox, select, radio, checks, file, files, "
-                "folder, hidden, label)"},
-        BadCall{"option_before_any_field", {"--label=Name", "--field=a"}, "",
+        BadCall{
+            "unknown_type",
+            {"--field=a:colour"},
+            "",
+            "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, email, url, tel, "
+            "number, integer, range, date, time, datetime, color, checkbox, select, radio, checks, file, files, "
+            "folder, hidden, label)"},
+        BadCall{"option_before_any_field",
+                {"--label=Name", "--field=a"},
+                "",
                 "--label describes the --field before it, and there is none"},
-        BadCall{"field_and_url", {"--field=a", "https://example.org/form"}, "",
+        BadCall{"field_and_url",
+                {"--field=a", "https://example.org/form"},
+                "",
                 "with --field or --schema the parameters start at width, and 'https://example.org/form' is not a "
                 "number"},
-        BadCall{"schema_and_url", {"--schema={}", "form.html"}, R"({"properties": {"a": {}}})",
+        BadCall{"schema_and_url",
+                {"--schema={}", "form.html"},
+                R"({"properties": {"a": {}}})",
                 "with --field or --schema the parameters start at width, and 'form.html' is not a number"},
-        BadCall{"broken_json", {"--schema={}"}, "{\"properties\": {\"a\": {},}}",
+        BadCall{"broken_json",
+                {"--schema={}"},
+                "{\"properties\": {\"a\": {},}}",
                 "--schema: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - "
                 "unexpected '}'; expected string literal"},
-        BadCall{"unknown_keyword", {"--schema={}"}, R"({"properties": {"a": {"type": "string", "if": {}}}})",
+        BadCall{"unknown_keyword",
+                {"--schema={}"},
+                R"({"properties": {"a": {"type": "string", "if": {}}}})",
                 "--schema: unknown keyword \"if\" at #/properties/a"},
-        BadCall{"unresolved_ref", {"--schema={}"}, R"({"properties": {"a": {"$ref": "#/$defs/gone"}}})",
+        BadCall{"unresolved_ref",
+                {"--schema={}"},
+                R"({"properties": {"a": {"$ref": "#/$defs/gone"}}})",
                 "--schema: $ref \"#/$defs/gone\" does not resolve (only references within the document do) at "
                 "#/properties/a"},
-        BadCall{"unknown_ui_keyword", {"--schema={}", "--ui-schema={}"}, R"({"properties": {"a": {}}})",
+        BadCall{"unknown_ui_keyword",
+                {"--schema={}", "--ui-schema={}"},
+                R"({"properties": {"a": {}}})",
                 "--ui-schema: \"properties\" is no property of the schema at #"}),
     [](const testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 

@@ -73,9 +73,8 @@ TEST(SchemaFormTest, PropertiesBecomeFieldsInOrder) {
 }
 
 TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
-  const SchemaForm form =
-      ReadSchemaForm(R"({"properties": {"c": {"enum": [true, false]}, "r": {"enum": ["x", "y"]}}})",
-                     R"({"r": {"ui:widget": "radio"}})");
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {"c": {"enum": [true, false]}, "r": {"enum": ["x", "y"]}}})",
+                                         R"({"r": {"ui:widget": "radio"}})");
   ASSERT_EQ(form.fields.size(), 2u);
   EXPECT_EQ(form.fields[0].choices.front().value, "");
   EXPECT_EQ(form.fields[0].shape, ValueShape::Boolean);
@@ -108,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSchema{"broken_json", "{\"properties\": {\n\"a\": }", nullptr,
                   "--schema: not valid JSON: parse error at line 2, column 6: syntax error while parsing value - "
                   "unexpected '}'; expected '[', '{', or a literal"},
-        BadSchema{"broken_ui_json", R"({"properties": {"a": {}}})", "[", 
+        BadSchema{"broken_ui_json", R"({"properties": {"a": {}}})", "[",
                   "--ui-schema: not valid JSON: parse error at line 1, column 2: syntax error while parsing value - "
                   "unexpected end of input; expected '[', '{', or a literal"},
         BadSchema{"unknown_keyword", R"({"properties": {"a": {"type": "string", "minLenght": 2}}})", nullptr,
@@ -125,9 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, "--schema: $ref \"#/$defs/x\" leads back to itself at #/properties/a"},
         BadSchema{"ref_contradicted",
                   R"({"properties": {"a": {"$ref": "#/$defs/x", "maxLength": 3}}, "$defs": {"x": {"maxLength": 2}}})",
-                  nullptr, "--schema: maxLength beside $ref \"#/$defs/x\" contradicts the one it refers to at #/properties/a"},
-        BadSchema{"root_not_object", R"({"type": "string"})", nullptr, "--schema: the form's schema must be an object at #"},
-        BadSchema{"no_properties", R"({"type": "object"})", nullptr, "--schema: the schema has no properties to ask for at #"},
+                  nullptr,
+                  "--schema: maxLength beside $ref \"#/$defs/x\" contradicts the one it refers to at #/properties/a"},
+        BadSchema{"root_not_object", R"({"type": "string"})", nullptr,
+                  "--schema: the form's schema must be an object at #"},
+        BadSchema{"no_properties", R"({"type": "object"})", nullptr,
+                  "--schema: the schema has no properties to ask for at #"},
         BadSchema{"subschema_not_object", R"({"properties": {"a": true}})", nullptr,
                   "--schema: a schema must be a JSON object at #/properties/a"},
         BadSchema{"several_types", R"({"properties": {"a": {"type": ["string", "null"]}}})", nullptr,
