@@ -27,6 +27,7 @@ struct SuiteCase {
   std::string description;
   Json data;
   bool valid = false;
+  Json schema = nullptr;  // the field's, once the case is in a form
 };
 
 // One group of the suite: a schema and the values it is tried with, those
@@ -109,10 +110,36 @@ std::vector<SuiteGroup> SuiteGroups() {
   groups.push_back({"multipleOf_decimal_not_binary",
                     {{"type", "number"}, {"multipleOf", 0.1}},
                     {{"three times, which binary fractions miss", 0.3, true}, {"not", 0.35, false}}});
+  // Not the suite's: a pattern the browser cannot read lets nothing through
+  // (rather than everything).
+  groups.push_back({"pattern_unreadable", {{"type", "string"}, {"pattern", "("}}, {{"anything", "x", false}}});
   groups.push_back({"pattern_in_characters",
                     {{"type", "string"}, {"pattern", "^.$"}},
                     {{"one character beyond 16 bits", "\U0001F600", true}, {"two", "ab", false}}});
   return groups;
+}
+
+// The groups' cases in three forms, one for each kind of field: texts,
+// numbers and lists. A form with no schema: the suite is not installed.
+std::vector<SuiteGroup> SuiteForms() {
+  std::map<std::string, SuiteGroup> forms;
+  for (const SuiteGroup& group : SuiteGroups()) {
+    if (group.schema.is_null()) return {{"suite_not_installed", nullptr, {}}};
+    const std::string kind = group.schema["type"] == "string"  ? "texts"
+                             : group.schema["type"] == "array" ? "lists"
+                                                               : "numbers";
+    SuiteGroup& form = forms[kind];
+    form.name = kind;
+    form.schema = Json::object();
+    for (SuiteCase test : group.cases) {
+      test.description = group.name + ": " + test.description;
+      test.schema = group.schema;
+      form.cases.push_back(std::move(test));
+    }
+  }
+  std::vector<SuiteGroup> list;
+  for (auto& [unused, form] : forms) list.push_back(std::move(form));
+  return list;
 }
 
 class SchemaForm : public UnderWindowManager {
@@ -185,7 +212,7 @@ class SuiteCases : public SchemaForm, public testing::WithParamInterface<SuiteGr
       if (int code = 0; std::sscanf(line.c_str(), "keycode %d =", &code) == 1 &&
                         line.find_first_not_of(' ', line.find('=') + 1) == std::string::npos)
         free.push_back(code);
-    const std::set<uint32_t> characters = CharactersToMap(SuiteGroups());
+    const std::set<uint32_t> characters = CharactersToMap(SuiteForms());
     ASSERT_GE(free.size(), characters.size());
     size_t next = 0;
     for (uint32_t code : characters) {
@@ -197,16 +224,15 @@ class SuiteCases : public SchemaForm, public testing::WithParamInterface<SuiteGr
 
   // A form with a field for each case ("c0", "c1", ...), the case's value
   // typed into it, and the keys that then press OK.
-  static std::pair<std::string, std::vector<std::string>> FormFor(const SuiteGroup& group,
-                                                                  const std::vector<SuiteCase>& cases) {
+  static std::pair<std::string, std::vector<std::string>> FormFor(const std::vector<SuiteCase>& cases) {
     Json properties = Json::object();
     std::vector<std::string> keys;
     for (size_t i = 0; i < cases.size(); ++i) {
-      properties["c" + std::to_string(i)] = group.schema;
+      properties["c" + std::to_string(i)] = cases[i].schema;
       const Json& data = cases[i].data;
       if (data.is_array()) {
         // A check box each, in the order of the choices: Space checks one.
-        for (const Json& choice : group.schema["items"]["enum"]) {
+        for (const Json& choice : cases[i].schema["items"]["enum"]) {
           const bool chosen = std::find(data.begin(), data.end(), choice) != data.end();
           keys.push_back(chosen ? "key space Tab" : "key Tab");
         }
@@ -235,7 +261,7 @@ TEST_P(SuiteCases, ValidValuesAreSent) {
   for (const SuiteCase& test : group.cases)
     if (test.valid) valid.push_back(test);
   if (valid.empty()) GTEST_SKIP() << "the suite has no valid case a user can type here";
-  const auto [schema, keys] = FormFor(group, valid);
+  const auto [schema, keys] = FormFor(valid);
   const RunResult run = RunSchema(schema, keys);
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
@@ -256,7 +282,7 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
   ASSERT_FALSE(group.schema.is_null()) << "the JSON Schema test suite is not installed: " << SuiteFolder;
   if (std::all_of(group.cases.begin(), group.cases.end(), [](const SuiteCase& test) { return test.valid; }))
     GTEST_SKIP() << "the suite has no invalid case a user can type here";
-  const auto [schema, keys] = FormFor(group, group.cases);
+  const auto [schema, keys] = FormFor(group.cases);
   SessionBus bus;
   RunOptions options;
   options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
@@ -292,7 +318,7 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(JsonSchemaTestSuite, SuiteCases, testing::ValuesIn(SuiteGroups()),
+INSTANTIATE_TEST_SUITE_P(JsonSchemaTestSuite, SuiteCases, testing::ValuesIn(SuiteForms()),
                          [](const testing::TestParamInfo<SuiteGroup>& info) { return info.param.name; });
 
 // The example account form: the first field has the focus (ui:autofocus),
