@@ -24,14 +24,7 @@ class FieldForm : public UnderWindowManager {
                            int expectedExitCode = 0, RunOptions options = {}) {
     options.expectedExitCode = expectedExitCode;
     return Run(
-        arguments,
-        [&](pid_t) {
-          const unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
-          ASSERT_NE(window, 0u);
-          Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-          for (const std::string& command : keys) Xdotool(display_->Name(), command);
-        },
-        options);
+        arguments, [&](pid_t) { TypeInto(Title, keys); }, options);
   }
 };
 
@@ -353,10 +346,8 @@ TEST_P(PathField, SendsTheChosenFullPath) {
   std::vector<std::string> arguments;
   for (const std::string& argument : test.arguments) arguments.push_back(InFolder(argument, folder.Path()));
   RunResult result = Run(arguments, [&](pid_t) {
-    const unsigned long window = WaitForWindow(display_->Name(), Title, 10s);
+    const unsigned long window = TypeInto(Title, test.keys);
     ASSERT_NE(window, 0u);
-    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-    for (const std::string& command : test.keys) Xdotool(display_->Name(), command);
     const unsigned long chooser = WaitForWindow(display_->Name(), "Attachment", 15s);
     ASSERT_NE(chooser, 0u);
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(chooser));
@@ -409,11 +400,8 @@ TEST_F(FieldForm, ExampleScriptReadsTheTypedValues) {
   RunOptions options;
   options.display = display_->Name();
   options.whileRunning = [&](pid_t) {
-    const unsigned long window = WaitForWindow(display_->Name(), "New user", 10s);
-    ASSERT_NE(window, 0u);
-    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-    Xdotool(display_->Name(), "type ada");
-    Xdotool(display_->Name(), "key Tab Tab space Tab Tab Tab space Return");  // adm, then the check box
+    // adm, then the check box
+    TypeInto("New user", {"type ada", "key Tab Tab space Tab Tab Tab space Return"});
   };
   RunResult result = RunCommand({"bash", FORMSNARE_SOURCE_DIR "/examples/ask-user.sh"}, options);
   EXPECT_EQ(result.exitCode, 0);

@@ -170,5 +170,16 @@ class UnderWindowManager : public EndToEnd {
     EndToEnd::TearDownTestSuite();
   }
 
+  // Waits for the window titled `title`, gives it the keyboard and sends
+  // each xdotool command in turn; the window, or 0 when it never came.
+  static unsigned long TypeInto(const std::string& title, const std::vector<std::string>& keys) {
+    const unsigned long window = WaitForWindow(display_->Name(), title, std::chrono::seconds(10));
+    EXPECT_NE(window, 0u) << "no window " << title;
+    if (window == 0) return 0;
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    for (const std::string& command : keys) Xdotool(display_->Name(), command);
+    return window;
+  }
+
   static inline std::unique_ptr<BackgroundProcess> windowManager_;
 };

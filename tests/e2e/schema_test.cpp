@@ -155,11 +155,7 @@ class SchemaForm : public UnderWindowManager {
     return Run(
         arguments,
         [&](pid_t pid) {
-          const unsigned long window = WaitForWindow(display_->Name(), title, 10s);
-          ASSERT_NE(window, 0u);
-          Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-          for (const std::string& command : keys) Xdotool(display_->Name(), command);
-          if (afterwards) afterwards(pid);
+          if (TypeInto(title, keys) && afterwards) afterwards(pid);
         },
         options);
   }
@@ -361,6 +357,19 @@ TEST_F(SchemaForm, ExampleAsShellAssignments) {
             "groups='audio'\nhome_path='/home/ada'\nhome_create='on'\nexpires=''\n");
 }
 
+// The example script prints the values, which jq reads as they are.
+TEST_F(SchemaForm, ExampleScriptPrintsTheValues) {
+  RunOptions options;
+  options.display = display_->Name();
+  options.whileRunning = [&](pid_t) { TypeInto("New account", AccountKeys); };
+  const RunResult result = RunCommand({"bash", FORMSNARE_SOURCE_DIR "/examples/new-account.sh"}, options);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(Json::parse(result.output, nullptr, false).dump(),
+            R"({"login":"ada","name":"Ada Lovelace","password":"s3cret pass","uid":1001,"shell":"/bin/bash",)"
+            R"("groups":["audio"],"home":{"path":"/home/ada","create":true}})")
+      << result.output;
+}
+
 // A schema's date-time and time carry the user's offset from UTC (here
 // Tokyo's, which has no summer time), the local time shown in the control.
 TEST_F(SchemaForm, TimesCarryTheUsersOffset) {
@@ -380,13 +389,7 @@ TEST_F(SchemaForm, TimesCarryTheUsersOffset) {
 TEST_F(SchemaForm, SchemaFromStandardInput) {
   RunOptions options;
   options.input = R"({"title": "Asked", "properties": {"a": {"type": "string"}}})";
-  options.whileRunning = [](pid_t) {
-    const unsigned long window = WaitForWindow(display_->Name(), "Asked", 10s);
-    ASSERT_NE(window, 0u);
-    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
-    Xdotool(display_->Name(), "type x");
-    Xdotool(display_->Name(), "key Return");
-  };
+  options.whileRunning = [](pid_t) { TypeInto("Asked", {"type x", "key Return"}); };
   options.display = display_->Name();
   const RunResult run = RunFormsnare({"--schema=-"}, options);
   EXPECT_EQ(run.exitCode, 0);
