@@ -111,7 +111,8 @@ std::string Unescaped(const std::string& fragment) {
 JsonDocument ReadJsonDocument(const std::string& text, const std::string& option) {
   try {
     return JsonDocument::parse(text);
-  } catch (const JsonDocument::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // A syntax error, or a number beyond a double's range.
     // The library's message starts with its own tag: the rest names the
     // place ("parse error at line 3, column 5: ...").
     std::string what = error.what();
@@ -147,6 +148,9 @@ JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::str
     }
     if (!found || !found->is_object())
       Fail(Printf(_("$ref \"%s\" does not resolve (only references within the document do)"), target.c_str()), where);
+    // A reference may point anywhere in the document: what it finds must be
+    // a schema of known keywords too.
+    CheckKeywords(*found, "#" + Unescaped(target.substr(1)));
     JsonDocument next = *found;
     for (const auto& [key, value] : merged.items()) {
       if (key == "$ref") continue;

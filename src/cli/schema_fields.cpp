@@ -63,7 +63,8 @@ std::optional<std::string> SchemaCount(const JsonDocument& schema, const char* k
   if (!schema.contains(key)) return std::nullopt;
   const JsonDocument& value = schema[key];
   const double number = value.is_number() ? value.get<double>() : -1;
-  if (!value.is_number() || number < 0 || number != static_cast<double>(static_cast<int64_t>(number)))
+  // (Beyond 2^53 no count means anything to a form; the cast needs less than 2^63.)
+  if (!value.is_number() || number < 0 || number > 9e15 || number != static_cast<double>(static_cast<int64_t>(number)))
     SchemaDocument::Fail(Printf(_("%s must be a whole number, 0 or more"), key), Member(where, key));
   return std::to_string(static_cast<int64_t>(number));
 }
@@ -161,6 +162,9 @@ JsonDocument UiOf(const JsonDocument& ui, const std::string& name) {
   return ui.is_object() && ui.contains(name) ? ui[name] : JsonDocument();
 }
 
+// How deep objects may nest in a form.
+constexpr size_t MostNesting = 32;
+
 class FormBuilder {
  public:
   explicit FormBuilder(const SchemaDocument& schema) : schema_(schema) {}
@@ -227,6 +231,11 @@ class FormBuilder {
     field.name = parent ? parent->name + "." + key : key;
     field.path = parent ? parent->path : std::vector<std::string>();
     field.path.push_back(key);
+    // An object that holds itself through a $ref would never end.
+    if (field.path.size() > MostNesting)
+      SchemaDocument::Fail(Printf(_("objects nested more than %d deep (a $ref to an object that holds it?)"),
+                                  static_cast<int>(MostNesting)),
+                           where);
     NameOnce(field.name, where);
     field.label = UiText(ui, "ui:title", uiWhere);
     if (!field.label) field.label = SchemaText(schema, "title", where);
@@ -278,6 +287,9 @@ class FormBuilder {
       NumberField(field, schema, where, type == "integer");
     }
     if (widget) ApplyWidget(field, *widget, type, uiWhere);
+    // The control shows a time without its offset (the page adds the user's
+    // when the form is sent); a hidden one sends the default as it is.
+    if (field.withZone && !field.values.empty()) field.values.front() = WithoutZone(field.values.front());
     return field;
   }
 
@@ -306,7 +318,6 @@ class FormBuilder {
       // the local time, and the offset is added when the form is sent.
       if (field.type == FieldType::Time || field.type == FieldType::DateTime) {
         field.withZone = true;
-        if (!field.values.empty()) field.values.front() = WithoutZone(field.values.front());
         field.step = "any";  // seconds are fine
       }
     }
@@ -383,9 +394,11 @@ class FormBuilder {
                           const std::string& uiWhere) {
     const bool text = type == "string" && (field.type == FieldType::Text || field.type == FieldType::Password);
     if (widget == "hidden") {
-      field.type = FieldType::Hidden;
-      if (field.shape == ValueShape::Boolean)
+      // A check box's "on" is sent as the JSON value it stands for.
+      if (field.type == FieldType::Checkbox)
         field.values = {field.values == std::vector<std::string>{"on"} ? "true" : "false"};
+      field.type = FieldType::Hidden;
+      field.withZone = false;
     } else if (widget == "textarea" && text) {
       field.type = FieldType::Textarea;
     } else if (widget == "password" && text) {

@@ -120,4 +120,12 @@ DecodedText DecodedSent(const Outcome& outcome, std::string_view sent, std::stri
   return {found->second.text, found->second.exact};
 }
 
+std::string WithLineFeeds(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+  return lines;
+}
+
 }  // namespace formsnare

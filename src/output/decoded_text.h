@@ -22,6 +22,10 @@ DecodedText DecodeFormText(std::string_view sent, std::string_view encoding);
 // else as DecodeFormText reads it.
 DecodedText DecodedSent(const Outcome& outcome, std::string_view sent, std::string_view encoding);
 
+// A text as the user typed it: each line break one LF, where a form sends
+// CR LF.
+std::string WithLineFeeds(std::string_view text);
+
 // Any bytes as valid UTF-8 (each invalid sequence a U+FFFD): a URL as the
 // caller gave it may hold any bytes.
 std::string ValidUtf8(std::string_view text);

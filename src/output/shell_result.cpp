@@ -60,14 +60,7 @@ namespace {
 
 // A decoded value as a shell variable holds it: line breaks as LF, up to a
 // U+0000.
-std::string ShellValue(std::string_view value) {
-  value = value.substr(0, value.find('\0'));
-  std::string lines;
-  lines.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i)
-    if (!(value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')) lines += value[i];
-  return lines;
-}
+std::string ShellValue(std::string_view value) { return WithLineFeeds(value.substr(0, value.find('\0'))); }
 
 }  // namespace
 

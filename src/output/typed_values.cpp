@@ -39,7 +39,9 @@ nlohmann::ordered_json Scalar(const std::string& text, ValueKind kind) {
 nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<ExpectedValue>& expected) {
   std::map<std::string, std::vector<std::string>, std::less<>> sent;
   ForEachSentEntry(outcome, [&](std::string_view name, std::string_view value, std::string_view encoding) {
-    sent[DecodedSent(outcome, name, encoding).text].push_back(DecodedSent(outcome, value, encoding).text);
+    // The values as typed: a line break is one LF, as a schema counts it.
+    sent[WithLineFeeds(DecodedSent(outcome, name, encoding).text)].push_back(
+        WithLineFeeds(DecodedSent(outcome, value, encoding).text));
   });
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const ExpectedValue& field : expected) {

@@ -82,6 +82,22 @@ TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
   EXPECT_EQ(form.fields[1].choices.size(), 2u);  // no radio button for nothing
 }
 
+// A hidden field sends its value as the schema gives it: true as "true", a
+// time with its offset.
+TEST(SchemaFormTest, HiddenFieldsSendTheSchemasValue) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "t": {"type": "boolean", "const": true}, "b": {"type": "boolean", "default": true},
+      "when": {"type": "string", "format": "date-time", "default": "2026-12-18T09:30:00+09:00"}}})",
+                                         R"({"t": {"ui:widget": "hidden"}, "b": {"ui:widget": "hidden"},
+                                             "when": {"ui:widget": "hidden"}})");
+  ASSERT_EQ(form.fields.size(), 3u);
+  for (const Field& field : form.fields) EXPECT_EQ(field.type, FieldType::Hidden) << field.name;
+  EXPECT_EQ(form.fields[0].values, std::vector<std::string>{"true"});
+  EXPECT_EQ(form.fields[1].values, std::vector<std::string>{"true"});
+  EXPECT_EQ(form.fields[2].values, std::vector<std::string>{"2026-12-18T09:30:00+09:00"});
+  EXPECT_FALSE(form.fields[2].withZone);
+}
+
 struct BadSchema {
   const char* name;
   const char* schema;
@@ -126,6 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"properties": {"a": {"$ref": "#/$defs/x", "maxLength": 3}}, "$defs": {"x": {"maxLength": 2}}})",
                   nullptr,
                   "--schema: maxLength beside $ref \"#/$defs/x\" contradicts the one it refers to at #/properties/a"},
+        BadSchema{"object_holding_itself",
+                  R"({"properties": {"next": {"$ref": "#/$defs/n"}},
+                      "$defs": {"n": {"properties": {"next": {"$ref": "#/$defs/n"}}}}})",
+                  nullptr,
+                  "--schema: objects nested more than 32 deep (a $ref to an object that holds it?) at "
+                  "#/properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
+                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
+                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
+                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
+                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
+                  "properties/next/properties/next/properties/next"},
+        BadSchema{"ref_to_no_schema",
+                  R"({"properties": {"a": {"default": {"foo": 1}}, "b": {"$ref": "#/properties/a/default"}}})", nullptr,
+                  "--schema: unknown keyword \"foo\" at #/properties/a/default"},
+        BadSchema{"number_beyond_a_double", R"({"properties": {"a": {"default": 1e400}}})", nullptr,
+                  "--schema: not valid JSON: number overflow parsing '1e400'"},
+        BadSchema{"count_beyond_reason", R"({"properties": {"a": {"maxLength": 1e20}}})", nullptr,
+                  "--schema: maxLength must be a whole number, 0 or more at #/properties/a/maxLength"},
         BadSchema{"root_not_object", R"({"type": "string"})", nullptr,
                   "--schema: the form's schema must be an object at #"},
         BadSchema{"no_properties", R"({"type": "object"})", nullptr,

@@ -74,6 +74,8 @@ TEST(TypedValuesTest, SchemaValuesAtTheirPaths) {
                                                {"yes", ValueKind::Truth}};
   EXPECT_EQ(TypedValues(Sent("home.path=%2Fh&home.size=&a.b=false&nums=1&nums=2.5&yes=maybe"), expected).dump(),
             R"({"home":{"path":"/h"},"a.b":false,"nums":[1,2.5],"empty":{},"yes":"maybe"})");
+  // A line break is one LF, as the user typed it and a schema counts it.
+  EXPECT_EQ(TypedValues(Sent("home.path=a%0D%0Ab"), expected)["home"]["path"], "a\nb");
 }
 
 // The document gains "values" for a submission only, after "fields".
