@@ -314,6 +314,9 @@ class FormBuilder {
             Printf(_("format \"%s\" is not one a form checks (email, uri, date, time, date-time)"), format->c_str()),
             Member(where, "format"));
       field.type = known->second;
+      // RFC 3339 has four-digit years; the browser's controls go further.
+      if (field.type == FieldType::Date) field.max = "9999-12-31";
+      if (field.type == FieldType::DateTime) field.max = "9999-12-31T23:59:59";
       // A time in JSON Schema carries its offset from UTC; the control shows
       // the local time, and the offset is added when the form is sent.
       if (field.type == FieldType::Time || field.type == FieldType::DateTime) {

@@ -17,6 +17,10 @@ nlohmann::ordered_json NumberValue(const std::string& text) {
   if (auto [at, error] = std::from_chars(begin, end, large); error == std::errc() && at == end) return large;
   double real = 0;
   auto [at, error] = std::from_chars(begin, end, real);
+  // Too small for a double ("1e-400"): the browser reads it as 0 too.
+  if (error == std::errc::result_out_of_range && at == end && text.find_first_of("eE") != std::string::npos &&
+      text.find('-', text.find_first_of("eE")) != std::string::npos)
+    return 0;
   if (error != std::errc() || at != end || !std::isfinite(real)) return text;
   // "1.0" and "1e3" are integers too; a whole number beyond 64 bits stays a
   // double (JSON readers hold no more).

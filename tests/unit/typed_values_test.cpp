@@ -48,6 +48,8 @@ TEST(TypedValuesTest, NumbersAsSent) {
   EXPECT_EQ(NumberValue("99999999999999999999").dump(), "1e+20");
   EXPECT_EQ(NumberValue("12abc").dump(), "\"12abc\"");
   EXPECT_EQ(NumberValue("inf").dump(), "\"inf\"");
+  EXPECT_EQ(NumberValue("1e-400").dump(), "0");
+  EXPECT_EQ(NumberValue("1e400").dump(), "\"1e400\"");
 }
 
 // Each type of field gives the kind of value its type says.
