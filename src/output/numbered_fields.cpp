@@ -34,17 +34,25 @@ std::string NumberedFields::ChooseNumberingBase(std::string_view name) const {
   // A base with "_" added must not be a field of its own either, now or
   // later in the submission: its numbered entries would read as that
   // field's.
-  while (basesInUse_.count(Key(base)) ||
-         (base.size() > name.size() && (store_.Contains(base) || namesEndingInUnderscore_.count(Key(base)))) ||
-         NameNumberedFrom(Key(base)))
-    base += '_';
-  return base;
+  for (;;) {
+    if (refusedBase_ && refusedBase_(base)) {
+      base = "_" + base;
+      continue;
+    }
+    if (basesInUse_.count(Key(base)) ||
+        (base.size() > name.size() && (store_.Contains(base) || namesWithOuterUnderscore_.count(Key(base)))) ||
+        NameNumberedFrom(Key(base))) {
+      base += '_';
+      continue;
+    }
+    return base;
+  }
 }
 
 void NumberedFields::Reserve(std::string_view name) {
   if (name.empty()) return;
   if (IsDigit(name.back())) namesEndingInDigits_.emplace(Key(name));
-  if (name.back() == '_') namesEndingInUnderscore_.insert(Key(name));
+  if (name.front() == '_' || name.back() == '_') namesWithOuterUnderscore_.insert(Key(name));
 }
 
 void NumberedFields::Add(std::string_view name, std::string_view value) {

@@ -23,9 +23,15 @@ namespace formsnare {
 //
 // Made to ignore case (as the caller's language may), names that differ
 // only in the case of ASCII letters are one name, spelled as it first came.
+//
+// A caller may also refuse bases whose numbered entries would be names it
+// must never make (a shell's PS1 from a repeated PS): such a base gets "_"
+// in front instead.
 class NumberedFields {
  public:
-  explicit NumberedFields(bool ignoreCase = false) : store_(ignoreCase), ignoreCase_(ignoreCase) {}
+  using RefusedBase = bool (*)(std::string_view base);
+  explicit NumberedFields(bool ignoreCase = false, RefusedBase refusedBase = nullptr)
+      : store_(ignoreCase), ignoreCase_(ignoreCase), refusedBase_(refusedBase) {}
 
   // Tells the numbering of a name that is about to be added, so that a
   // repeated name that comes earlier already keeps clear of it.
@@ -40,6 +46,7 @@ class NumberedFields {
   bool NameNumberedFrom(const std::string& base) const;
   // The name itself, unless one of its numbered entries would be a name that
   // something else already holds; then "_" is added until none would be.
+  // A refused base gets its "_" in front.
   std::string ChooseNumberingBase(std::string_view name) const;
   // The name as it is compared: folded to lower case when case is ignored.
   std::string Key(std::string_view name) const;
@@ -54,11 +61,13 @@ class NumberedFields {
   // compared: each could be read as a count or numbered entry of a shorter
   // name.
   std::set<std::string, std::less<>> namesEndingInDigits_;
-  // ... and those that end in "_", which a numbering's base could become.
-  std::unordered_set<std::string> namesEndingInUnderscore_;
+  // ... and those that begin or end in "_", which a numbering's base could
+  // become.
+  std::unordered_set<std::string> namesWithOuterUnderscore_;
   std::unordered_map<std::string, Numbering> numberings_;  // by repeated name, as compared
   std::unordered_set<std::string> basesInUse_;             // as compared
   bool ignoreCase_;
+  RefusedBase refusedBase_;
 };
 
 }  // namespace formsnare

@@ -14,18 +14,111 @@ namespace formsnare {
 
 namespace {
 
-// The variables POSIX gives the shell, those bash keeps read-only (an
-// assignment to one ends the evaluation), and a few more that change how a
-// shell runs (SHELL, TMOUT, PROMPT_COMMAND).
-constexpr std::array<std::string_view, 31> ShellVariables = {
-    "CDPATH", "ENV",    "EUID",   "FCEDIT", "GROUPS",    "HISTFILE",       "HISTSIZE", "HOME",
-    "IFS",    "LANG",   "LINENO", "MAIL",   "MAILCHECK", "MAILPATH",       "NLSPATH",  "OLDPWD",
-    "OPTARG", "OPTERR", "OPTIND", "PATH",   "PPID",      "PROMPT_COMMAND", "PS1",      "PS2",
-    "PS3",    "PS4",    "PWD",    "SHELL",  "SHELLOPTS", "TMOUT",          "UID"};
+// Every variable that a POSIX shell, dash or bash sets, reads or keeps, as
+// their manuals list them (POSIX's "Shell Variables", dash(1)'s
+// "Environment", bash(1)'s "Shell Variables"). Assigning one may run code
+// (bash evaluates RANDOM, SECONDS and the like as arithmetic, and an array
+// subscript there runs $(...); PS0 and PS4 are expanded later), change how
+// commands are found or run (PATH, EXECIGNORE, GLOBIGNORE, POSIXLY_CORRECT)
+// or end the evaluation (a read-only UID). Names beginning with BASH, LC_
+// and LD_ are refused by their beginning.
+constexpr std::array<std::string_view, 85> ShellVariables = {"_",
+                                                             "CDPATH",
+                                                             "CHILD_MAX",
+                                                             "COLUMNS",
+                                                             "COMPREPLY",
+                                                             "COMP_CWORD",
+                                                             "COMP_KEY",
+                                                             "COMP_LINE",
+                                                             "COMP_POINT",
+                                                             "COMP_TYPE",
+                                                             "COMP_WORDBREAKS",
+                                                             "COMP_WORDS",
+                                                             "COPROC",
+                                                             "DIRSTACK",
+                                                             "EMACS",
+                                                             "ENV",
+                                                             "EPOCHREALTIME",
+                                                             "EPOCHSECONDS",
+                                                             "EUID",
+                                                             "EXECIGNORE",
+                                                             "FCEDIT",
+                                                             "FIGNORE",
+                                                             "FUNCNAME",
+                                                             "FUNCNEST",
+                                                             "GLOBIGNORE",
+                                                             "GROUPS",
+                                                             "HISTCMD",
+                                                             "HISTCONTROL",
+                                                             "HISTFILE",
+                                                             "HISTFILESIZE",
+                                                             "HISTIGNORE",
+                                                             "HISTSIZE",
+                                                             "HISTTIMEFORMAT",
+                                                             "HOME",
+                                                             "HOSTFILE",
+                                                             "HOSTNAME",
+                                                             "HOSTTYPE",
+                                                             "IFS",
+                                                             "IGNOREEOF",
+                                                             "INPUTRC",
+                                                             "INSIDE_EMACS",
+                                                             "LANG",
+                                                             "LINENO",
+                                                             "LINES",
+                                                             "MACHTYPE",
+                                                             "MAIL",
+                                                             "MAILCHECK",
+                                                             "MAILPATH",
+                                                             "MAPFILE",
+                                                             "NLSPATH",
+                                                             "OLDPWD",
+                                                             "OPTARG",
+                                                             "OPTERR",
+                                                             "OPTIND",
+                                                             "OSTYPE",
+                                                             "PATH",
+                                                             "PIPESTATUS",
+                                                             "POSIXLY_CORRECT",
+                                                             "PPID",
+                                                             "PROMPT_COMMAND",
+                                                             "PROMPT_DIRTRIM",
+                                                             "PS0",
+                                                             "PS1",
+                                                             "PS2",
+                                                             "PS3",
+                                                             "PS4",
+                                                             "PWD",
+                                                             "RANDOM",
+                                                             "READLINE_ARGUMENT",
+                                                             "READLINE_LINE",
+                                                             "READLINE_MARK",
+                                                             "READLINE_POINT",
+                                                             "REPLY",
+                                                             "SECONDS",
+                                                             "SHELL",
+                                                             "SHELLOPTS",
+                                                             "SHLVL",
+                                                             "SRANDOM",
+                                                             "TERM",
+                                                             "TIMEFORMAT",
+                                                             "TMOUT",
+                                                             "TMPDIR",
+                                                             "UID",
+                                                             "auto_resume",
+                                                             "histchars"};
 
 bool IsTheShellsOwn(std::string_view name) {
   if (name.starts_with("BASH") || name.starts_with("LC_") || name.starts_with("LD_")) return true;
   return std::find(ShellVariables.begin(), ShellVariables.end(), name) != ShellVariables.end();
+}
+
+// Whether numbering a repeated name would make one of the shell's own
+// (a page sending PS four times would get PS1 to PS4 through).
+bool NumberingMakesTheShellsOwn(std::string_view base) {
+  for (char digit = '0'; digit <= '9'; ++digit)
+    if (IsTheShellsOwn(std::string(base) + digit)) return true;
+  return false;
 }
 
 }  // namespace
@@ -66,7 +159,8 @@ std::string ShellValue(std::string_view value) { return WithLineFeeds(value.subs
 
 std::string RenderShell(const Outcome& outcome, std::string_view prefix) {
   auto shellName = [prefix](std::string_view decoded) { return ShellName(std::string(prefix) + std::string(decoded)); };
-  NumberedFields fields;  // a shell's names are case-sensitive
+  // A shell's names are case-sensitive.
+  NumberedFields fields(false, NumberingMakesTheShellsOwn);
   const bool submitted = outcome.kind == Outcome::Kind::Submitted || outcome.kind == Outcome::Kind::Cancelled;
   if (const auto cancel = outcome.kind == Outcome::Kind::Cancelled ? CancelEntry(outcome) : std::nullopt) {
     // The cancel entry alone, as in every format.

@@ -11,10 +11,10 @@ namespace formsnare {
 
 // A name as a shell variable's: every character outside [A-Za-z0-9_] is
 // "_", and "_" goes before a leading digit. A name that the shell itself
-// reads or keeps (POSIX's shell variables such as PATH, IFS, HOME, PS1;
-// bash's read-only ones such as UID; every BASH*, LC_* and LD_* name) gets
-// "_" in front too: a page chooses its names, and evaluating the result
-// must not change how the script's commands run.
+// sets, reads or keeps (every shell variable of POSIX's, dash's and bash's
+// lists, such as PATH, IFS, PS1, RANDOM, UID; every BASH*, LC_* and LD_*
+// name) gets "_" in front too: a page chooses its names, and evaluating the
+// result must neither run anything nor change how the script's commands run.
 std::string ShellName(std::string_view utf8);
 
 // A text as one word of a POSIX shell: in single quotes, inside which every
@@ -28,7 +28,8 @@ void AppendShellQuoted(std::string_view text, std::string& out);
 // _TRUNCATED_. Names as ShellName makes them, `prefix` before each; names
 // that are one after that, or that the page repeats, numbered as the
 // assignment formats number them (a count entry NAME0, the values under
-// NAME1, NAME2, ..., the first also under NAME). A cancel gives the cancel
+// NAME1, NAME2, ..., the first also under NAME), never into one of the
+// shell's own names (a repeated PS is numbered _PS0, _PS1, ...). A cancel gives the cancel
 // entry alone, a run without a submission the formats' _ACTION_ and
 // _WARNING_ or _ERROR_ entries; no identification entries.
 std::string RenderShell(const Outcome& outcome, std::string_view prefix = {});

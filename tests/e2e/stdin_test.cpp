@@ -2,6 +2,7 @@
 // script, and is shown as if it lay in the current directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,167 @@ TEST_F(PageOnStandardInput, ShellResultEvaluatesToTheSubmittedValues) {
     EXPECT_EQ(values, "caf\xC3\xA9 \xE2\x82\xAC\xC2\x81|" + notes + "|/tmp|'") << shell;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
+}
+
+// Every variable the shells themselves set, read or keep, as dash(1),
+// bash(1) ("Shell Variables") and POSIX list them, with a few that only
+// begin as theirs.
+const std::vector<std::string> ShellsOwnNames = {"_",
+                                                 "BASH",
+                                                 "BASHOPTS",
+                                                 "BASHPID",
+                                                 "BASH_ALIASES",
+                                                 "BASH_ARGC",
+                                                 "BASH_ARGV",
+                                                 "BASH_ARGV0",
+                                                 "BASH_CMDS",
+                                                 "BASH_COMMAND",
+                                                 "BASH_COMPAT",
+                                                 "BASH_ENV",
+                                                 "BASH_EXECUTION_STRING",
+                                                 "BASH_LINENO",
+                                                 "BASH_LOADABLES_PATH",
+                                                 "BASH_REMATCH",
+                                                 "BASH_SOURCE",
+                                                 "BASH_SUBSHELL",
+                                                 "BASH_VERSINFO",
+                                                 "BASH_VERSION",
+                                                 "BASH_XTRACEFD",
+                                                 "CDPATH",
+                                                 "CHILD_MAX",
+                                                 "COLUMNS",
+                                                 "COMPREPLY",
+                                                 "COMP_CWORD",
+                                                 "COMP_KEY",
+                                                 "COMP_LINE",
+                                                 "COMP_POINT",
+                                                 "COMP_TYPE",
+                                                 "COMP_WORDBREAKS",
+                                                 "COMP_WORDS",
+                                                 "COPROC",
+                                                 "DIRSTACK",
+                                                 "EMACS",
+                                                 "ENV",
+                                                 "EPOCHREALTIME",
+                                                 "EPOCHSECONDS",
+                                                 "EUID",
+                                                 "EXECIGNORE",
+                                                 "FCEDIT",
+                                                 "FIGNORE",
+                                                 "FUNCNAME",
+                                                 "FUNCNEST",
+                                                 "GLOBIGNORE",
+                                                 "GROUPS",
+                                                 "HISTCMD",
+                                                 "HISTCONTROL",
+                                                 "HISTFILE",
+                                                 "HISTFILESIZE",
+                                                 "HISTIGNORE",
+                                                 "HISTSIZE",
+                                                 "HISTTIMEFORMAT",
+                                                 "HOME",
+                                                 "HOSTFILE",
+                                                 "HOSTNAME",
+                                                 "HOSTTYPE",
+                                                 "IFS",
+                                                 "IGNOREEOF",
+                                                 "INPUTRC",
+                                                 "INSIDE_EMACS",
+                                                 "LANG",
+                                                 "LC_ALL",
+                                                 "LC_COLLATE",
+                                                 "LC_CTYPE",
+                                                 "LC_MESSAGES",
+                                                 "LC_NUMERIC",
+                                                 "LC_TIME",
+                                                 "LD_PRELOAD",
+                                                 "LINENO",
+                                                 "LINES",
+                                                 "MACHTYPE",
+                                                 "MAIL",
+                                                 "MAILCHECK",
+                                                 "MAILPATH",
+                                                 "MAPFILE",
+                                                 "NLSPATH",
+                                                 "OLDPWD",
+                                                 "OPTARG",
+                                                 "OPTERR",
+                                                 "OPTIND",
+                                                 "OSTYPE",
+                                                 "PATH",
+                                                 "PIPESTATUS",
+                                                 "POSIXLY_CORRECT",
+                                                 "PPID",
+                                                 "PROMPT_COMMAND",
+                                                 "PROMPT_DIRTRIM",
+                                                 "PS0",
+                                                 "PS1",
+                                                 "PS2",
+                                                 "PS3",
+                                                 "PS4",
+                                                 "PWD",
+                                                 "RANDOM",
+                                                 "READLINE_ARGUMENT",
+                                                 "READLINE_LINE",
+                                                 "READLINE_MARK",
+                                                 "READLINE_POINT",
+                                                 "REPLY",
+                                                 "SECONDS",
+                                                 "SHELL",
+                                                 "SHELLOPTS",
+                                                 "SHLVL",
+                                                 "SRANDOM",
+                                                 "TERM",
+                                                 "TIMEFORMAT",
+                                                 "TMOUT",
+                                                 "TMPDIR",
+                                                 "UID",
+                                                 "auto_resume",
+                                                 "histchars"};
+
+// A page that sends every one of the shells' own names, each with a value
+// that runs a command wherever a shell evaluates it, and a name sent four
+// times that numbering would make PS1 to PS4 of (numbered under _PS_, as
+// the page sends _PS0 to _PS4 too): evaluated in dash, in bash
+// (also with -eu, and interactive with a trace, where PS0 and PS4 are
+// expanded), nothing runs, the script's commands still run as before, and
+// every value arrives under its own variable.
+TEST_F(PageOnStandardInput, ShellsOwnVariablesAreNeverAssigned) {
+  Folder folder;
+  const std::string value = "$(touch ran)x[$(touch ran)]*";
+  std::string page = "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\">\n";
+  std::string printed = "printf '%s\\001' \"$plain\" \"$PS\" \"$_PS_0\" \"$_PS_1\" \"$_PS_4\"";
+  std::string expected = "plain|first|4|first|" + value + "|";
+  for (const std::string& name : ShellsOwnNames) {
+    page += "<input type=\"hidden\" name=\"" + name + "\" value=\"" + value + "\">\n";
+    printed += " \"$_" + name + "\"";
+    expected += value + "|";
+  }
+  page +=
+      "<input type=\"hidden\" name=\"plain\" value=\"plain\">\n"
+      "<input type=\"hidden\" name=\"PS\" value=\"first\"><input type=\"hidden\" name=\"PS\" value=\"second\">\n"
+      "<input type=\"hidden\" name=\"PS\" value=\"third\"><input type=\"hidden\" name=\"PS\" value=\"" +
+      value +
+      "\">\n"
+      "</form>\n" +
+      SubmitOnLoad;
+  std::replace(expected.begin(), expected.end(), '|', '\x01');
+  folder.Write("result", RunPage(page, {"-", "--shell"}, folder).output);
+  // After the evaluation: a trace (PS4), a command looked up on PATH
+  // (EXECIGNORE, PATH), a glob (GLOBIGNORE), the values.
+  folder.Write("script", "eval \"$(cat result)\"\nset -x\nls result >/dev/null\nfor f in resul*; do :; done\n" +
+                             printed + " > evaluated\n");
+  for (const std::string shell :
+       {"dash script", "bash script", "bash -eu script", "bash --norc --noprofile -i < script"}) {
+    SCOPED_TRACE(shell);
+    std::filesystem::remove(folder.Path() + "/evaluated");
+    const std::string command = "cd '" + folder.Path() + "' && env -u BASH_ENV " + shell + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream evaluated(folder.Path() + "/evaluated", std::ios::binary);
+    const std::string values((std::istreambuf_iterator<char>(evaluated)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(values, expected);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/ran"));
+  }
 }
 
 // The encoding is the one a browser's prescan finds: not a <meta> inside a

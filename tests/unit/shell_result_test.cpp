@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"LD_PRELOAD", "_LD_PRELOAD"}, NameCase{"UID", "_UID"}, NameCase{"Path", "Path"},
                     NameCase{"_ACTION_", "_ACTION_"}, NameCase{"A1", "A1"}, NameCase{"EMAIL", "EMAIL"},
                     NameCase{"BASH_ENV", "_BASH_ENV"}, NameCase{"LC_ALL", "_LC_ALL"},
-                    NameCase{std::string("a\0b", 3), "a_b"}, NameCase{"\xFF", "_"}, NameCase{"$(x)", "__x_"}));
+                    NameCase{std::string("a\0b", 3), "a_b"}, NameCase{"\xFF", "__"}, NameCase{"$(x)", "__x_"},
+                    NameCase{"RANDOM", "_RANDOM"}, NameCase{"SRANDOM", "_SRANDOM"}, NameCase{"PS0", "_PS0"},
+                    NameCase{"EXECIGNORE", "_EXECIGNORE"}, NameCase{"_", "__"}, NameCase{"histchars", "_histchars"},
+                    NameCase{"random", "random"}, NameCase{"PS5", "PS5"}, NameCase{"PS", "PS"}));
 
 Outcome Submitted(std::string body, std::string encoding = "UTF-8") {
   return SubmissionOutcome("http://127.0.0.1/submit", std::move(body), Methods::BodyThenQuery, std::move(encoding));
@@ -71,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"prefix_before_every_name", Submitted("PATH=%2Ftmp&2nd=x"), "form_",
                    "form_PATH='/tmp'\nform_2nd='x'\n"},
         ResultCase{"environment_names_kept_apart", Submitted("PATH=%2Ftmp&IFS=x"), "", "_PATH='/tmp'\n_IFS='x'\n"},
+        ResultCase{"prefix_makes_a_shell_variable", Submitted("ANDOM=1&EADLINE_LINE=2"), "R",
+                   "_RANDOM='1'\n_READLINE_LINE='2'\n"},
+        ResultCase{"numbering_never_makes_a_shell_variable", Submitted("PS=a&PS=b&PS=c&PS=d&PS=e"), "",
+                   "PS='a'\n_PS0='5'\n_PS1='a'\n_PS2='b'\n_PS3='c'\n_PS4='d'\n_PS5='e'\n"},
+        ResultCase{"numbering_kept_apart_from_a_page_name", Submitted("_PS1=x&PS=a&PS=b&LC=c&LC0=d&LC=e"), "",
+                   "_PS1='x'\nPS='a'\n_PS_0='2'\n_PS_1='a'\n_PS_2='b'\nLC='c'\nLC0='d'\n_LC_0='2'\n_LC_1='c'\n"
+                   "_LC_2='e'\n"},
         ResultCase{"cancel_entry_alone", Submitted("x=1&_action_=Cancel&y=2"), "", "_action_='Cancel'\n"},
         ResultCase{"timeout", UnsubmittedOutcome(Outcome::Kind::TimedOut, "form.html"), "",
                    "_ACTION_='_WARNING_'\n_WARNING_='_TIMEOUT_'\n"
