@@ -5,8 +5,13 @@
 (function () {
   'use strict';
   const form = document.querySelector('form:not(#cancel)');
+  // A form's controls are also its properties by their names: a field named
+  // dataset or addEventListener would hide the form's own. So the form is
+  // read only through the prototypes' getters and methods.
+  const within = (root, selector) => Array.from(Element.prototype.querySelectorAll.call(root, selector));
+  const texts = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'dataset').get.call(form);
   // A nested object's group is no field: its members are.
-  const fields = Array.from(form.querySelectorAll('[aria-describedby]:not(.object)'));
+  const fields = within(form, '[aria-describedby]:not(.object)');
   const shown = new Set();
 
   function message(text, count) {
@@ -59,22 +64,22 @@
       // No choice at all is no list, unless the list must be there.
       if (count > 0 || field.hasAttribute('data-present')) {
         if (data.minItems !== undefined && count < Number(data.minItems))
-          return data.invalid || message(form.dataset.tooFew, data.minItems);
+          return data.invalid || message(texts.tooFew, data.minItems);
         if (data.maxItems !== undefined && count > Number(data.maxItems))
-          return data.invalid || message(form.dataset.tooMany, data.maxItems);
+          return data.invalid || message(texts.tooMany, data.maxItems);
       }
     }
     if (field.localName === 'fieldset' || field.localName === 'select' || field.value === '') return '';
     const value = field.value;
-    if (data.pattern !== undefined && !matches(data.pattern, value)) return data.invalid || form.dataset.noMatch;
+    if (data.pattern !== undefined && !matches(data.pattern, value)) return data.invalid || texts.noMatch;
     if (data.whole !== undefined && !Number.isInteger(Number(value)))
-      return data.invalid || form.dataset.notWhole;
+      return data.invalid || texts.notWhole;
     if (data.exclusiveMin !== undefined && !(Number(value) > Number(data.exclusiveMin)))
-      return data.invalid || message(form.dataset.tooLow, data.exclusiveMin);
+      return data.invalid || message(texts.tooLow, data.exclusiveMin);
     if (data.exclusiveMax !== undefined && !(Number(value) < Number(data.exclusiveMax)))
-      return data.invalid || message(form.dataset.tooHigh, data.exclusiveMax);
+      return data.invalid || message(texts.tooHigh, data.exclusiveMax);
     if (data.multipleOf !== undefined && !isMultipleOf(value, data.multipleOf))
-      return data.invalid || message(form.dataset.notMultiple, data.multipleOf);
+      return data.invalid || message(texts.notMultiple, data.multipleOf);
     return '';
   }
 
@@ -91,7 +96,7 @@
     // holds a chosen path.
     if (field.hasAttribute('data-required') &&
         !controls.some((control) => control.checked || control.type === 'hidden'))
-      return field.dataset.invalid || form.dataset.chooseOne;
+      return field.dataset.invalid || texts.chooseOne;
     const invalid = controls.find((control) => !control.checkValidity());
     if (invalid) return field.dataset.invalid || invalid.validationMessage;
     // Lengths count characters, not UTF-16 units, and count a value the
@@ -100,9 +105,9 @@
       const length = [...field.value].length;
       const least = field.dataset.minlength, most = field.dataset.maxlength;
       if (least !== undefined && length < Number(least))
-        return field.dataset.invalid || message(form.dataset.tooShort, least);
+        return field.dataset.invalid || message(texts.tooShort, least);
       if (most !== undefined && length > Number(most))
-        return field.dataset.invalid || message(form.dataset.tooLong, most);
+        return field.dataset.invalid || message(texts.tooLong, most);
     }
     return schemaProblem(field, controls);
   }
@@ -143,14 +148,14 @@
       field.addEventListener(kind, (event) => { const at = owner(event); if (shown.has(at)) show(at); });
   }
 
-  form.addEventListener('submit', (event) => {
+  EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
     let first = null;
     for (const field of fields) {
       shown.add(field);
       if (!show(field) && !first) first = field;
     }
     if (!first) {
-      for (const control of form.querySelectorAll('[data-zoned]'))
+      for (const control of within(form, '[data-zoned]'))
         document.getElementById(control.id + '-zoned').value = zoned(control);
       return;
     }

@@ -226,7 +226,21 @@ INSTANTIATE_TEST_SUITE_P(Values, Checked,
                                                    {"--field=s:select", "--option=a", "--option=b", "--required",
                                                     "--field=t"},
                                                    {"key Tab", "type z", "key Return", "type b", "key Tab Return"},
-                                                   "s='b'\nt='z'\n"}),
+                                                   "s='b'\nt='z'\n"},
+                                         // A field named like a property of the form itself, which the
+                                         // form's script relies on, leaves the checks in place.
+                                         CheckCase{"named_addEventListener",
+                                                   {"--field=addEventListener", "--minlength=5"},
+                                                   {"type ab", "key Return", "type cde", "key Return"},
+                                                   "addEventListener='abcde'\n"},
+                                         CheckCase{"named_querySelectorAll",
+                                                   {"--field=querySelectorAll", "--minlength=5"},
+                                                   {"type ab", "key Return", "type cde", "key Return"},
+                                                   "querySelectorAll='abcde'\n"},
+                                         CheckCase{"named_dataset",
+                                                   {"--field=dataset", "--minlength=5"},
+                                                   {"type ab", "key Return", "type cde", "key Return"},
+                                                   "dataset='abcde'\n"}),
                          [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 struct EndCase {
