@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <optional>
 
 #include <glib/gi18n.h>
 
@@ -25,16 +26,18 @@ std::string ExtensionFolder() {
   return extensions;
 }
 
-std::string ReadAll(GInputStream* stream) {
+// The whole body, or nothing when reading it fails: a body cut off by an
+// error must never pass for the whole submission.
+std::optional<std::string> ReadAll(GInputStream* stream) {
   std::string bytes;
   if (!stream) return bytes;
   char buffer[65536];
   for (;;) {
-    gssize count = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
-    if (count <= 0) break;
+    const gssize count = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr);
+    if (count == 0) return bytes;
+    if (count < 0) return std::nullopt;
     bytes.append(buffer, static_cast<size_t>(count));
   }
-  return bytes;
 }
 
 void EndRequest(WebKitURISchemeRequest* request, const char* why) {
@@ -115,14 +118,19 @@ void SubmissionReader::OnRequest(WebKitURISchemeRequest* request, gpointer self)
   // has emptied every file.
   if (g_ascii_strncasecmp(contentType.c_str(), "multipart/", 10) == 0 && !submission.filesEmptied) {
     EndRequest(request, "the submission cannot be read");
-    reader->unreadable_(submission.target);
+    reader->unreadable_(submission.target, "the submission holds a file's content that cannot be read");
     return;
   }
   const std::string& target = submission.target;
   g_autoptr(GInputStream) stream = webkit_uri_scheme_request_get_http_body(request);
-  std::string body = ReadAll(stream);
+  std::optional<std::string> body = ReadAll(stream);
+  if (!body) {
+    EndRequest(request, "the submission cannot be read");
+    reader->unreadable_(target, "the submission's body could not be read whole");
+    return;
+  }
   EndRequest(request, "the submission was captured");
-  reader->reader_(target, contentType, std::move(body));
+  reader->reader_(target, contentType, std::move(*body));
 }
 
 bool SubmissionReader::IsCaptureEnd(const GError* error) { return error && error->domain == CaptureEndQuark(); }

@@ -22,9 +22,10 @@ class SubmissionReader {
   // What was read: the submission's target, the body's media type (with its
   // parameters) and the body.
   using Reader = std::function<void(const std::string& target, const std::string& contentType, std::string body)>;
-  // A submission whose body may hold a file's content that only the engine's
-  // other processes can read: its target.
-  using Unreadable = std::function<void(const std::string& target)>;
+  // A submission that cannot be read: one whose body may hold a file's
+  // content that only the engine's other processes can read, or whose body
+  // failed to read. Its target, and why.
+  using Unreadable = std::function<void(const std::string& target, const std::string& why)>;
 
   // Sets the engine's context up (before its page process starts).
   SubmissionReader(WebKitWebContext* context, Reader reader, Unreadable unreadable);

@@ -84,9 +84,7 @@ void WebKitView::CreateView() {
         forms_.Posted();
         events_.OnNavigation(forms_.NavigationTo(target, UrlEncodedBody(contentType, std::move(body))));
       },
-      [this](const std::string& target) {
-        events_.OnPageLost(target, "the submission holds a file's content that cannot be read");
-      });
+      [this](const std::string& target, const std::string& why) { events_.OnPageLost(target, why); });
 
   content_.reset(webkit_user_content_manager_new());
   g_signal_connect(content_.get(), (std::string("script-message-received::") + FormChannel).c_str(),
