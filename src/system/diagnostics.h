@@ -12,8 +12,10 @@ namespace formsnare {
 // The text with every byte that is not part of valid UTF-8 written %XX.
 std::string WithInvalidBytesEscaped(std::string_view text);
 
-// "formsnare: MESSAGE" and a line feed, the message's invalid bytes escaped:
-// the one form of every line the program writes about itself.
+// "formsnare: MESSAGE" and a line feed, the message's invalid bytes, line
+// breaks and terminal controls escaped, and a message of more than 1000
+// bytes cut with "…": the one form of every line the program writes about
+// itself.
 std::string DiagnosticLine(std::string_view message);
 
 // Writes the message's diagnostic line on standard error.
