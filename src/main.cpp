@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "capture/session.h"
@@ -57,6 +58,13 @@ Options ReadCommandLine(int argc, char** argv) {
 // the machine's memory.
 constexpr size_t LongestPageOnStandardInput = size_t{64} << 20;
 
+// What reading took of --timeout is gone: the window has what is left.
+void LeaveTheRestOfTheTime(Options& options, std::optional<Deadline> deadline) {
+  if (!deadline) return;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+  options.timeoutMilliseconds = static_cast<int>(std::max<long long>(1, left.count()));
+}
+
 // The page a caller hands over on standard input, read as it comes, with
 // signals and --timeout in force: either ends the run without a window. A
 // terminal there (a script that forgot its heredoc), a closed one or nothing
@@ -82,11 +90,62 @@ std::optional<Outcome> ReadPageFromStandardInput(Options& options, std::string& 
     return tooLarge;
   }
   if (page.empty()) ExitWithMessage(_("standard input is empty: no page to show"), ExitUsageError);
-  // The window has what is left of the time.
-  if (deadline) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-    options.timeoutMilliseconds = static_cast<int>(std::max<long long>(1, left.count()));
+  LeaveTheRestOfTheTime(options, deadline);
+  return std::nullopt;
+}
+
+// A schema is JSON of a form's size: the largest in use are a few
+// megabytes. An input that never ends stops here.
+constexpr size_t LongestSchemaDocument = size_t{16} << 20;
+
+// One document of a schema form (`file`, or standard input for "-"), read
+// as a page on standard input is: signals and the deadline end the run, a
+// terminal or a document too large is a mistake of the call.
+std::optional<Outcome> ReadSchemaDocument(const std::string& file, const char* option, std::optional<Deadline> deadline,
+                                          std::string& text) {
+  InputEnd end = InputEnd::Complete;
+  try {
+    if (file == "-") {
+      if (StandardInputIsTerminal())
+        ExitWithMessage(Printf(_("%s: standard input is a terminal: give the document with a pipe, a heredoc or a "
+                                 "file's name"),
+                               option),
+                        ExitUsageError);
+      end = ReadStandardInput(text, deadline, LongestSchemaDocument);
+    } else {
+      end = ReadNamedFile(file, text, deadline, LongestSchemaDocument);
+    }
+  } catch (const std::system_error& error) {
+    ExitWithMessage(Printf(_("%s: cannot read %s: %s"), option, file == "-" ? _("standard input") : file.c_str(),
+                           error.code().message().c_str()),
+                    ExitUsageError);
   }
+  if (end == InputEnd::Signalled) return UnsubmittedOutcome(Outcome::Kind::Signalled, {});
+  if (end == InputEnd::TimedOut) return UnsubmittedOutcome(Outcome::Kind::TimedOut, {});
+  if (end == InputEnd::TooLarge)
+    ExitWithMessage(Printf(_("%s: the document is larger than 16 MiB"), option), ExitUsageError);
+  return std::nullopt;
+}
+
+// The fields of a schema form, from its documents; --timeout counts from
+// the start of their reading, and the window has what is left of it.
+std::optional<Outcome> ReadSchemaForm(Options& options) {
+  std::optional<Deadline> deadline;
+  if (options.timeoutMilliseconds)
+    deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(*options.timeoutMilliseconds);
+  std::string schema;
+  std::optional<std::string> ui;
+  if (options.uiSchemaFile) {
+    ui.emplace();
+    if (auto ended = ReadSchemaDocument(*options.uiSchemaFile, "--ui-schema", deadline, *ui)) return ended;
+  }
+  if (auto ended = ReadSchemaDocument(*options.schemaFile, "--schema", deadline, schema)) return ended;
+  try {
+    ApplySchemaForm(options, schema, ui);
+  } catch (const UsageError& error) {
+    ExitWithMessage(error.what(), ExitUsageError);
+  }
+  LeaveTheRestOfTheTime(options, deadline);
   return std::nullopt;
 }
 
@@ -213,8 +272,11 @@ int WriteResult(const Options& options, const Outcome& outcome) {
 int Run(Options options) {
   if (options.help) return WriteForCaller(std::string(_(HelpText)) + _(FieldHelpText)) ? ExitOk : ExitFailure;
   if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n") ? ExitOk : ExitFailure;
-  if (options.positionalCount == 0 && options.fields.empty()) return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
+  if (options.positionalCount == 0 && options.fields.empty() && !options.schemaFile)
+    return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
 
+  if (options.schemaFile)
+    if (auto ended = ReadSchemaForm(options)) return WriteResult(options, *ended);
   std::string page;
   if (!options.fields.empty()) {
     page = BuiltFormPage(options);

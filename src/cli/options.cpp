@@ -132,20 +132,10 @@ void ReadPositional(Options& options, const std::vector<std::string>& words) {
   }
 }
 
-// A document the caller names: a file, or standard input for "-".
-std::string ReadDocument(const std::string& file, const std::string& option) {
-  if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  g_autofree char* contents = nullptr;
-  gsize length = 0;
-  g_autoptr(GError) error = nullptr;
-  if (!g_file_get_contents(file.c_str(), &contents, &length, &error))
-    throw UsageError(Printf(_("%s: %s"), option.c_str(), error->message));
-  return std::string(contents, length);
-}
-
-// --schema=FILE (and --ui-schema=FILE): the fields as the schema describes
-// them, and its title unless --title gives one.
-void ReadSchema(Options& options) {
+// --schema=FILE goes with no --field, and at most one document comes on
+// standard input. The documents themselves are read when the run starts
+// (ApplySchemaForm), under its signals and deadline.
+void CheckSchemaFiles(const Options& options) {
   if (!options.schemaFile) {
     if (options.uiSchemaFile) throw UsageError(_("--ui-schema goes with --schema=FILE"));
     return;
@@ -153,11 +143,6 @@ void ReadSchema(Options& options) {
   if (!options.fields.empty()) throw UsageError(_("--field and --schema each describe the form: give one"));
   if (*options.schemaFile == "-" && options.uiSchemaFile == "-")
     throw UsageError(_("only one of --schema and --ui-schema can come on standard input"));
-  std::optional<std::string> ui;
-  if (options.uiSchemaFile) ui = ReadDocument(*options.uiSchemaFile, "--ui-schema");
-  SchemaForm form = ReadSchemaForm(ReadDocument(*options.schemaFile, "--schema"), ui);
-  options.fields = std::move(form.fields);
-  if (!options.title) options.title = std::move(form.title);
 }
 
 // A form from --field has no URL: the parameters start at width, and a word
@@ -209,13 +194,19 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     }
   }
   options.fields = fields.Finish();
-  ReadSchema(options);
+  CheckSchemaFiles(options);
 
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
-  if (!options.fields.empty()) return WithFields(std::move(options), std::move(words));
+  if (!options.fields.empty() || options.schemaFile) return WithFields(std::move(options), std::move(words));
 
   ReadPositional(options, words);
   return options;
+}
+
+void ApplySchemaForm(Options& options, const std::string& schema, const std::optional<std::string>& uiSchema) {
+  SchemaForm form = ReadSchemaForm(schema, uiSchema);
+  options.fields = std::move(form.fields);
+  if (!options.title) options.title = std::move(form.title);
 }
 
 CaptureSettings CaptureSettingsOf(const Options& options) {

@@ -48,7 +48,7 @@ struct Options {
   // program builds the form, and there is no URL parameter.
   std::vector<Field> fields;
   // --schema=FILE and --ui-schema=FILE ("-": standard input): the fields as
-  // a JSON Schema describes them, read into `fields`.
+  // a JSON Schema describes them, read into `fields` by ApplySchemaForm.
   std::optional<std::string> schemaFile, uiSchemaFile;
 };
 
@@ -64,6 +64,11 @@ class UsageError : public std::runtime_error {
 // positional parameter (an empty one too), and so is every argument after
 // "--". Raises UsageError.
 Options ReadOptions(const std::vector<std::string>& arguments);
+
+// The fields of the form the schema (and the ui-schema) describe, and the
+// schema's title unless --title gives one, from the documents' texts.
+// Raises UsageError for a document the form cannot be built from.
+void ApplySchemaForm(Options& options, const std::string& schema, const std::optional<std::string>& uiSchema);
 
 // What the capture session needs of the options.
 CaptureSettings CaptureSettingsOf(const Options& options);

@@ -106,9 +106,44 @@ std::string Unescaped(const std::string& fragment) {
   return out;
 }
 
+// Objects and lists nested deeper than any schema in use (the deepest seen
+// hold about 20 levels): the walks over the document and the JSON writer
+// recurse by level, and must not run out of stack on a hostile document.
+constexpr int MostJsonNesting = 256;
+
+// Raises UsageError, naming the place, where the text nests objects and
+// lists deeper than MostJsonNesting. (Strings are skipped, escapes and
+// all; what is not JSON is left for the parser to name.)
+void CheckNesting(const std::string& text, const std::string& option) {
+  int depth = 0, line = 1;
+  size_t lineStart = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > MostJsonNesting)
+        throw UsageError(Printf(_("%s: objects and lists nested more than %d deep at line %d, column %d"),
+                                option.c_str(), MostJsonNesting, line, static_cast<int>(i - lineStart + 1)));
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+}
+
 }  // namespace
 
 JsonDocument ReadJsonDocument(const std::string& text, const std::string& option) {
+  CheckNesting(text, option);
   try {
     return JsonDocument::parse(text);
   } catch (const nlohmann::json::exception& error) {

@@ -164,6 +164,8 @@ JsonDocument UiOf(const JsonDocument& ui, const std::string& name) {
 
 // How deep objects may nest in a form.
 constexpr size_t MostNesting = 32;
+// A form for a person to fill in; the largest real ones have a few hundred.
+constexpr size_t MostFields = 2000;
 
 class FormBuilder {
  public:
@@ -431,6 +433,10 @@ class FormBuilder {
       SchemaDocument::Fail(Printf(_("the property name \"%s\" cannot be sent by a form"), name.c_str()), where);
     if (!names_.insert(name).second)
       SchemaDocument::Fail(Printf(_("two fields would be sent as \"%s\""), name.c_str()), where);
+    // References can multiply a small document into more fields than any
+    // form has (each level's properties referring to the next twice).
+    if (names_.size() > MostFields)
+      SchemaDocument::Fail(Printf(_("the form would have more than %d fields"), static_cast<int>(MostFields)), where);
   }
 
   const SchemaDocument& schema_;

@@ -105,6 +105,27 @@ void CloseStandardOutput() {
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline, size_t limit) {
+  return ReadDescriptor(STDIN_FILENO, bytes, deadline, limit, _("Cannot read standard input"));
+}
+
+InputEnd ReadNamedFile(const std::string& path, std::string& bytes, std::optional<Deadline> deadline, size_t limit) {
+  // Not blocking: a FIFO without a writer would hold open() until one came,
+  // deaf to signals and the deadline; so does a device that is slow to open.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), path);
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+    throw std::system_error(EISDIR, std::generic_category(), path);
+  if (isatty(fd) == 1) throw std::system_error(ENOTSUP, std::generic_category(), path);
+  return ReadDescriptor(fd, bytes, deadline, limit, path);
+}
+
+InputEnd ReadDescriptor(int fd, std::string& bytes, std::optional<Deadline> deadline, size_t limit,
+                        const std::string& what) {
   bytes.clear();
   size_t size = 0;
   for (;;) {
@@ -115,15 +136,15 @@ InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline,
     }
     if (bytes.size() - size < 65536) bytes.resize(std::min(std::max<size_t>(bytes.size() * 2, 1 << 20), limit + 65537));
     bool timedOut;
-    if (!WaitFor(STDIN_FILENO, POLLIN, deadline, Priority::Signal, timedOut)) {
+    if (!WaitFor(fd, POLLIN, deadline, Priority::Signal, timedOut)) {
       bytes.clear();
       return timedOut ? InputEnd::TimedOut : InputEnd::Signalled;
     }
-    ssize_t got = read(STDIN_FILENO, bytes.data() + size, bytes.size() - size);
+    ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
     if (got == 0) break;
     if (got < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), _("Cannot read standard input"));
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      throw std::system_error(errno, std::generic_category(), what);
     }
     size += static_cast<size_t>(got);
   }

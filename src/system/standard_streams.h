@@ -36,5 +36,13 @@ enum class InputEnd { Complete, Signalled, TimedOut, TooLarge };
 // reading (and leave `bytes` empty). Raises std::system_error when the read
 // fails.
 InputEnd ReadStandardInput(std::string& bytes, std::optional<Deadline> deadline, size_t limit);
+// The same for a descriptor; `what` names it in the error.
+InputEnd ReadDescriptor(int fd, std::string& bytes, std::optional<Deadline> deadline, size_t limit,
+                        const std::string& what);
+// The same for a file the caller names, opened without waiting (a FIFO
+// with no writer yet waits in the reading, where signals and the deadline
+// reach it). Raises std::system_error naming the path when it cannot be
+// opened or read, is a folder or a terminal.
+InputEnd ReadNamedFile(const std::string& path, std::string& bytes, std::optional<Deadline> deadline, size_t limit);
 
 }  // namespace formsnare

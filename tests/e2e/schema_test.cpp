@@ -4,6 +4,10 @@
 // suite says they are valid, and each case it calls invalid keeps the form
 // open with a message at that field. What a schema form sends as "values"
 // is an instance of its schema, as a standard validator says.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -403,6 +407,30 @@ struct BadCall {
   std::string message;
 };
 
+std::string Repeated(const std::string& text, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Levels of objects whose properties a and b both refer to the next level.
+std::string DoublingSchema(int levels) {
+  std::string defs;
+  for (int i = 0; i < levels; ++i)
+    defs += "\"l" + std::to_string(i) + "\": {\"type\": \"object\", \"properties\": {\"a\": {\"$ref\": \"#/$defs/l" +
+            std::to_string(i + 1) + "\"}, \"b\": {\"$ref\": \"#/$defs/l" + std::to_string(i + 1) + "\"}}},";
+  return "{\"$ref\": \"#/$defs/l0\", \"$defs\": {" + defs + "\"l" + std::to_string(levels) +
+         "\": {\"type\": \"string\"}}}";
+}
+
+// The pointer of the property reached by taking a or b at each level:
+// aab is #/properties/a/properties/a/properties/b.
+std::string DoublingPointer(const std::string& steps) {
+  std::string where = "#";
+  for (char step : steps) where += std::string("/properties/") + step;
+  return where;
+}
+
 class BadCalls : public testing::TestWithParam<BadCall> {};
 
 // A form that cannot be built whole is no form at all: exit status 2, one
@@ -463,7 +491,121 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"unknown_ui_keyword",
                 {"--schema={}", "--ui-schema={}"},
                 R"({"properties": {"a": {}}})",
-                "--ui-schema: \"properties\" is no property of the schema at #"}),
+                "--ui-schema: \"properties\" is no property of the schema at #"},
+        BadCall{"missing_file",
+                {"--schema=/no/such/form.json"},
+                "",
+                "--schema: cannot read /no/such/form.json: No such file or directory"},
+        BadCall{"folder", {"--schema=/"}, "", "--schema: cannot read /: Is a directory"},
+        BadCall{"endless_file", {"--schema=/dev/zero"}, "", "--schema: the document is larger than 16 MiB"},
+        // Deeper than the walks over the document may recurse: items in
+        // items, a default of lists in lists.
+        BadCall{"deep_items",
+                {"--schema={}"},
+                R"({"properties": {"a": )" + Repeated(R"({"items": )", 20000) + "{}" + std::string(20002, '}'),
+                "--schema: objects and lists nested more than 256 deep at line 1, column 2562"},
+        BadCall{"deep_default",
+                {"--schema={}"},
+                R"({"properties": {"a": {"default": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}",
+                "--schema: objects and lists nested more than 256 deep at line 1, column 287"},
+        // Each level's two properties refer to the next: 2^30 fields from a
+        // few kilobytes.
+        BadCall{"references_multiply",
+                {"--schema={}"},
+                DoublingSchema(30),
+                "--schema: the form would have more than 2000 fields at " +
+                    DoublingPointer(std::string(20, 'a') + "bbbbabbbb")},
+        // A runaway token is cut; a terminal's controls in a name are escaped.
+        BadCall{"huge_token",
+                {"--schema={}"},
+                R"({"properties": {"a": ")" + std::string(10 << 20, 'x'),
+                ("--schema: not valid JSON: parse error at line 1, column 10485783: syntax error while parsing value - "
+                 "invalid string: missing closing quote; last read: '\"" +
+                 std::string(1000, 'x'))
+                        .substr(0, 1000) +
+                    "\u2026"},
+        BadCall{"terminal_controls",
+                {"--schema={}"},
+                "{\"properties\": {\"a\": {\"\\u001b]0;x\\u0007\\u001b[2J\": 1}}}",
+                "--schema: unknown keyword \"%1B]0;x%07%1B[2J\" at #/properties/a"}),
     [](const testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A document that does not come (a FIFO no one writes to, a standard input
+// left open) ends at --timeout or at a signal, as a page on standard input
+// does: with the timeout or warning result, never a hang.
+enum class Source { Fifo, OpenStandardInput };
+enum class Ending { Timeout, Signal };
+
+struct WaitingCase {
+  const char* name;
+  Source source;
+  Ending ending;
+};
+
+class DocumentThatNeverComes : public testing::TestWithParam<WaitingCase> {};
+
+TEST_P(DocumentThatNeverComes, EndsAtTheDeadlineOrSignal) {
+  Folder folder;
+  const std::string fifo = folder.Path() + "/form.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> arguments = {GetParam().source == Source::Fifo ? "--schema=" + fifo : "--schema=-"};
+  RunOptions options;
+  options.display = NoDisplay;
+  if (GetParam().source == Source::OpenStandardInput) {
+    options.input = "{\"properties\": ";
+    options.inputStaysOpen = true;
+  }
+  int writer = -1;
+  if (GetParam().ending == Ending::Timeout) {
+    arguments.push_back("--timeout=1");
+  } else {
+    options.whileRunning = [&](pid_t pid) {
+      // Opening the FIFO's other end waits until the program has opened it.
+      if (GetParam().source == Source::Fifo) writer = open(fifo.c_str(), O_WRONLY);
+      WaitUntil([pid] { return Catches(pid, SIGTERM); }, 10s);
+      kill(pid, SIGTERM);
+    };
+  }
+  const RunResult run = RunFormsnare(arguments, options);
+  if (writer >= 0) close(writer);
+  if (GetParam().ending == Ending::Timeout) {
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.output,
+              "_ACTION_='_WARNING_'\n_WARNING_='_TIMEOUT_'\n"
+              "_WARNING_DETAIL_='No form was submitted within the time allowed.'\n");
+  } else {
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output,
+              "_ACTION_='_WARNING_'\n_WARNING_='_WINDOW_CLOSED_'\n"
+              "_WARNING_DETAIL_='The window was closed before a form was submitted.'\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentThatNeverComes,
+                         testing::Values(WaitingCase{"fifo_timeout", Source::Fifo, Ending::Timeout},
+                                         WaitingCase{"fifo_signal", Source::Fifo, Ending::Signal},
+                                         WaitingCase{"stdin_timeout", Source::OpenStandardInput, Ending::Timeout},
+                                         WaitingCase{"stdin_signal", Source::OpenStandardInput, Ending::Signal}),
+                         [](const testing::TestParamInfo<WaitingCase>& info) { return std::string(info.param.name); });
+
+// A schema on standard input is read under the page's rules: a terminal
+// there is a mistake of the call.
+TEST(SchemaOnStandardInput, TerminalIsRefused) {
+  Folder folder;
+  RunOptions options;
+  options.display = NoDisplay;
+  options.inputIsTerminal = true;
+  options.standardErrorFile = folder.Path() + "/stderr";
+  const RunResult run = RunFormsnare({"--schema=-"}, options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
+            "formsnare: --schema: standard input is a terminal: give the document with a pipe, a heredoc or a file's "
+            "name\n");
+}
 
 }  // namespace

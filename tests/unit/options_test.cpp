@@ -105,8 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--ui-schema=ui.json"}, "--ui-schema goes with --schema=FILE"},
         BadCase{{"--field=a", "--schema=form.json"}, "--field and --schema each describe the form: give one"},
         BadCase{{"--schema=-", "--ui-schema=-"}, "only one of --schema and --ui-schema can come on standard input"},
-        BadCase{{"--schema=/no/such/form.json"},
-                "--schema: Failed to open file \u201c/no/such/form.json\u201d: No such file or directory"},
         BadCase{{"--field=:text"}, "--field needs a name: --field=NAME[:TYPE], not ':text'"},
         BadCase{{"--field=a:select"}, "the select field a needs at least one --option"},
         BadCase{{"--field=a:radio", "--field=b"}, "the radio field a needs at least one --option"},

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -60,6 +63,30 @@ TEST(DiagnosticsTest, InvalidBytesAreEscaped) {
   EXPECT_EQ(WithInvalidBytesEscaped("caf\xc3\xa9 \xff/\xc3(x\xe2\x82"), "caf\xc3\xa9 %FF/%C3(x%E2%82");
   EXPECT_EQ(WithInvalidBytesEscaped(std::string("a\0b", 3)), "a%00b");
   EXPECT_EQ(WithInvalidBytesEscaped("plain"), "plain");
+}
+
+// A line is one line, and the terminal reading it is not driven by a
+// caller's text; a runaway message is cut at a character's boundary.
+TEST(DiagnosticsTest, LineHoldsNoControlsAndIsCut) {
+  EXPECT_EQ(DiagnosticLine("a\x1b[31mb\nc\rd\te\x7f \xc2\x9b \xc2\xa0"),
+            "formsnare: a%1B[31mb%0Ac%0Dd\te%7F %C2%9B \xc2\xa0\n");
+  const std::string longest = "formsnare: " + std::string(1000, 'x') + "\n";
+  EXPECT_EQ(DiagnosticLine(std::string(1000, 'x')), longest);
+  EXPECT_EQ(DiagnosticLine(std::string(999, 'x') + "\xc3\xa9" + std::string(5000, 'y')),
+            "formsnare: " + std::string(999, 'x') + "\xe2\x80\xa6\n");
+}
+
+// A FIFO without a writer waits in the reading, where the deadline reaches
+// it; a folder is no document.
+TEST(ReadNamedFileTest, FifoWithoutWriterEndsAtTheDeadline) {
+  const std::string fifo = testing::TempDir() + "formsnare-fifo-" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string bytes;
+  EXPECT_EQ(ReadNamedFile(fifo, bytes, std::chrono::steady_clock::now() + std::chrono::milliseconds(50), 1000),
+            InputEnd::TimedOut);
+  unlink(fifo.c_str());
+  EXPECT_THROW(ReadNamedFile("/", bytes, std::nullopt, 1000), std::system_error);
+  EXPECT_EQ(ReadNamedFile("/dev/zero", bytes, std::nullopt, 1000), InputEnd::TooLarge);
 }
 
 }  // namespace
