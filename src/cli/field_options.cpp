@@ -184,6 +184,10 @@ std::vector<Field> FieldOptions::Finish() {
     const std::string& name = fields_[i].name;
     if (AsciiLowercase(name) == "_action_")
       throw UsageError(Printf(_("--field=%s: _ACTION_ is the name of the program's own entry"), name.c_str()));
+    // The browser sends its encoding's name for such a field.
+    if (AsciiLowercase(name) == "_charset_" && fields_[i].type == FieldType::Hidden)
+      throw UsageError(Printf(_("--field=%s: a hidden field named _charset_ sends the form's encoding, not its value"),
+                              name.c_str()));
     for (size_t j = 0; j < i; ++j)
       if (fields_[j].name == name) throw UsageError(Printf(_("the field name %s is given twice"), name.c_str()));
   }

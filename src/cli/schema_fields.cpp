@@ -399,6 +399,9 @@ class FormBuilder {
                           const std::string& uiWhere) {
     const bool text = type == "string" && (field.type == FieldType::Text || field.type == FieldType::Password);
     if (widget == "hidden") {
+      // The browser sends its encoding's name for such a field.
+      if (g_ascii_strcasecmp(field.name.c_str(), "_charset_") == 0)
+        UiFail(_("a hidden field named _charset_ sends the form's encoding, not its value"), uiWhere);
       // A check box's "on" is sent as the JSON value it stands for.
       if (field.type == FieldType::Checkbox)
         field.values = {field.values == std::vector<std::string>{"on"} ? "true" : "false"};
@@ -428,7 +431,10 @@ class FormBuilder {
   // The form sends each field by its name: two fields of one name, an
   // empty one (never sent) or the Cancel button's would be lost.
   void NameOnce(const std::string& name, const std::string& where) {
+    // (A form sends a line break in a name as CR LF, and no U+0000 arrives
+    // whole: such a name would not come back as the schema spells it.)
     if (name.empty() || name.find("..") != std::string::npos || name.back() == '.' ||
+        name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos ||
         g_ascii_strcasecmp(name.c_str(), "_ACTION_") == 0)
       SchemaDocument::Fail(Printf(_("the property name \"%s\" cannot be sent by a form"), name.c_str()), where);
     if (!names_.insert(name).second)

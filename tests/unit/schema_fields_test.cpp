@@ -195,6 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "--ui-schema: \"b\" is no property of the schema at #"},
         BadSchema{"ui_order_leaves_out", R"({"properties": {"a": {}, "b": {}}})", R"({"ui:order": ["b"]})",
                   "--ui-schema: ui:order leaves out \"a\" (add it, or \"*\") at #/ui:order"},
+        // The browser would send its encoding's name, and a name with a line
+        // break or a U+0000 would not come back as spelled.
+        BadSchema{
+            "hidden_charset", R"({"properties": {"_charset_": {"type": "string", "default": "x"}}})",
+            R"({"_charset_": {"ui:widget": "hidden"}})",
+            "--ui-schema: a hidden field named _charset_ sends the form's encoding, not its value at #/_charset_"},
+        BadSchema{"name_with_carriage_return", R"({"properties": {"a\rb": {}}})", nullptr,
+                  "--schema: the property name \"a\rb\" cannot be sent by a form at #/properties/a\rb"},
+        BadSchema{"name_with_line_feed", R"({"properties": {"a\nb": {}}})", nullptr,
+                  "--schema: the property name \"a\nb\" cannot be sent by a form at #/properties/a\nb"},
         BadSchema{"widget_does_not_fit", R"({"properties": {"a": {"type": "boolean"}}})",
                   R"({"a": {"ui:widget": "textarea"}})",
                   "--ui-schema: ui:widget \"textarea\" does not fit a property of type boolean at #/a/ui:widget"}),
