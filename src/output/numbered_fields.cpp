@@ -36,7 +36,7 @@ std::string NumberedFields::ChooseNumberingBase(std::string_view name) const {
   // field's.
   for (;;) {
     if (refusedBase_ && refusedBase_(base)) {
-      base = "_" + base;
+      base.insert(base.begin(), '_');
       continue;
     }
     if (basesInUse_.count(Key(base)) ||
