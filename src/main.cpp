@@ -244,9 +244,11 @@ void HintAtQueryInAPath(const std::string& url) {
 // The capture window, from the page's start to the run's one outcome; the
 // window and the engine's helper processes are gone when it returns.
 Outcome RunCaptureWindow(const Options& options, std::string page) {
-  CaptureSession session(CaptureSettingsOf(options), std::move(page));
+  const CaptureSettings settings = CaptureSettingsOf(options);
+  const std::string pageFolder = LocalPageFolder(settings.address, settings.pageOnStandardInput);
+  CaptureSession session(settings, std::move(page));
   {
-    Desktop desktop = OpenDesktop(session, EndSignalDescriptor());
+    Desktop desktop = OpenDesktop(session, EndSignalDescriptor(), pageFolder);
     session.Open(*desktop.window, *desktop.view);
     desktop.window->RunLoop();
   }

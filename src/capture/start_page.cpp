@@ -195,6 +195,19 @@ std::string AddressToLoad(std::string_view address) {
   return uri.empty() ? text : uri;
 }
 
+std::string LocalPageFolder(std::string_view address, bool onStandardInput) {
+  if (onStandardInput) {
+    g_autofree char* current = g_get_current_dir();
+    return current;
+  }
+  std::string url = AddressToLoad(address);
+  url = url.substr(0, url.find_first_of("?#"));  // (GLib takes no query or fragment in a file's address)
+  g_autofree char* file = g_filename_from_uri(url.c_str(), nullptr, nullptr);
+  if (!file) return {};
+  g_autofree char* folder = g_path_get_dirname(file);
+  return folder;
+}
+
 std::optional<std::string> UnloadableAddress(std::string_view address) {
   const std::string text(address);
   if (!g_utf8_validate_len(address.data(), address.size(), nullptr)) {

@@ -25,6 +25,11 @@ std::string AddressToLoad(std::string_view address);
 // sheets, scripts and form actions resolve beside the caller's script.
 std::string CurrentDirectoryUrl();
 
+// The local folder the page is shown from, which the engine's sandbox shows
+// the page read-only: the current directory for a page on standard input,
+// a local file's folder; empty for a page from elsewhere.
+std::string LocalPageFolder(std::string_view address, bool onStandardInput);
+
 // The character encoding a page declares for itself: a byte order mark, or
 // a <meta charset> (or http-equiv Content-Type) within its first 1024
 // bytes, as a browser's prescan finds it; "UTF-8" when it declares none.

@@ -15,14 +15,15 @@
 namespace formsnare {
 
 extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(CaptureEvents* events,
-                                                                              int endSignalDescriptor, Window** window,
+                                                                              int endSignalDescriptor,
+                                                                              const char* pageFolder, Window** window,
                                                                               WebView** view) {
   // Before anything of the toolkit starts: a page that cannot be sandboxed
   // is not shown at all.
   if (const std::string why = WhyTheUserFoldersCannotBeUsed(); !why.empty()) throw std::runtime_error(why);
   if (const std::string why = WhyThePageCannotBeSandboxed(); !why.empty()) throw std::runtime_error(why);
   // What the run leaves is recorded before GTK writes any of it.
-  auto traces = std::make_unique<RunTraces>();
+  auto traces = std::make_unique<RunTraces>(pageFolder);
   StartToolkit();
   auto opened = std::make_unique<GtkCaptureWindow>(std::move(traces), *events, endSignalDescriptor);
   *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "capture/toolkit.h"
 #include "system/private_module.h"
@@ -19,17 +20,19 @@ struct Desktop {
 };
 
 // The module's one entry point (C linkage, so that it is found by name).
-extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, Window** window, WebView** view);
+extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, const char* pageFolder,
+                                       Window** window, WebView** view);
 
 // Loads the module and opens a window with a web view in it, raising their
 // events on `events`; `endSignalDescriptor` becomes readable when an end
-// signal arrives. Raises std::runtime_error when the module cannot be
+// signal arrives; `pageFolder` is the local folder the page is shown from
+// (LocalPageFolder), where the engine's own files must not go. Raises std::runtime_error when the module cannot be
 // loaded or there is no display. Called by the program, compiled into it.
-inline Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor) {
+inline Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor, const std::string& pageFolder) {
   auto open = reinterpret_cast<decltype(&formsnare_open_desktop)>(PrivateModuleSymbol("formsnare_open_desktop"));
   Window* window = nullptr;
   WebView* view = nullptr;
-  open(&events, endSignalDescriptor, &window, &view);
+  open(&events, endSignalDescriptor, pageFolder.c_str(), &window, &view);
   Desktop desktop;
   desktop.window.reset(window);
   desktop.view.reset(view);
