@@ -111,8 +111,10 @@ void KeepTheSessionsSockets(const std::string& userFolder) {
 RunTraces::RunTraces(const std::string& pageFolder) {
   const char* named = g_getenv("XDG_RUNTIME_DIR");
   const std::string userFolder = named && *named ? named : "";
-  if (!userFolder.empty() && SandboxCanUse(userFolder, pageFolder)) {
-    UseSharedFolder(userFolder);
+  // Without one, GLib stands the user's cache folder in for it.
+  const std::string shared = userFolder.empty() ? std::string(g_get_user_cache_dir()) : userFolder;
+  if (SandboxCanUse(shared, pageFolder)) {
+    UseSharedFolder(shared);
     return;
   }
   for (const char* base : {"/tmp", "/dev/shm"}) {
@@ -150,6 +152,10 @@ void RunTraces::UseSharedFolder(const std::string& folder) {
     close(lock_);
     lock_ = -1;
   }
+  if (GDir* entries = g_dir_open((folder + "/webkitgtk").c_str(), 0, nullptr)) {
+    while (const char* name = g_dir_read_name(entries)) proxiesBefore_.insert(name);
+    g_dir_close(entries);
+  }
 }
 
 void RunTraces::CleanSharedFolder() {
@@ -171,7 +177,10 @@ void RunTraces::CleanSharedFolder() {
   if (GDir* entries = g_dir_open(engine.c_str(), 0, nullptr)) {
     while (const char* name = g_dir_read_name(entries)) {
       const std::string path = engine + "/" + name;
-      if (g_str_has_prefix(name, "bus-proxy-") && IsDeadSocket(path)) g_remove(path.c_str());
+      // This run's own (made since it began: no other run was there to
+      // make them), and any that no one listens on any more.
+      if (g_str_has_prefix(name, "bus-proxy-") && (!proxiesBefore_.contains(name) || IsDeadSocket(path)))
+        g_remove(path.c_str());
     }
     g_dir_close(entries);
   }
