@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "system/diagnostics.h"
+#include "ui/callback_guard.h"
 #include "ui/gobject_ref.h"
 
 namespace formsnare {
@@ -123,7 +124,7 @@ void RunPathChooser(GtkWindow* parent, const PathRequest& request,
     gtk_file_chooser_set_current_folder(chooser, here);
   }
   auto* choice = new PathChoice{GObjectRef<GtkFileChooserNative>(dialog), std::move(chosen), RecentFiles()};
-  g_signal_connect(dialog, "response", G_CALLBACK(OnPathResponse), choice);
+  g_signal_connect(dialog, "response", G_CALLBACK((Guarded<OnPathResponse>)), choice);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
@@ -139,7 +140,7 @@ gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, 
     gtk_file_chooser_set_filter(chooser, filter);
   auto* choice = new Choice{GObjectRef<GtkFileChooserNative>(dialog),
                             GObjectRef<WebKitFileChooserRequest>::Share(request), RecentFiles()};
-  g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), choice);
+  g_signal_connect(dialog, "response", G_CALLBACK((Guarded<OnResponse>)), choice);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
   return TRUE;

@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "ui/callback_guard.h"
+
 namespace formsnare {
 
 FirstDrawWait::FirstDrawWait(GtkWidget* widget, guint longestMs, std::function<void()> drawn)
     : widget_(widget), drawn_(std::move(drawn)) {
-  source_ = g_timeout_add(longestMs, OnDue, this);
-  drawHandler_ = g_signal_connect_after(widget_, "draw", G_CALLBACK(OnDraw), this);
+  source_ = g_timeout_add(longestMs, Guarded<OnDue>, this);
+  drawHandler_ = g_signal_connect_after(widget_, "draw", G_CALLBACK((Guarded<OnDraw>)), this);
 }
 
 FirstDrawWait::~FirstDrawWait() {
@@ -19,7 +21,7 @@ gboolean FirstDrawWait::OnDraw(GtkWidget*, cairo_t*, gpointer self) {
   auto* wait = static_cast<FirstDrawWait*>(self);
   // Not inside the drawing itself: it is called once the drawing is over.
   g_source_remove(wait->source_);
-  wait->source_ = g_idle_add(OnDue, self);
+  wait->source_ = g_idle_add(Guarded<OnDue>, self);
   wait->StopWatchingDraws();
   return FALSE;
 }

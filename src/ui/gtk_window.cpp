@@ -8,7 +8,23 @@
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 
+#include "ui/callback_guard.h"
+
 namespace formsnare {
+
+#ifdef FORMSNARE_BENCH_LOG
+namespace {
+
+gboolean LogFirstDraw(GtkWidget*, cairo_t*, gpointer) {
+  static bool logged = false;
+  // On the monotonic clock, as the benchmark times the start.
+  if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", g_get_monotonic_time() / 1000.0);
+  logged = true;
+  return FALSE;
+}
+
+}  // namespace
+#endif
 
 GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEvents& events, int endSignalDescriptor)
     : traces_(std::move(traces)), events_(events) {
@@ -18,26 +34,19 @@ GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEve
   gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window_.get())), GTK_STYLE_CLASS_VIEW);
   layout_ = GTK_LAYOUT(gtk_layout_new(nullptr, nullptr));
   gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(layout_));
-  g_signal_connect(window_.get(), "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(layout_, "size-allocate", G_CALLBACK(OnLayoutAllocate), this);
-  g_signal_connect(window_.get(), "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(window_.get(), "delete-event", G_CALLBACK((Guarded<OnDelete, TRUE>)), this);
+  g_signal_connect(layout_, "size-allocate", G_CALLBACK((Guarded<OnLayoutAllocate>)), this);
+  g_signal_connect(window_.get(), "configure-event", G_CALLBACK((Guarded<OnConfigure>)), this);
   // After the window's own handling: a key reaches this only when the page
   // did not take it (its keydown's default not prevented).
-  g_signal_connect_after(window_.get(), "key-press-event", G_CALLBACK(OnKeyThePageLeft), this);
+  g_signal_connect_after(window_.get(), "key-press-event", G_CALLBACK((Guarded<OnKeyThePageLeft>)), this);
   typeAhead_ = std::make_unique<TypeAhead>(window_.get(), [this] { events_.OnCloseRequested(); });
 #ifdef FORMSNARE_BENCH_LOG
-  g_signal_connect(window_.get(), "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) {
-                     static bool logged = false;
-                     // On the monotonic clock, as the benchmark times the start.
-                     if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", g_get_monotonic_time() / 1000.0);
-                     logged = true;
-                     return FALSE;
-                   }),
-                   nullptr);
+  g_signal_connect(window_.get(), "draw", G_CALLBACK(Guarded<LogFirstDraw>), nullptr);
 #endif
   // A caller giving up on us still gets a well-formed result; a signal
   // that came before the loop runs is raised at its first turn.
-  if (endSignalDescriptor >= 0) signalSource_ = g_unix_fd_add(endSignalDescriptor, G_IO_IN, OnSignal, this);
+  if (endSignalDescriptor >= 0) signalSource_ = g_unix_fd_add(endSignalDescriptor, G_IO_IN, Guarded<OnSignal>, this);
 }
 
 GtkCaptureWindow::~GtkCaptureWindow() {
@@ -94,7 +103,7 @@ void GtkCaptureWindow::Quit() {
   // Queued behind what is already waiting at the default priority, so that
   // it is handled first; not at idle priority, where a page that keeps the
   // loop busy could hold the end off for ever.
-  if (!quitSource_) quitSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, OnQuit, this, nullptr);
+  if (!quitSource_) quitSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<OnQuit>, this, nullptr);
 }
 
 gboolean GtkCaptureWindow::OnQuit(gpointer self) {
@@ -107,7 +116,7 @@ gboolean GtkCaptureWindow::OnQuit(gpointer self) {
 }
 
 void GtkCaptureWindow::StartTimer(int milliseconds) {
-  timerSource_ = g_timeout_add(static_cast<guint>(milliseconds), OnTimerDue, this);
+  timerSource_ = g_timeout_add(static_cast<guint>(milliseconds), Guarded<OnTimerDue>, this);
 }
 
 gboolean GtkCaptureWindow::OnTimerDue(gpointer self) {
@@ -170,7 +179,8 @@ void GtkCaptureWindow::OnLayoutAllocate(GtkWidget*, GdkRectangle* allocation, gp
   window->clientHeight_ = allocation->height;
   // Raised once this allocation is over: a size the session asks of the
   // web view now would come too late for it, and be lost.
-  if (!window->resizeSource_) window->resizeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, RaiseResize, self, nullptr);
+  if (!window->resizeSource_)
+    window->resizeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, Guarded<RaiseResize>, self, nullptr);
 }
 
 gboolean GtkCaptureWindow::RaiseResize(gpointer self) {

@@ -9,6 +9,8 @@
 
 #include <glib-unix.h>
 
+#include "ui/callback_guard.h"
+
 namespace formsnare {
 
 namespace {
@@ -92,7 +94,7 @@ void HelperProcessWatch::StartIfRunning(std::function<void()> onExit) {
   pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (pidFd_ < 0) return;  // an old kernel: no watch
   onExit_ = std::move(onExit);
-  source_ = g_unix_fd_add(pidFd_, G_IO_IN, OnReadable, this);
+  source_ = g_unix_fd_add(pidFd_, G_IO_IN, Guarded<OnReadable>, this);
 }
 
 void HelperProcessWatch::Stop() {

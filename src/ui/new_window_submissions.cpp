@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/address_parts.h"
+#include "ui/callback_guard.h"
 
 namespace formsnare {
 
@@ -14,6 +15,13 @@ namespace {
 bool IsPost(WebKitURIRequest* request) {
   const char* method = webkit_uri_request_get_http_method(request);
   return !method || std::strcmp(method, "POST") == 0;
+}
+
+// A decision that could not be taken is refused: dropped, the engine would
+// take it as "go on".
+gboolean RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer) {
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 }  // namespace
@@ -32,7 +40,7 @@ GtkWidget* NewWindowSubmissions::ViewFor(WebKitWebView* related, WebKitURIReques
   views_.emplace_back(hidden);
   g_object_set_data_full(G_OBJECT(hidden), "formsnare-submission", g_strdup(submission->c_str()), g_free);
   expected_.erase(submission);
-  g_signal_connect(hidden, "decide-policy", G_CALLBACK(OnDecision), nullptr);
+  g_signal_connect(hidden, "decide-policy", G_CALLBACK((Guarded<OnDecision, RefuseDecision>)), nullptr);
   return GTK_WIDGET(hidden);
 }
 

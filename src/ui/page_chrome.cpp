@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/callback_guard.h"
+
 namespace formsnare {
 
 namespace {
@@ -69,10 +71,10 @@ void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
 }  // namespace
 
 void LimitPageChrome(WebKitWebView* view, WebKitWebContext* context) {
-  g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
-  g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
-  g_signal_connect_after(view, "key-press-event", G_CALLBACK(OnKeyThePageLeft), nullptr);
-  g_signal_connect(context, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+  g_signal_connect(view, "context-menu", G_CALLBACK((Guarded<OnContextMenu, TRUE>)), nullptr);
+  g_signal_connect(view, "print", G_CALLBACK((Guarded<OnPrint, TRUE>)), nullptr);
+  g_signal_connect_after(view, "key-press-event", G_CALLBACK((Guarded<OnKeyThePageLeft>)), nullptr);
+  g_signal_connect(context, "download-started", G_CALLBACK((Guarded<OnDownloadStarted>)), nullptr);
 }
 
 }  // namespace formsnare

@@ -8,6 +8,7 @@
 #include <glib/gi18n.h>
 
 #include "system/diagnostics.h"
+#include "ui/callback_guard.h"
 #include "ui/submission_channel.h"
 
 namespace formsnare {
@@ -58,7 +59,7 @@ SubmissionReader::SubmissionReader(WebKitWebContext* context, Reader reader, Unr
     : reader_(std::move(reader)), unreadable_(std::move(unreadable)), cancellable_(g_cancellable_new()) {
   const std::string folder = ExtensionFolder();
   if (!folder.empty()) webkit_web_context_set_web_extensions_directory(context, folder.c_str());
-  webkit_web_context_register_uri_scheme(context, SubmissionCaptureScheme, OnRequest, this, nullptr);
+  webkit_web_context_register_uri_scheme(context, SubmissionCaptureScheme, Guarded<OnRequest>, this, nullptr);
 }
 
 SubmissionReader::~SubmissionReader() { g_cancellable_cancel(cancellable_.get()); }
@@ -72,7 +73,7 @@ void SubmissionReader::Capture(WebKitWebView* view, WebKitPolicyDecision* decisi
   webkit_web_view_send_message_to_page(
       view,
       webkit_user_message_new(SubmissionMarkMessage, g_variant_new("(ss)", target.c_str(), marking->address.c_str())),
-      cancellable_.get(), OnMarked, marking);
+      cancellable_.get(), Guarded<OnMarked>, marking);
 }
 
 void SubmissionReader::OnMarked(GObject* view, GAsyncResult* result, gpointer data) {

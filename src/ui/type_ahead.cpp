@@ -1,13 +1,15 @@
 #include "ui/type_ahead.h"
 
+#include "ui/callback_guard.h"
+
 namespace formsnare {
 
 TypeAhead::TypeAhead(GtkWindow* window, std::function<void()> onCloseKey)
     : window_(window), onCloseKey_(std::move(onCloseKey)) {
   // Before the window's own handling, which hands keys to the focused view.
-  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
-  g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKey), this);
-  g_signal_connect(window_, "button-press-event", G_CALLBACK(OnButton), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK((Guarded<OnKey>)), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK((Guarded<OnKey>)), this);
+  g_signal_connect(window_, "button-press-event", G_CALLBACK((Guarded<OnButton>)), this);
 }
 
 gboolean TypeAhead::OnButton(GtkWidget*, GdkEventButton*, gpointer self) {

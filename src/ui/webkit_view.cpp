@@ -8,6 +8,7 @@
 
 #include "capture/start_page.h"
 #include "system/diagnostics.h"
+#include "ui/callback_guard.h"
 #include "ui/dialog_behaviour_script.h"
 #include "ui/engine_setup.h"
 #include "ui/file_chooser.h"
@@ -88,7 +89,7 @@ void WebKitView::CreateView() {
 
   content_.reset(webkit_user_content_manager_new());
   g_signal_connect(content_.get(), (std::string("script-message-received::") + FormChannel).c_str(),
-                   G_CALLBACK(OnFormMessage), this);
+                   G_CALLBACK((Guarded<OnFormMessage>)), this);
   webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), FormChannel, CaptureWorld);
   g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(FormEncodingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -102,14 +103,14 @@ void WebKitView::CreateView() {
       g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
                                      content_.get(), "settings", settings, nullptr))));
 
-  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
-  g_signal_connect(view_.get(), "load-failed", G_CALLBACK(OnLoadFailed), this);
-  g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), this);
-  g_signal_connect(view_.get(), "create", G_CALLBACK(OnCreate), this);
-  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(OnLoadChanged), this);
-  g_signal_connect(view_.get(), "script-dialog", G_CALLBACK(OnScriptDialog), this);
-  g_signal_connect(view_.get(), "notify::is-web-process-responsive", G_CALLBACK(OnResponsiveChanged), this);
-  g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK(RunFileChooser), nullptr);
+  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK((Guarded<OnDecidePolicy, RefuseDecision>)), this);
+  g_signal_connect(view_.get(), "load-failed", G_CALLBACK((Guarded<OnLoadFailed, TRUE>)), this);
+  g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK((Guarded<OnWebProcessTerminated>)), this);
+  g_signal_connect(view_.get(), "create", G_CALLBACK((Guarded<OnCreate>)), this);
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK((Guarded<OnLoadChanged>)), this);
+  g_signal_connect(view_.get(), "script-dialog", G_CALLBACK((Guarded<OnScriptDialog, TRUE>)), this);
+  g_signal_connect(view_.get(), "notify::is-web-process-responsive", G_CALLBACK((Guarded<OnResponsiveChanged>)), this);
+  g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK((Guarded<RunFileChooser, TRUE>)), nullptr);
   LimitPageChrome(view_.get(), context_.get());
 
   gtk_layout_put(container_, GTK_WIDGET(view_.get()), bounds_.left, bounds_.top);
@@ -186,15 +187,7 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
   // loaded there, and the page's text comes now.
   if (page_.TakeFirstStep()) {
     webkit_policy_decision_ignore(decision);
-    if (!nextStepSource_)
-      nextStepSource_ = g_idle_add(
-          [](gpointer self) {
-            auto* browser = static_cast<WebKitView*>(self);
-            browser->nextStepSource_ = 0;
-            browser->page_.Start(browser->view_.get());
-            return G_SOURCE_REMOVE;
-          },
-          this);
+    if (!nextStepSource_) nextStepSource_ = g_idle_add(Guarded<OnNextStep>, this);
     return TRUE;
   }
   // No page runs outside the engine's sandbox: checked before the first
@@ -337,15 +330,29 @@ void WebKitView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
 
 void WebKitView::GiveKeysSoon() {
   if (keysFallbackSource_) return;
-  keysFallbackSource_ = g_timeout_add(
-      KeysFallbackWait,
-      [](gpointer self) {
-        auto* browser = static_cast<WebKitView*>(self);
-        browser->keysFallbackSource_ = 0;
-        browser->typeAhead_.PageReady();
-        return G_SOURCE_REMOVE;
-      },
-      this);
+  keysFallbackSource_ = g_timeout_add(KeysFallbackWait, Guarded<OnKeysFallbackDue>, this);
+}
+
+gboolean WebKitView::OnKeysFallbackDue(gpointer self) {
+  auto* browser = static_cast<WebKitView*>(self);
+  browser->keysFallbackSource_ = 0;
+  browser->typeAhead_.PageReady();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean WebKitView::OnNextStep(gpointer self) {
+  auto* browser = static_cast<WebKitView*>(self);
+  browser->nextStepSource_ = 0;
+  browser->page_.Start(browser->view_.get());
+  return G_SOURCE_REMOVE;
+}
+
+// A navigation's decision that could not be taken is refused: dropped, the
+// engine would take it as "go on".
+gboolean WebKitView::RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType,
+                                    gpointer) {
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 bool WebKitView::IsFragmentJump(WebKitNavigationAction* action) const {

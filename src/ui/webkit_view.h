@@ -67,6 +67,9 @@ class WebKitView final : public WebView {
   static void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self);
   static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+  static gboolean OnNextStep(gpointer self);
+  static gboolean OnKeysFallbackDue(gpointer self);
+  static gboolean RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer);
   static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
