@@ -1,0 +1,48 @@
+// The schema reader on any document: it builds a form or refuses the
+// document with a UsageError, never anything else (no crash, no other
+// exception, no runaway memory or recursion). A form's fields have names,
+// each sent once; the refusal's line on standard error is one line. The
+// input's first "\x01", if any, splits it into the schema and a ui-schema.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "cli/options.h"
+#include "cli/schema_fields.h"
+#include "fuzz_check.h"
+#include "system/diagnostics.h"
+
+using namespace formsnare;
+
+namespace {
+
+void CheckNames(const std::vector<Field>& fields, std::set<std::string>& names) {
+  for (const Field& field : fields) {
+    if (field.type == FieldType::Label) continue;
+    FUZZ_CHECK(!field.name.empty());
+    FUZZ_CHECK(names.insert(field.name).second);
+    CheckNames(field.members, names);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t split = input.find('\x01');
+  const std::string schema = input.substr(0, split);
+  std::optional<std::string> ui;
+  if (split != std::string::npos) ui = input.substr(split + 1);
+  try {
+    const SchemaForm form = ReadSchemaForm(schema, ui);
+    std::set<std::string> names;
+    CheckNames(form.fields, names);
+    FUZZ_CHECK(names.size() <= 2000);
+  } catch (const UsageError& error) {
+    const std::string line = DiagnosticLine(error.what());
+    FUZZ_CHECK(line.find('\n') == line.size() - 1);
+    FUZZ_CHECK(line.size() <= 1100);
+  }
+  return 0;
+}
