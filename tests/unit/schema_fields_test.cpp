@@ -203,6 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
             "--ui-schema: a hidden field named _charset_ sends the form's encoding, not its value at #/_charset_"},
         BadSchema{"name_with_carriage_return", R"({"properties": {"a\rb": {}}})", nullptr,
                   "--schema: the property name \"a\rb\" cannot be sent by a form at #/properties/a\rb"},
+        // Inside, "#/$defs/a" would mean the $defs beside that $id.
+        BadSchema{"nested_id",
+                  R"({"properties": {"a": {"$id": "https://example.org/a", "$defs": {"b": {}}, "$ref": "#/$defs/b"}},
+                      "$defs": {"b": {"type": "integer"}}})",
+                  nullptr, "--schema: $id is read only at the top of the document at #/properties/a"},
         BadSchema{"name_with_line_feed", R"({"properties": {"a\nb": {}}})", nullptr,
                   "--schema: the property name \"a\nb\" cannot be sent by a form at #/properties/a\nb"},
         BadSchema{"widget_does_not_fit", R"({"properties": {"a": {"type": "boolean"}}})",
