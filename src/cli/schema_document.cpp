@@ -80,8 +80,7 @@ void CheckKeywords(const JsonDocument& schema, const std::string& where) {
     if (!Among(key, Keywords)) SchemaDocument::Fail(Printf(_("unknown keyword \"%s\""), key.c_str()), where);
     // A nested $id starts a document of its own, against which the "#/..."
     // references inside it resolve; the form reads one document only.
-    if (key == "$id" && where != "#")
-      SchemaDocument::Fail(_("$id is read only at the top of the document"), where);
+    if (key == "$id" && where != "#") SchemaDocument::Fail(_("$id is read only at the top of the document"), where);
     const std::string at = Member(where, key);
     if (key == "properties" || key == "$defs") {
       if (!value.is_object()) SchemaDocument::Fail(Printf(_("%s must be an object"), key.c_str()), at);
