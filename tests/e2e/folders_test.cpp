@@ -112,20 +112,26 @@ class BusyLoops {
   pid_t loops_[2] = {-1, -1};
 };
 
-class RunsSideBySide : public EndToEnd, public testing::WithParamInterface<bool> {};
+struct SideBySideCase {
+  bool sharedRuntime;
+  int block;  // which five of the twenty rounds
+};
 
-// Four runs at a time, twenty rounds, on a busy machine: every result is
-// right, and the shared runtime folder (or, without one, the home folder)
-// is as empty at the end as it was.
+class RunsSideBySide : public EndToEnd, public testing::WithParamInterface<SideBySideCase> {};
+
+// Four runs at a time on a busy machine, twenty rounds in four tests of
+// five (each within the tests' time limit): every result is right, and the
+// shared runtime folder (or, without one, the home folder) is as empty at
+// the end as it was.
 TEST_P(RunsSideBySide, NeverBreakEachOther) {
-  const bool sharedRuntime = GetParam();
+  const bool sharedRuntime = GetParam().sharedRuntime;
   Folder home, runtime;
   RunOptions options;
   options.environment = {"HOME=" + home.Path(), "XDG_RUNTIME_DIR=" + (sharedRuntime ? runtime.Path() : ""),
                          "XDG_CACHE_HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="};
   const std::vector<std::string> parameters = DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"});
   BusyLoops busy;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 5; ++round) {
     std::vector<std::thread> runs;
     for (int i = 0; i < 4; ++i)
       runs.emplace_back([&] { EXPECT_EQ(Run(parameters, nullptr, options).output, "a=1\nb=2\n" + Identification); });
@@ -136,9 +142,18 @@ TEST_P(RunsSideBySide, NeverBreakEachOther) {
   EXPECT_EQ(LeftBesidesSettings(runtime), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunsSideBySide, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "shared_runtime_folder" : "no_runtime_folder");
+std::vector<SideBySideCase> SideBySideCases() {
+  std::vector<SideBySideCase> cases;
+  for (bool shared : {true, false})
+    for (int block = 1; block <= 4; ++block) cases.push_back({shared, block});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, RunsSideBySide, testing::ValuesIn(SideBySideCases()),
+                         [](const testing::TestParamInfo<SideBySideCase>& info) {
+                           return std::string(info.param.sharedRuntime ? "shared_runtime_folder_"
+                                                                       : "no_runtime_folder_") +
+                                  std::to_string(info.param.block);
                          });
 
 }  // namespace
