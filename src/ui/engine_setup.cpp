@@ -46,4 +46,9 @@ WebKitSettings* NewFormSettings() {
   return settings;
 }
 
+gboolean RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer) {
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
 }  // namespace formsnare

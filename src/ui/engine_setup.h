@@ -19,4 +19,8 @@ WebKitWebContext* NewFormContext(const std::string& address);
 // New settings (the caller owns them) for the form's view.
 WebKitSettings* NewFormSettings();
 
+// A "decide-policy" handler's answer when it failed: the decision is
+// refused, since the engine takes one left undecided as "go on".
+gboolean RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer);
+
 }  // namespace formsnare

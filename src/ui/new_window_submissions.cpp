@@ -5,6 +5,7 @@
 
 #include "ui/address_parts.h"
 #include "ui/callback_guard.h"
+#include "ui/engine_setup.h"
 
 namespace formsnare {
 
@@ -15,13 +16,6 @@ namespace {
 bool IsPost(WebKitURIRequest* request) {
   const char* method = webkit_uri_request_get_http_method(request);
   return !method || std::strcmp(method, "POST") == 0;
-}
-
-// A decision that could not be taken is refused: dropped, the engine would
-// take it as "go on".
-gboolean RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer) {
-  webkit_policy_decision_ignore(decision);
-  return TRUE;
 }
 
 }  // namespace

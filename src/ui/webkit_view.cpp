@@ -347,14 +347,6 @@ gboolean WebKitView::OnNextStep(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
-// A navigation's decision that could not be taken is refused: dropped, the
-// engine would take it as "go on".
-gboolean WebKitView::RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType,
-                                    gpointer) {
-  webkit_policy_decision_ignore(decision);
-  return TRUE;
-}
-
 bool WebKitView::IsFragmentJump(WebKitNavigationAction* action) const {
   WebKitNavigationType type = webkit_navigation_action_get_navigation_type(action);
   if (type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED || type == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED ||

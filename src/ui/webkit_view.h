@@ -69,7 +69,6 @@ class WebKitView final : public WebView {
   static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
   static gboolean OnNextStep(gpointer self);
   static gboolean OnKeysFallbackDue(gpointer self);
-  static gboolean RefuseDecision(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType, gpointer);
   static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
