@@ -14,6 +14,12 @@ void StartNoSessionBus() {
   // An address of no transport GLib knows: it reports no bus at once
   // instead of starting one, and so does the engine's bus proxy.
   g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
+  // The page's process, which the engine starts in its sandbox, asks at once
+  // for the power profile; inside the sandbox GIO asks the desktop portal on
+  // the session bus, through the engine's bus proxy, and that proxy warns on
+  // our standard error that it cannot reach "disabled:". The monitor that
+  // asks the system bus instead fails quietly. A caller's own choice stands.
+  g_setenv("GIO_USE_POWER_PROFILE_MONITOR", "dbus", FALSE);
 }
 
 }  // namespace formsnare

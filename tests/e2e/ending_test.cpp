@@ -129,14 +129,21 @@ TEST_F(EndToEnd, RunWithoutRuntimeFolderOrBusLeavesNothingAndStartsNoBus) {
 
 // Without an accessibility bus (no session bus at all), standard error
 // stays as quiet as a dialog tool's.
+// Both with no runtime folder and with one that holds no bus (a remote
+// login whose session has none).
 TEST_F(EndToEnd, CaptureWithoutASessionBusPrintsNothingOnStandardError) {
-  Folder errors;
-  RunOptions options;
-  options.standardErrorFile = errors.Path() + "/stderr";
-  options.environment = {"DBUS_SESSION_BUS_ADDRESS=", "AT_SPI_BUS_ADDRESS="};
-  RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"}), nullptr, options);
-  EXPECT_EQ(result.output, "a=1\nb=2\n" + Identification);
-  EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "");
+  for (bool withRuntimeFolder : {false, true}) {
+    SCOPED_TRACE(withRuntimeFolder ? "runtime folder without a bus" : "no runtime folder");
+    Folder errors;
+    Folder runtime;
+    RunOptions options;
+    options.standardErrorFile = errors.Path() + "/stderr";
+    options.environment = {"DBUS_SESSION_BUS_ADDRESS=", "AT_SPI_BUS_ADDRESS=",
+                           "XDG_RUNTIME_DIR=" + (withRuntimeFolder ? runtime.Path() : "")};
+    RunResult result = Run(DefaultGeometry(server_->Url("/post-query.html"), {"4", "2"}), nullptr, options);
+    EXPECT_EQ(result.output, "a=1\nb=2\n" + Identification);
+    EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "");
+  }
 }
 
 // With an accessibility bus, the page's form fields are in the accessible
