@@ -289,9 +289,14 @@ class FormBuilder {
       NumberField(field, schema, where, type == "integer");
     }
     if (widget) ApplyWidget(field, *widget, type, uiWhere);
-    // The control shows a time without its offset (the page adds the user's
-    // when the form is sent); a hidden one sends the default as it is.
-    if (field.withZone && !field.values.empty()) field.values.front() = WithoutZone(field.values.front());
+    // The control shows a time without its offset, and the page adds it back
+    // when the form is sent (a hidden one sends the default as it is).
+    if (field.withZone && !field.values.empty()) {
+      std::string& time = field.values.front();
+      const size_t at = ZoneAt(time);
+      if (at != std::string::npos) field.zone = time.substr(at);
+      time.erase(std::min(at, time.size()));
+    }
     return field;
   }
 
@@ -328,10 +333,10 @@ class FormBuilder {
     }
   }
 
-  // "2026-12-18T09:30:00+01:00" as the control shows it: the local time.
-  static std::string WithoutZone(const std::string& time) {
-    const size_t at = time.find_first_of("Zz+-", time.find(':'));
-    return time.substr(0, at);
+  // Where "2026-12-18T09:30:00+01:00" or "09:30:00Z" has its offset.
+  static size_t ZoneAt(const std::string& time) {
+    const size_t colon = time.find(':');
+    return colon == std::string::npos ? colon : time.find_first_of("Zz+-", colon);
   }
 
   void NumberField(Field& field, const JsonDocument& schema, const std::string& where, bool integer) {

@@ -74,8 +74,10 @@ struct Field {
   // A schema's required list is there, empty, when nothing is chosen (its
   // minItems counts then too); an optional one is left out.
   bool listRequired = false;
-  // A schema's "date-time" and "time" carry the user's offset from UTC.
+  // A schema's "date-time" and "time" carry an offset from UTC: the
+  // default's own ("+05:30", "Z") when it has one, else the user's.
   bool withZone = false;
+  std::optional<std::string> zone;
 
   // Where the value goes in the JSON result's "values" (a schema's nested
   // object): empty for the name itself.

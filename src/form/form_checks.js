@@ -112,11 +112,14 @@
     return schemaProblem(field, controls);
   }
 
-  // A time with the user's offset from UTC, as "+01:00", at the moment the
-  // value names (today for a time alone).
+  // A time with its offset from UTC: the default's own when it had one,
+  // else the user's, as "+01:00", at the moment the value names (today for
+  // a time alone).
   function zoned(control) {
     if (control.value === '') return '';
     const withSeconds = control.value.replace(/(T|^)(\d\d:\d\d)$/, '$1$2:00');
+    const own = control.getAttribute('data-zone');
+    if (own !== null) return withSeconds + own;
     const local = control.type === 'time' ? new Date() : new Date(control.value);
     const minutes = -local.getTimezoneOffset();
     const sign = minutes < 0 ? '-' : '+';

@@ -114,10 +114,12 @@ void Input(std::string& out, const Field& field, const FieldIds& ids) {
   out += "<input";
   Attribute(out, "id", ids.control);
   Attribute(out, "type", InputType(field.type));
-  if (field.withZone)
+  if (field.withZone) {
     Flag(out, "data-zoned", true);
-  else
+    OptionalAttribute(out, "data-zone", field.zone);
+  } else {
     Attribute(out, "name", field.name);
+  }
   if (!field.values.empty()) Attribute(out, "value", field.values.front());
   OptionalAttribute(out, "placeholder", field.placeholder);
   OptionalAttribute(out, "pattern", field.pattern);

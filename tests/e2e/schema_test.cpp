@@ -389,6 +389,22 @@ TEST_F(SchemaForm, TimesCarryTheUsersOffset) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A default given in another offset comes back as it went in: the control
+// shows its time as written, and the page sends it with that offset.
+TEST_F(SchemaForm, DefaultsKeepTheirOwnOffset) {
+  const std::string schema = R"({"properties": {
+      "when": {"type": "string", "format": "date-time", "default": "2026-12-18T09:30:00+05:30"},
+      "summer": {"type": "string", "format": "date-time", "default": "2026-06-01T08:00:00-04:00"},
+      "at": {"type": "string", "format": "time", "default": "10:15:00Z"}}})";
+  RunOptions options;
+  options.environment = {"TZ=Asia/Tokyo"};
+  const RunResult run = RunSchema(schema, {"key Return"}, nullptr, options);
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(),
+            R"({"when":"2026-12-18T09:30:00+05:30","summer":"2026-06-01T08:00:00-04:00","at":"10:15:00Z"})");
+}
+
 // "-" reads the schema from standard input.
 TEST_F(SchemaForm, SchemaFromStandardInput) {
   RunOptions options;

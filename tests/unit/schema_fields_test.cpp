@@ -56,6 +56,7 @@ TEST(SchemaFormTest, PropertiesBecomeFieldsInOrder) {
   const Field& when = form.fields[5];
   EXPECT_TRUE(when.withZone);
   EXPECT_EQ(when.values, std::vector<std::string>{"2026-12-18T09:30:00"});
+  EXPECT_EQ(when.zone, "+01:00");
   const Field& age = form.fields[6];
   EXPECT_TRUE(age.whole);
   EXPECT_EQ(age.step, "any");
