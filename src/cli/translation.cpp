@@ -1,7 +1,6 @@
 #include "cli/translation.h"
 
 #include <clocale>
-#include <cstdarg>
 
 #include "system/program_folder.h"
 
@@ -19,14 +18,6 @@ void StartTranslation() {
   bindtextdomain("formsnare", catalogues.c_str());
   bind_textdomain_codeset("formsnare", "UTF-8");
   textdomain("formsnare");
-}
-
-std::string Printf(const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  g_autofree char* text = g_strdup_vprintf(format, arguments);
-  va_end(arguments);
-  return text;
 }
 
 }  // namespace formsnare

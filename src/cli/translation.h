@@ -7,13 +7,12 @@
 
 #include <glib/gi18n.h>
 
+#include "system/text_format.h"
+
 namespace formsnare {
 
 // Reads the user's language from the environment and finds the catalogue
 // (beside the program in a build tree, under its prefix once installed).
 void StartTranslation();
-
-// printf for a translated format: `%s` stands for the arguments in turn.
-std::string Printf(const char* format, ...) G_GNUC_PRINTF(1, 2);
 
 }  // namespace formsnare

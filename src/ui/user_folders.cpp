@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <glib/gi18n.h>
 
+#include "system/text_format.h"
+
 namespace formsnare {
 
 namespace {
@@ -17,8 +19,7 @@ std::string WhyTheUserFoldersCannotBeUsed() {
   for (const char* name : {"HOME", "XDG_RUNTIME_DIR"}) {
     const char* path = g_getenv(name);
     if (!IsThereButNoFolder(path)) continue;
-    g_autofree char* why = g_strdup_printf(_("%s is %s, which is not a folder"), name, path);
-    return why;
+    return Printf(_("%s is %s, which is not a folder"), name, path);
   }
   return {};
 }

@@ -8,6 +8,7 @@
 
 #include "capture/start_page.h"
 #include "system/diagnostics.h"
+#include "system/text_format.h"
 #include "ui/callback_guard.h"
 #include "ui/dialog_behaviour_script.h"
 #include "ui/engine_setup.h"
@@ -419,9 +420,7 @@ void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult
     browser->forms_.Gathered(message.Number("number"), message.Text("method"), message.Text("encoding"),
                              message.Text("target"));
   } else if (kind == "unfilled") {
-    g_autofree char* warning =
-        g_strdup_printf(_("--fill: the page has no field named '%s'"), message.Text("name").c_str());
-    Warn(warning);
+    Warn(Printf(_("--fill: the page has no field named '%s'"), message.Text("name").c_str()));
   } else if (kind == "close-key-seen") {
     browser->busyPage_.CloseKeySeen();
   } else if (kind == "files-emptied") {
