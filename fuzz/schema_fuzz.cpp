@@ -1,5 +1,5 @@
 // The schema reader on any document: it builds a form or refuses the
-// document with a UsageError, never anything else (no crash, no other
+// document with a FormError, never anything else (no crash, no other
 // exception, no runaway memory or recursion). A form's fields have names,
 // each sent once; the refusal's line on standard error is one line. The
 // input's first "\x01", if any, splits it into the schema and a ui-schema.
@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "cli/options.h"
-#include "cli/schema_fields.h"
+#include "form/form_error.h"
+#include "form/schema_fields.h"
 #include "fuzz_check.h"
 #include "system/diagnostics.h"
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::set<std::string> names;
     CheckNames(form.fields, names);
     FUZZ_CHECK(names.size() <= 2000);
-  } catch (const UsageError& error) {
+  } catch (const FormError& error) {
     const std::string line = DiagnosticLine(error.what());
     FUZZ_CHECK(line.find('\n') == line.size() - 1);
     FUZZ_CHECK(line.size() <= 1100);

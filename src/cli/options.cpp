@@ -10,8 +10,9 @@
 
 #include "cli/field_options.h"
 #include "cli/number_or.h"
-#include "cli/schema_fields.h"
 #include "cli/translation.h"
+#include "form/form_error.h"
+#include "form/schema_fields.h"
 
 namespace formsnare {
 
@@ -204,7 +205,12 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
 }
 
 void ApplySchemaForm(Options& options, const std::string& schema, const std::optional<std::string>& uiSchema) {
-  SchemaForm form = ReadSchemaForm(schema, uiSchema);
+  SchemaForm form;
+  try {
+    form = ReadSchemaForm(schema, uiSchema);
+  } catch (const FormError& error) {
+    throw UsageError(error.what());
+  }
   options.fields = std::move(form.fields);
   if (!options.title) options.title = std::move(form.title);
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "form/value_kind.h"
+
 namespace formsnare {
 
 enum class FieldType {
@@ -48,10 +50,6 @@ struct FieldChoice {
   std::string label;  // the value when none is given
 };
 
-// What a field's value is in the JSON result's "values", when a schema says
-// more than the field's type does (a choice among numbers, say).
-enum class ValueShape { ByType, Text, Number, Boolean };
-
 struct Field {
   std::string name;  // what the form sends it as
   FieldType type = FieldType::Text;
@@ -82,7 +80,10 @@ struct Field {
   // Where the value goes in the JSON result's "values" (a schema's nested
   // object): empty for the name itself.
   std::vector<std::string> path;
-  ValueShape shape = ValueShape::ByType;
+  // What its value is in the JSON result's "values" when a schema says more
+  // than the field's type does (a choice among numbers, say): Text, Number
+  // or Truth; the field's type decides when unset.
+  std::optional<ValueKind> kind;
   std::vector<Field> members;  // a group's
 
   const std::string& Label() const { return label ? *label : name; }

@@ -10,26 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "capture/outcome.h"
+#include "form/value_kind.h"
 
 namespace formsnare {
-
-enum class ValueKind {
-  Text,     // a string; absent when empty
-  Number,   // a number (an integer when it is one); absent when empty
-  Boolean,  // true when the field was sent at all (a check box)
-  Truth,    // "true" or "false" sent: true or false; absent when empty
-  List,     // every value sent under the name, in order, each as `item` says; absent when none
-  Object,   // a group of values: an object, which its members fill in
-  Nothing,  // shown only: never in the values
-};
-
-struct ExpectedValue {
-  std::string name;  // what the form sends it as
-  ValueKind kind = ValueKind::Text;
-  ValueKind item = ValueKind::Text;    // a list's values: Text, Number or Truth
-  std::vector<std::string> path = {};  // where it goes in the values: the name when empty
-  bool always = false;                 // a list: there, empty, when nothing was sent
-};
 
 // An object with one member for each expected value, in their order, from
 // the submission's decoded entries.

@@ -3,9 +3,9 @@
 // cannot build a whole form from refused with a line that says what and where.
 #include <gtest/gtest.h>
 
-#include "cli/field_values.h"
-#include "cli/options.h"
-#include "cli/schema_fields.h"
+#include "form/field_values.h"
+#include "form/form_error.h"
+#include "form/schema_fields.h"
 
 namespace formsnare {
 
@@ -78,7 +78,7 @@ TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
                                          R"({"r": {"ui:widget": "radio"}})");
   ASSERT_EQ(form.fields.size(), 2u);
   EXPECT_EQ(form.fields[0].choices.front().value, "");
-  EXPECT_EQ(form.fields[0].shape, ValueShape::Boolean);
+  EXPECT_EQ(form.fields[0].kind, ValueKind::Truth);
   EXPECT_EQ(form.fields[1].type, FieldType::Radio);
   EXPECT_EQ(form.fields[1].choices.size(), 2u);  // no radio button for nothing
 }
@@ -108,12 +108,12 @@ struct BadSchema {
 
 class BadSchemaTest : public testing::TestWithParam<BadSchema> {};
 
-TEST_P(BadSchemaTest, IsAUsageErrorNamingWhatAndWhere) {
+TEST_P(BadSchemaTest, IsAFormErrorNamingWhatAndWhere) {
   const BadSchema& bad = GetParam();
   try {
     ReadSchemaForm(bad.schema, bad.ui ? std::optional<std::string>(bad.ui) : std::nullopt);
     FAIL() << "no error";
-  } catch (const UsageError& error) {
+  } catch (const FormError& error) {
     EXPECT_EQ(std::string(error.what()), bad.message);
   }
 }

@@ -2,8 +2,8 @@
 // kind says, from what the form sent.
 #include <gtest/gtest.h>
 
-#include "cli/field_values.h"
 #include "cli/options.h"
+#include "form/field_values.h"
 #include "output/json_result.h"
 #include "output/typed_values.h"
 

@@ -1,12 +1,14 @@
-#include "cli/schema_document.h"
+#include "form/schema_document.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
 
-#include "cli/options.h"
-#include "cli/translation.h"
+#include <glib/gi18n.h>
+
+#include "form/form_error.h"
+#include "system/text_format.h"
 
 namespace formsnare {
 
@@ -114,7 +116,7 @@ std::string Unescaped(const std::string& fragment) {
 // recurse by level, and must not run out of stack on a hostile document.
 constexpr int MostJsonNesting = 256;
 
-// Raises UsageError, naming the place, where the text nests objects and
+// Raises FormError, naming the place, where the text nests objects and
 // lists deeper than MostJsonNesting. (Strings are skipped, escapes and
 // all; what is not JSON is left for the parser to name.)
 void CheckNesting(const std::string& text, const std::string& option) {
@@ -132,8 +134,8 @@ void CheckNesting(const std::string& text, const std::string& option) {
       inString = true;
     } else if (c == '{' || c == '[') {
       if (++depth > MostJsonNesting)
-        throw UsageError(Printf(_("%s: objects and lists nested more than %d deep at line %d, column %d"),
-                                option.c_str(), MostJsonNesting, line, static_cast<int>(i - lineStart + 1)));
+        throw FormError(Printf(_("%s: objects and lists nested more than %d deep at line %d, column %d"),
+                               option.c_str(), MostJsonNesting, line, static_cast<int>(i - lineStart + 1)));
     } else if (c == '}' || c == ']') {
       --depth;
     } else if (c == '\n') {
@@ -156,14 +158,14 @@ JsonDocument ReadJsonDocument(const std::string& text, const std::string& option
     std::string what = error.what();
     if (const size_t tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos)
       what.erase(0, tag + 2);
-    throw UsageError(Printf(_("%s: not valid JSON: %s"), option.c_str(), what.c_str()));
+    throw FormError(Printf(_("%s: not valid JSON: %s"), option.c_str(), what.c_str()));
   }
 }
 
 SchemaDocument::SchemaDocument(JsonDocument root) : root_(std::move(root)) { CheckKeywords(root_, "#"); }
 
 void SchemaDocument::Fail(const std::string& what, const std::string& where) {
-  throw UsageError(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
+  throw FormError(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
 }
 
 JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::string& where) const {

@@ -1,7 +1,7 @@
 // A JSON Schema the caller gives (--schema): read with a real JSON reader,
 // every keyword checked against the ones the program understands, and local
 // references ("$ref": "#/$defs/...") followed. A document the program cannot
-// build a form from in full is a command-line error that names what and
+// build a form from in full is a FormError that names what and
 // where (a JSON pointer such as "#/properties/age"), never half a form.
 #pragma once
 
@@ -14,24 +14,24 @@ namespace formsnare {
 // Document order matters: the properties become the fields in that order.
 using JsonDocument = nlohmann::ordered_json;
 
-// Reads a JSON document; one that is not valid JSON raises UsageError
+// Reads a JSON document; one that is not valid JSON raises FormError
 // naming the option, the line and the column.
 JsonDocument ReadJsonDocument(const std::string& text, const std::string& option);
 
 class SchemaDocument {
  public:
-  // Raises UsageError for a keyword the program does not understand, or a
+  // Raises FormError for a keyword the program does not understand, or a
   // subschema that is not an object.
   explicit SchemaDocument(JsonDocument root);
 
   const JsonDocument& Root() const { return root_; }
 
   // The schema at `where` with its "$ref" followed (and the target's own),
-  // the keywords beside a "$ref" added to the target's. Raises UsageError
+  // the keywords beside a "$ref" added to the target's. Raises FormError
   // for a reference that does not resolve or that leads back to itself.
   JsonDocument Resolved(const JsonDocument& schema, const std::string& where) const;
 
-  // A command-line error about the schema at `where`.
+  // The error about the schema at `where`.
   [[noreturn]] static void Fail(const std::string& what, const std::string& where);
 
  private:

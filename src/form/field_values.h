@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "form/field.h"
-#include "output/typed_values.h"
+#include "form/value_kind.h"
 
 namespace formsnare {
 

@@ -18,7 +18,7 @@ struct SchemaForm {
   std::vector<Field> fields;
 };
 
-// The texts of the two documents. Raises UsageError for a document that is
+// The texts of the two documents. Raises FormError for a document that is
 // not valid JSON, a keyword the program does not understand, a reference
 // that does not resolve or a value a keyword cannot take, naming where.
 SchemaForm ReadSchemaForm(const std::string& schema, const std::optional<std::string>& uiSchema);

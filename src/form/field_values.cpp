@@ -1,4 +1,4 @@
-#include "cli/field_values.h"
+#include "form/field_values.h"
 
 namespace formsnare {
 
@@ -7,16 +7,10 @@ namespace {
 // One value's kind: a schema's JSON type where it gives one, else the
 // field's type.
 ValueKind ScalarKind(const Field& field) {
-  switch (field.shape) {
-    case ValueShape::Text:
-      return ValueKind::Text;
-    case ValueShape::Number:
-      return ValueKind::Number;
-    case ValueShape::Boolean:
-      return field.type == FieldType::Checkbox ? ValueKind::Boolean : ValueKind::Truth;
-    case ValueShape::ByType:
-      break;
-  }
+  // A check box sends its value only when ticked: true or false is whether
+  // it was sent at all.
+  if (field.kind)
+    return *field.kind == ValueKind::Truth && field.type == FieldType::Checkbox ? ValueKind::Boolean : *field.kind;
   switch (field.type) {
     case FieldType::Number:
     case FieldType::Integer:

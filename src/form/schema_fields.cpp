@@ -1,4 +1,4 @@
-#include "cli/schema_fields.h"
+#include "form/schema_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include <glib.h>
+#include <glib/gi18n.h>
 
-#include "cli/options.h"
-#include "cli/schema_document.h"
-#include "cli/translation.h"
+#include "form/form_error.h"
+#include "form/schema_document.h"
+#include "system/text_format.h"
 
 namespace formsnare {
 
@@ -19,7 +20,7 @@ constexpr std::array<std::string_view, 6> UiKeywords{"ui:widget",      "ui:order
                                                      "ui:placeholder", "ui:autofocus", "ui:title"};
 
 [[noreturn]] void UiFail(const std::string& what, const std::string& where) {
-  throw UsageError(Printf(_("--ui-schema: %s at %s"), what.c_str(), where.c_str()));
+  throw FormError(Printf(_("--ui-schema: %s at %s"), what.c_str(), where.c_str()));
 }
 
 std::string Member(const std::string& where, const std::string& key) {
@@ -70,15 +71,15 @@ std::optional<std::string> SchemaCount(const JsonDocument& schema, const char* k
 }
 
 // The JSON type of a choice's value, as "values" gives it back.
-ValueShape ShapeOf(const JsonDocument& value) {
-  if (value.is_number()) return ValueShape::Number;
-  if (value.is_boolean()) return ValueShape::Boolean;
-  return ValueShape::Text;
+ValueKind KindOf(const JsonDocument& value) {
+  if (value.is_number()) return ValueKind::Number;
+  if (value.is_boolean()) return ValueKind::Truth;
+  return ValueKind::Text;
 }
 
 struct Choices {
   std::vector<FieldChoice> list;
-  ValueShape shape = ValueShape::Text;
+  ValueKind kind = ValueKind::Text;
   std::optional<std::string> only;  // a "const": the one value there is
 };
 
@@ -111,9 +112,9 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
   if (schema.contains("enum") && schema.contains("oneOf"))
     SchemaDocument::Fail(_("give the choices as enum or as oneOf, not both"), where);
   Choices choices;
-  choices.shape = ShapeOf(values.front().first);
+  choices.kind = KindOf(values.front().first);
   for (const auto& [value, label] : values) {
-    if (!(value.is_string() || value.is_number() || value.is_boolean()) || ShapeOf(value) != choices.shape)
+    if (!(value.is_string() || value.is_number() || value.is_boolean()) || KindOf(value) != choices.kind)
       SchemaDocument::Fail(_("the choices must be all texts, all numbers or all true/false"), where);
     const std::string text = FormText(value);
     choices.list.push_back({text, label.value_or(text)});
@@ -137,8 +138,8 @@ std::string TypeOf(const JsonDocument& schema, const std::string& where) {
   if (schema.contains("properties")) return "object";
   if (schema.contains("items")) return "array";
   if (auto choices = ChoicesOf(schema, where)) {
-    if (choices->shape == ValueShape::Number) return "number";
-    if (choices->shape == ValueShape::Boolean) return "boolean";
+    if (choices->kind == ValueKind::Number) return "number";
+    if (choices->kind == ValueKind::Truth) return "boolean";
   }
   return "string";
 }
@@ -273,7 +274,7 @@ class FormBuilder {
     CheckUi(ui, uiWhere, nullptr);
     if (type == "array") return ArrayField(std::move(field), schema, where, widget, uiWhere);
 
-    field.shape = type == "boolean" ? ValueShape::Boolean : type == "string" ? ValueShape::Text : ValueShape::Number;
+    field.kind = type == "boolean" ? ValueKind::Truth : type == "string" ? ValueKind::Text : ValueKind::Number;
     if (schema.contains("default")) field.values = {FormText(schema["default"])};
     if (auto choices = ChoicesOf(schema, where)) {
       ChoiceField(field, *choices, widget, type, uiWhere);
@@ -357,7 +358,7 @@ class FormBuilder {
   void ChoiceField(Field& field, const Choices& choices, const std::optional<std::string>& widget,
                    const std::string& type, const std::string& uiWhere) {
     field.type = widget && *widget == "radio" ? FieldType::Radio : FieldType::Select;
-    field.shape = choices.shape;
+    field.kind = choices.kind;
     field.choices = choices.list;
     if (choices.only && field.values.empty()) field.values = {*choices.only};
     // An optional choice can be left unmade: an empty entry, which the
@@ -377,11 +378,11 @@ class FormBuilder {
       field.type = widget && *widget == "select" ? FieldType::Select : FieldType::Checks;
       field.multiple = field.type == FieldType::Select;
       field.choices = choices->list;
-      field.shape = choices->shape;
+      field.kind = choices->kind;
       if (widget && *widget != "select" && *widget != "checkboxes") WidgetDoesNotFit(*widget, "array", uiWhere);
     } else if (widget && *widget == "files" && !items.is_null() && TypeOf(items, itemsWhere) == "string") {
       field.type = FieldType::Files;
-      field.shape = ValueShape::Text;
+      field.kind = ValueKind::Text;
     } else {
       SchemaDocument::Fail(_("an array is a list of choices (items with enum or oneOf), or of files (ui:widget "
                              "\"files\")"),
