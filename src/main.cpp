@@ -141,7 +141,7 @@ std::optional<Outcome> ReadSchemaForm(Options& options) {
   }
   if (auto ended = ReadSchemaDocument(*options.schemaFile, "--schema", deadline, schema)) return ended;
   try {
-    ApplySchemaForm(options, schema, ui);
+    for (const std::string& line : ApplySchemaForm(options, schema, ui)) Warn(line);
   } catch (const UsageError& error) {
     ExitWithMessage(error.what(), ExitUsageError);
   }

@@ -204,7 +204,8 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   return options;
 }
 
-void ApplySchemaForm(Options& options, const std::string& schema, const std::optional<std::string>& uiSchema) {
+std::vector<std::string> ApplySchemaForm(Options& options, const std::string& schema,
+                                         const std::optional<std::string>& uiSchema) {
   SchemaForm form;
   try {
     form = ReadSchemaForm(schema, uiSchema);
@@ -213,6 +214,7 @@ void ApplySchemaForm(Options& options, const std::string& schema, const std::opt
   }
   options.fields = std::move(form.fields);
   if (!options.title) options.title = std::move(form.title);
+  return std::move(form.warnings);
 }
 
 CaptureSettings CaptureSettingsOf(const Options& options) {

@@ -67,8 +67,10 @@ Options ReadOptions(const std::vector<std::string>& arguments);
 
 // The fields of the form the schema (and the ui-schema) describe, and the
 // schema's title unless --title gives one, from the documents' texts.
-// Raises UsageError for a document the form cannot be built from.
-void ApplySchemaForm(Options& options, const std::string& schema, const std::optional<std::string>& uiSchema);
+// Raises UsageError for a document the form cannot be built from; returns
+// the lines about what the ui-schema holds that the form does not use.
+std::vector<std::string> ApplySchemaForm(Options& options, const std::string& schema,
+                                         const std::optional<std::string>& uiSchema);
 
 // What the capture session needs of the options.
 CaptureSettings CaptureSettingsOf(const Options& options);

@@ -14,42 +14,37 @@ namespace formsnare {
 
 namespace {
 
-constexpr std::array<std::string_view, 30> Keywords{"type",
-                                                    "properties",
-                                                    "required",
-                                                    "title",
-                                                    "description",
-                                                    "default",
-                                                    "examples",
-                                                    "readOnly",
-                                                    "writeOnly",
-                                                    "const",
-                                                    "enum",
-                                                    "oneOf",
-                                                    "items",
-                                                    "minLength",
-                                                    "maxLength",
-                                                    "pattern",
-                                                    "format",
-                                                    "minimum",
-                                                    "maximum",
-                                                    "exclusiveMinimum",
-                                                    "exclusiveMaximum",
-                                                    "multipleOf",
-                                                    "minItems",
-                                                    "maxItems",
-                                                    "uniqueItems",
-                                                    "$schema",
-                                                    "$id",
-                                                    "$comment",
-                                                    "$defs",
-                                                    "$ref"};
+// The keywords that check a value, which the form checks too. Beside a
+// "$ref" each adds a check, which must not contradict the target's.
+constexpr std::array<std::string_view, 19> Checks{
+    "type",       "properties",       "required",         "const",      "enum",     "oneOf",
+    "items",      "minLength",        "maxLength",        "pattern",    "format",   "minimum",
+    "maximum",    "exclusiveMinimum", "exclusiveMaximum", "multipleOf", "minItems", "maxItems",
+    "uniqueItems"};
 
-// Keywords that only describe: beside a "$ref" they take the place of the
-// target's. Any other keyword beside it adds a check, which must not
-// contradict the target's.
-constexpr std::array<std::string_view, 7> Annotations{"title",    "description", "default", "examples",
-                                                      "readOnly", "writeOnly",   "$comment"};
+// Keywords that check a value in ways the form cannot yet: a schema using
+// one is refused rather than shown with a check missing. (Every keyword
+// neither here nor among the checks describes only, as "title" or a
+// vendor's "x-..." do, or holds definitions, and is read where it is used.)
+constexpr std::array<std::string_view, 19> NotYetChecked{"allOf",
+                                                         "anyOf",
+                                                         "not",
+                                                         "if",
+                                                         "dependentRequired",
+                                                         "dependentSchemas",
+                                                         "dependencies",
+                                                         "patternProperties",
+                                                         "propertyNames",
+                                                         "minProperties",
+                                                         "maxProperties",
+                                                         "contains",
+                                                         "minContains",
+                                                         "maxContains",
+                                                         "prefixItems",
+                                                         "unevaluatedProperties",
+                                                         "unevaluatedItems",
+                                                         "$dynamicRef",
+                                                         "$recursiveRef"};
 
 bool Among(std::string_view word, const auto& words) {
   return std::find(words.begin(), words.end(), word) != words.end();
@@ -75,26 +70,35 @@ void RequireObject(const JsonDocument& schema, const std::string& where) {
   if (!schema.is_object()) SchemaDocument::Fail(_("a schema must be a JSON object"), where);
 }
 
-// Every keyword of every subschema, before anything is built from them.
-void CheckKeywords(const JsonDocument& schema, const std::string& where) {
+}  // namespace
+
+// Every keyword of the subschema and of those it holds, before anything is
+// built from them. Definitions are judged only where a reference uses them.
+void SchemaDocument::CheckKeywords(const JsonDocument& schema, const std::string& where) const {
   RequireObject(schema, where);
   for (const auto& [key, value] : schema.items()) {
-    if (!Among(key, Keywords)) SchemaDocument::Fail(Printf(_("unknown keyword \"%s\""), key.c_str()), where);
-    // A nested $id starts a document of its own, against which the "#/..."
-    // references inside it resolve; the form reads one document only.
-    if (key == "$id" && where != "#") SchemaDocument::Fail(_("$id is read only at the top of the document"), where);
+    if (Among(key, NotYetChecked)) Fail(Printf(_("\"%s\" is a check the form cannot make yet"), key.c_str()), where);
+    // A nested $id (draft 4's id) starts a document of its own, against
+    // which the "#/..." references inside it resolve; the form reads one
+    // document only.
+    if ((key == "$id" ||
+         (key == "id" && olderIds_ && value.is_string() && !value.get<std::string>().starts_with("#"))) &&
+        where != "#")
+      Fail(Printf(_("%s is read only at the top of the document"), key.c_str()), where);
     const std::string at = Member(where, key);
-    if (key == "properties" || key == "$defs") {
-      if (!value.is_object()) SchemaDocument::Fail(Printf(_("%s must be an object"), key.c_str()), at);
+    if (key == "properties") {
+      if (!value.is_object()) Fail(Printf(_("%s must be an object"), key.c_str()), at);
       for (const auto& [name, member] : value.items()) CheckKeywords(member, Member(at, name));
     } else if (key == "items") {
       CheckKeywords(value, at);
     } else if (key == "oneOf") {
-      if (!value.is_array() || value.empty()) SchemaDocument::Fail(_("oneOf must be a list of choices"), at);
+      if (!value.is_array() || value.empty()) Fail(_("oneOf must be a list of choices"), at);
       for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
     }
   }
 }
+
+namespace {
 
 // "#/$defs/a%20b" as a JSON pointer: the fragment's percent escapes undone.
 std::string Unescaped(const std::string& fragment) {
@@ -162,7 +166,14 @@ JsonDocument ReadJsonDocument(const std::string& text, const std::string& option
   }
 }
 
-SchemaDocument::SchemaDocument(JsonDocument root) : root_(std::move(root)) { CheckKeywords(root_, "#"); }
+SchemaDocument::SchemaDocument(JsonDocument root) : root_(std::move(root)) {
+  // Drafts 3 and 4 spell $id "id"; later ones leave "id" to describe only.
+  if (root_.is_object() && root_.contains("$schema") && root_["$schema"].is_string()) {
+    const std::string dialect = root_["$schema"].get<std::string>();
+    olderIds_ = dialect.find("draft-04") != std::string::npos || dialect.find("draft-03") != std::string::npos;
+  }
+  CheckKeywords(root_, "#");
+}
 
 void SchemaDocument::Fail(const std::string& what, const std::string& where) {
   throw FormError(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
@@ -194,7 +205,7 @@ JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::str
     JsonDocument next = *found;
     for (const auto& [key, value] : merged.items()) {
       if (key == "$ref") continue;
-      if (next.contains(key) && next[key] != value && !Among(key, Annotations))
+      if (next.contains(key) && next[key] != value && Among(key, Checks))
         Fail(Printf(_("%s beside $ref \"%s\" contradicts the one it refers to"), key.c_str(), target.c_str()), where);
       next[key] = value;
     }
@@ -202,6 +213,8 @@ JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::str
   }
   return merged;
 }
+
+bool ChecksValues(std::string_view keyword) { return Among(keyword, Checks) || Among(keyword, NotYetChecked); }
 
 std::string FormText(const JsonDocument& value) {
   if (value.is_string()) return value.get<std::string>();

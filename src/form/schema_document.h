@@ -1,11 +1,15 @@
 // A JSON Schema the caller gives (--schema): read with a real JSON reader,
-// every keyword checked against the ones the program understands, and local
-// references ("$ref": "#/$defs/...") followed. A document the program cannot
-// build a form from in full is a FormError that names what and
-// where (a JSON pointer such as "#/properties/age"), never half a form.
+// and local references ("#/$defs/...", "#/definitions/...") followed. A
+// keyword that only describes (a vendor's "x-...", "markdownDescription")
+// is ignored, as the standard says of keywords an implementation does not
+// know; one that checks values in a way the form cannot is refused. A
+// document the program cannot build a form from in full is a FormError
+// that names what and where (a JSON pointer such as "#/properties/age"),
+// never half a form.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -35,8 +39,15 @@ class SchemaDocument {
   [[noreturn]] static void Fail(const std::string& what, const std::string& where);
 
  private:
+  void CheckKeywords(const JsonDocument& schema, const std::string& where) const;
+
   JsonDocument root_;
+  bool olderIds_ = false;  // "id" is $id (drafts 3 and 4)
 };
+
+// Whether a keyword checks a value ("pattern", "const") rather than only
+// describing it ("title", "$comment", a vendor's "x-...").
+bool ChecksValues(std::string_view keyword);
 
 // A JSON value as the form shows and sends it: a string as it is, a number
 // or true/false as JSON writes it.

@@ -16,8 +16,12 @@ namespace formsnare {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> UiKeywords{"ui:widget",      "ui:order",     "ui:help",
-                                                     "ui:placeholder", "ui:autofocus", "ui:title"};
+// The ui-schema keywords the form reads (react-jsonschema-form's): any
+// other is reported and ignored, as that renderer ignores what it does not
+// use.
+constexpr std::array<std::string_view, 11> UiKeywords{"ui:widget",    "ui:order",    "ui:help",        "ui:placeholder",
+                                                      "ui:autofocus", "ui:title",    "ui:description", "ui:enumNames",
+                                                      "ui:readonly",  "ui:disabled", "ui:rows"};
 
 [[noreturn]] void UiFail(const std::string& what, const std::string& where) {
   throw FormError(Printf(_("--ui-schema: %s at %s"), what.c_str(), where.c_str()));
@@ -100,7 +104,7 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
       const JsonDocument& choice = schema["oneOf"][i];
       const std::string choiceAt = Member(at, std::to_string(i));
       for (const auto& [key, unused] : choice.items())
-        if (key != "const" && key != "title" && key != "$comment")
+        if (key != "const" && ChecksValues(key))
           SchemaDocument::Fail(Printf(_("a choice in oneOf takes const and title, not %s"), key.c_str()), choiceAt);
       if (!choice.contains("const")) SchemaDocument::Fail(_("a choice in oneOf needs its const"), choiceAt);
       values.emplace_back(choice["const"], SchemaText(choice, "title", choiceAt));
@@ -144,23 +148,47 @@ std::string TypeOf(const JsonDocument& schema, const std::string& where) {
   return "string";
 }
 
+// A line about a ui-schema entry the form does not use.
+std::string UiWarning(const std::string& what, const std::string& where) {
+  return Printf(_("--ui-schema: %s at %s"), what.c_str(), where.c_str());
+}
+
 // A ui-schema's part for one field or object: its keys checked, the
-// properties it names checked against the schema's.
-void CheckUi(const JsonDocument& ui, const std::string& where, const JsonDocument* properties) {
+// properties it names checked against the schema's. What the form does not
+// use is reported in `warnings` and ignored.
+void CheckUi(const JsonDocument& ui, const std::string& where, const JsonDocument* properties,
+             std::vector<std::string>& warnings) {
   if (ui.is_null()) return;
   if (!ui.is_object()) UiFail(_("a ui-schema entry must be a JSON object"), where);
   for (const auto& [key, value] : ui.items()) {
     if (key.starts_with("ui:")) {
       if (std::find(UiKeywords.begin(), UiKeywords.end(), key) == UiKeywords.end())
-        UiFail(Printf(_("unknown keyword \"%s\""), key.c_str()), where);
+        warnings.push_back(UiWarning(Printf(_("%s is not read by the form (ignored)"), key.c_str()), where));
     } else if (!properties || !properties->contains(key)) {
-      UiFail(Printf(_("\"%s\" is no property of the schema"), key.c_str()), where);
+      warnings.push_back(UiWarning(Printf(_("\"%s\" is no property of the schema (ignored)"), key.c_str()), where));
     }
   }
 }
 
-JsonDocument UiOf(const JsonDocument& ui, const std::string& name) {
-  return ui.is_object() && ui.contains(name) ? ui[name] : JsonDocument();
+// An entry's "ui:options" ({"rows": 5}) read as the keywords they stand
+// for ("ui:rows"), as react-jsonschema-form reads them; the entry's own
+// keyword comes first.
+JsonDocument WithOptions(JsonDocument ui, const std::string& where, std::vector<std::string>& warnings) {
+  if (!ui.is_object() || !ui.contains("ui:options")) return ui;
+  const JsonDocument options = ui["ui:options"];
+  ui.erase("ui:options");
+  if (!options.is_object()) {
+    warnings.push_back(UiWarning(_("ui:options is not an object (ignored)"), Member(where, "ui:options")));
+    return ui;
+  }
+  for (const auto& [key, value] : options.items())
+    if (!ui.contains("ui:" + key)) ui["ui:" + key] = value;
+  return ui;
+}
+
+JsonDocument UiOf(const JsonDocument& ui, const std::string& name, const std::string& where,
+                  std::vector<std::string>& warnings) {
+  return WithOptions(ui.is_object() && ui.contains(name) ? ui[name] : JsonDocument(), where, warnings);
 }
 
 // How deep objects may nest in a form.
@@ -178,7 +206,7 @@ class FormBuilder {
                                 const std::string& uiWhere, const Field* parent) {
     static const JsonDocument None = JsonDocument::object();
     const JsonDocument& properties = object.contains("properties") ? object["properties"] : None;
-    CheckUi(ui, uiWhere, &properties);
+    CheckUi(ui, uiWhere, &properties, warnings_);
     std::set<std::string> required;
     if (object.contains("required")) {
       const JsonDocument& list = object["required"];
@@ -192,10 +220,14 @@ class FormBuilder {
     }
     std::vector<Field> fields;
     for (const std::string& name : Order(properties, ui, uiWhere))
-      fields.push_back(PropertyField(name, properties[name], Member(Member(where, "properties"), name), UiOf(ui, name),
-                                     Member(uiWhere, name), required.contains(name), parent));
+      fields.push_back(PropertyField(name, properties[name], Member(Member(where, "properties"), name),
+                                     UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
+                                     required.contains(name), parent));
     return fields;
   }
+
+  // What the ui-schema holds that the form does not use, one line each.
+  std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
 
  private:
   std::vector<std::string> Order(const JsonDocument& properties, const JsonDocument& ui, const std::string& uiWhere) {
@@ -243,7 +275,8 @@ class FormBuilder {
     field.label = UiText(ui, "ui:title", uiWhere);
     if (!field.label) field.label = SchemaText(schema, "title", where);
     if (!field.label) field.label = key;
-    const auto description = SchemaText(schema, "description", where);
+    auto description = UiText(ui, "ui:description", uiWhere);
+    if (!description) description = SchemaText(schema, "description", where);
     const auto help = UiText(ui, "ui:help", uiWhere);
     if (description && help)
       field.hint = *description + " " + *help;
@@ -255,11 +288,9 @@ class FormBuilder {
       if (!examples.is_array()) SchemaDocument::Fail(_("examples must be a list"), Member(where, "examples"));
       if (!examples.empty()) field.placeholder = FormText(examples.front());
     }
-    if (ui.is_object() && ui.contains("ui:autofocus")) {
-      if (!ui["ui:autofocus"].is_boolean()) UiFail(_("ui:autofocus must be true or false"), uiWhere);
-      field.autofocus = ui["ui:autofocus"].get<bool>();
-    }
-    field.readOnly = SchemaFlag(schema, "readOnly", where);
+    field.autofocus = UiFlag(ui, "ui:autofocus", uiWhere);
+    field.readOnly = SchemaFlag(schema, "readOnly", where) || UiFlag(ui, "ui:readonly", uiWhere) ||
+                     UiFlag(ui, "ui:disabled", uiWhere);
     field.required = required;
     const std::string type = TypeOf(schema, where);
     const auto widget = UiText(ui, "ui:widget", uiWhere);
@@ -271,13 +302,13 @@ class FormBuilder {
       field.members = Properties(schema, where, ui, uiWhere, &field);
       return field;
     }
-    CheckUi(ui, uiWhere, nullptr);
-    if (type == "array") return ArrayField(std::move(field), schema, where, widget, uiWhere);
+    CheckUi(ui, uiWhere, nullptr, warnings_);
+    if (type == "array") return ArrayField(std::move(field), schema, where, ui, widget, uiWhere);
 
     field.kind = type == "boolean" ? ValueKind::Truth : type == "string" ? ValueKind::Text : ValueKind::Number;
     if (schema.contains("default")) field.values = {FormText(schema["default"])};
     if (auto choices = ChoicesOf(schema, where)) {
-      ChoiceField(field, *choices, widget, type, uiWhere);
+      ChoiceField(field, *choices, ui, widget, type, uiWhere);
     } else if (type == "string") {
       StringField(field, schema, where);
     } else if (type == "boolean") {
@@ -290,6 +321,8 @@ class FormBuilder {
       NumberField(field, schema, where, type == "integer");
     }
     if (widget) ApplyWidget(field, *widget, type, uiWhere);
+    if (const auto rows = UiCount(ui, "ui:rows", uiWhere); rows && field.type == FieldType::Textarea)
+      field.rows = std::max(1, *rows);
     // The control shows a time without its offset, and the page adds it back
     // when the form is sent (a hidden one sends the default as it is).
     if (field.withZone && !field.values.empty()) {
@@ -317,10 +350,9 @@ class FormBuilder {
            {"date-time", FieldType::DateTime}}};
       const auto known =
           std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == *format; });
-      if (known == Formats.end())
-        SchemaDocument::Fail(
-            Printf(_("format \"%s\" is not one a form checks (email, uri, date, time, date-time)"), format->c_str()),
-            Member(where, "format"));
+      // Another format describes the text only, unless asserted: the
+      // standard leaves it unchecked, and so does the form.
+      if (known == Formats.end()) return;
       field.type = known->second;
       // RFC 3339 has four-digit years; the browser's controls go further.
       if (field.type == FieldType::Date) field.max = "9999-12-31";
@@ -340,6 +372,12 @@ class FormBuilder {
     return colon == std::string::npos ? colon : time.find_first_of("Zz+-", colon);
   }
 
+  // Draft 4 marks a bound exclusive with a flag beside it
+  // ("exclusiveMinimum": true); later drafts give the bound as a number.
+  static bool IsFlag(const JsonDocument& schema, const char* key) {
+    return schema.contains(key) && schema[key].is_boolean();
+  }
+
   void NumberField(Field& field, const JsonDocument& schema, const std::string& where, bool integer) {
     field.type = integer ? FieldType::Integer : FieldType::Number;
     // The schema's checks are the page's own: HTML's step would count from
@@ -348,18 +386,50 @@ class FormBuilder {
     field.whole = integer;
     field.min = SchemaNumber(schema, "minimum", where);
     field.max = SchemaNumber(schema, "maximum", where);
-    field.exclusiveMin = SchemaNumber(schema, "exclusiveMinimum", where);
-    field.exclusiveMax = SchemaNumber(schema, "exclusiveMaximum", where);
+    if (!IsFlag(schema, "exclusiveMinimum"))
+      field.exclusiveMin = SchemaNumber(schema, "exclusiveMinimum", where);
+    else if (schema["exclusiveMinimum"].get<bool>())
+      field.exclusiveMin = std::exchange(field.min, std::nullopt);
+    if (!IsFlag(schema, "exclusiveMaximum"))
+      field.exclusiveMax = SchemaNumber(schema, "exclusiveMaximum", where);
+    else if (schema["exclusiveMaximum"].get<bool>())
+      field.exclusiveMax = std::exchange(field.max, std::nullopt);
     field.multipleOf = SchemaNumber(schema, "multipleOf", where);
     if (field.multipleOf && schema["multipleOf"].get<double>() <= 0)
       SchemaDocument::Fail(_("multipleOf must be greater than 0"), Member(where, "multipleOf"));
   }
 
-  void ChoiceField(Field& field, const Choices& choices, const std::optional<std::string>& widget,
-                   const std::string& type, const std::string& uiWhere) {
+  // The choices' labels from "ui:enumNames" (in the choices' order) where
+  // it gives them; a choice it leaves out keeps its own.
+  static std::vector<FieldChoice> Labelled(std::vector<FieldChoice> choices, const JsonDocument& ui,
+                                           const std::string& uiWhere) {
+    if (!ui.is_object() || !ui.contains("ui:enumNames")) return choices;
+    const JsonDocument& names = ui["ui:enumNames"];
+    if (!names.is_array()) UiFail(_("ui:enumNames must be a list of labels"), Member(uiWhere, "ui:enumNames"));
+    for (size_t i = 0; i < choices.size() && i < names.size(); ++i) choices[i].label = FormText(names[i]);
+    return choices;
+  }
+
+  // A text area's "ui:rows" (from "ui:options": {"rows": 5}).
+  static std::optional<int> UiCount(const JsonDocument& ui, const char* key, const std::string& uiWhere) {
+    if (!ui.is_object() || !ui.contains(key)) return std::nullopt;
+    const JsonDocument& value = ui[key];
+    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 1000)
+      UiFail(Printf(_("%s must be a whole number from 0 to 1000"), key), Member(uiWhere, key));
+    return static_cast<int>(value.get<int64_t>());
+  }
+
+  static bool UiFlag(const JsonDocument& ui, const char* key, const std::string& uiWhere) {
+    if (!ui.is_object() || !ui.contains(key)) return false;
+    if (!ui[key].is_boolean()) UiFail(Printf(_("%s must be true or false"), key), Member(uiWhere, key));
+    return ui[key].get<bool>();
+  }
+
+  void ChoiceField(Field& field, const Choices& choices, const JsonDocument& ui,
+                   const std::optional<std::string>& widget, const std::string& type, const std::string& uiWhere) {
     field.type = widget && *widget == "radio" ? FieldType::Radio : FieldType::Select;
     field.kind = choices.kind;
-    field.choices = choices.list;
+    field.choices = Labelled(choices.list, ui, uiWhere);
     if (choices.only && field.values.empty()) field.values = {*choices.only};
     // An optional choice can be left unmade: an empty entry, which the
     // values leave out.
@@ -368,7 +438,7 @@ class FormBuilder {
       WidgetDoesNotFit(*widget, type, uiWhere);
   }
 
-  Field ArrayField(Field field, const JsonDocument& schema, const std::string& where,
+  Field ArrayField(Field field, const JsonDocument& schema, const std::string& where, const JsonDocument& ui,
                    const std::optional<std::string>& widget, const std::string& uiWhere) {
     const std::string itemsWhere = Member(where, "items");
     const JsonDocument items =
@@ -377,7 +447,7 @@ class FormBuilder {
     if (choices) {
       field.type = widget && *widget == "select" ? FieldType::Select : FieldType::Checks;
       field.multiple = field.type == FieldType::Select;
-      field.choices = choices->list;
+      field.choices = Labelled(choices->list, ui, uiWhere);
       field.kind = choices->kind;
       if (widget && *widget != "select" && *widget != "checkboxes") WidgetDoesNotFit(*widget, "array", uiWhere);
     } else if (widget && *widget == "files" && !items.is_null() && TypeOf(items, itemsWhere) == "string") {
@@ -415,6 +485,12 @@ class FormBuilder {
       field.withZone = false;
     } else if (widget == "textarea" && text) {
       field.type = FieldType::Textarea;
+    } else if ((widget == "text" && text) ||
+               (widget == "updown" && (field.type == FieldType::Number || field.type == FieldType::Integer)) ||
+               (widget == "checkbox" && field.type == FieldType::Checkbox) ||
+               (widget == "alt-date" && field.type == FieldType::Date) ||
+               (widget == "alt-datetime" && field.type == FieldType::DateTime)) {
+      // react-jsonschema-form's names for the control the field has anyway.
     } else if (widget == "password" && text) {
       field.type = FieldType::Password;
     } else if ((widget == "file" || widget == "folder") && text) {
@@ -453,13 +529,16 @@ class FormBuilder {
 
   const SchemaDocument& schema_;
   std::set<std::string> names_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace
 
 SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std::string>& uiSchemaText) {
   const SchemaDocument schema(ReadJsonDocument(schemaText, "--schema"));
-  const JsonDocument ui = uiSchemaText ? ReadJsonDocument(*uiSchemaText, "--ui-schema") : JsonDocument();
+  std::vector<std::string> warnings;
+  const JsonDocument ui =
+      WithOptions(uiSchemaText ? ReadJsonDocument(*uiSchemaText, "--ui-schema") : JsonDocument(), "#", warnings);
   const JsonDocument root = schema.Resolved(schema.Root(), "#");
   if (TypeOf(root, "#") != "object") SchemaDocument::Fail(_("the form's schema must be an object"), "#");
   if (ui.is_object())
@@ -470,7 +549,8 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
   form.title = UiText(ui, "ui:title", "#");
   if (!form.title) form.title = SchemaText(root, "title", "#");
   // What the schema says of the form as a whole comes first, as text.
-  const auto description = SchemaText(root, "description", "#");
+  auto description = UiText(ui, "ui:description", "#");
+  if (!description) description = SchemaText(root, "description", "#");
   const auto help = UiText(ui, "ui:help", "#");
   for (const auto& text : {description, help}) {
     if (!text) continue;
@@ -483,6 +563,8 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
   std::vector<Field> fields = builder.Properties(root, "#", ui, "#", nullptr);
   if (fields.empty()) SchemaDocument::Fail(_("the schema has no properties to ask for"), "#");
   std::move(fields.begin(), fields.end(), std::back_inserter(form.fields));
+  form.warnings = std::move(warnings);
+  for (std::string& line : builder.TakeWarnings()) form.warnings.push_back(std::move(line));
   return form;
 }
 

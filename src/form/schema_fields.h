@@ -16,6 +16,9 @@ namespace formsnare {
 struct SchemaForm {
   std::optional<std::string> title;  // the schema's own
   std::vector<Field> fields;
+  // What the ui-schema holds that the form does not use (an entry naming
+  // no property, another renderer's keyword): one line each, to report.
+  std::vector<std::string> warnings;
 };
 
 // The texts of the two documents. Raises FormError for a document that is

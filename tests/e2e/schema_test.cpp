@@ -405,6 +405,27 @@ TEST_F(SchemaForm, DefaultsKeepTheirOwnOffset) {
             R"({"when":"2026-12-18T09:30:00+05:30","summer":"2026-06-01T08:00:00-04:00","at":"10:15:00Z"})");
 }
 
+// What the ui-schema holds that the form does not read (another
+// renderer's keyword, an entry naming no property) is one line each on
+// standard error, and the form is shown; "ui:options" stands for the
+// keywords it holds, and "ui:enumNames" labels the choices.
+TEST_F(SchemaForm, UiEntriesNotReadAreReportedAndIgnored) {
+  Folder folder;
+  folder.Write("form.ui.json", R"({"a": {"ui:classNames": "big", "ui:options": {"title": "Colour", "widget": "radio"},
+                                         "ui:enumNames": ["Red", "Green"]},
+                                   "gone": {}})");
+  RunOptions options;
+  options.standardErrorFile = folder.Path() + "/stderr";
+  const RunResult run =
+      RunSchema(R"({"properties": {"a": {"enum": ["r", "g"], "default": "r"}}})", {"key Right", "key Return"}, nullptr,
+                options, {"--ui-schema=" + folder.Path() + "/form.ui.json"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "a='g'\n");
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
+            "formsnare: --ui-schema: \"gone\" is no property of the schema (ignored) at #\n"
+            "formsnare: --ui-schema: ui:classNames is not read by the form (ignored) at #/a\n");
+}
+
 // "-" reads the schema from standard input.
 TEST_F(SchemaForm, SchemaFromStandardInput) {
   RunOptions options;
@@ -495,19 +516,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"properties\": {\"a\": {},}}",
                 "--schema: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - "
                 "unexpected '}'; expected string literal"},
-        BadCall{"unknown_keyword",
+        BadCall{"check_not_made_yet",
                 {"--schema={}"},
                 R"({"properties": {"a": {"type": "string", "if": {}}}})",
-                "--schema: unknown keyword \"if\" at #/properties/a"},
+                "--schema: \"if\" is a check the form cannot make yet at #/properties/a"},
         BadCall{"unresolved_ref",
                 {"--schema={}"},
                 R"({"properties": {"a": {"$ref": "#/$defs/gone"}}})",
                 "--schema: $ref \"#/$defs/gone\" does not resolve (only references within the document do) at "
                 "#/properties/a"},
-        BadCall{"unknown_ui_keyword",
+        BadCall{"ui_order_names_no_property",
                 {"--schema={}", "--ui-schema={}"},
-                R"({"properties": {"a": {}}})",
-                "--ui-schema: \"properties\" is no property of the schema at #"},
+                R"({"properties": {"a": {}}, "ui:order": ["b"]})",
+                "--ui-schema: ui:order names \"b\", which is no property at #/ui:order"},
         BadCall{"hidden_charset_field",
                 {"--field=_charset_:hidden", "--value=x"},
                 "",
@@ -550,8 +571,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "\u2026"},
         BadCall{"terminal_controls",
                 {"--schema={}"},
-                "{\"properties\": {\"a\": {\"\\u001b]0;x\\u0007\\u001b[2J\": 1}}}",
-                "--schema: unknown keyword \"%1B]0;x%07%1B[2J\" at #/properties/a"}),
+                "{\"properties\": {\"a\": {\"$ref\": \"#/\\u001b]0;x\\u0007\\u001b[2J\"}}}",
+                "--schema: $ref \"#/%1B]0;x%07%1B[2J\" does not resolve (only references within the document do) at "
+                "#/properties/a"}),
     [](const testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
 }  // namespace

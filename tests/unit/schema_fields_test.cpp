@@ -99,6 +99,68 @@ TEST(SchemaFormTest, HiddenFieldsSendTheSchemasValue) {
   EXPECT_FALSE(form.fields[2].withZone);
 }
 
+// What only describes is ignored, as the standard says of keywords an
+// implementation does not know; older drafts' spellings are read.
+TEST(SchemaFormTest, AnnotationsAreIgnoredAndOlderSpellingsRead) {
+  const SchemaForm form = ReadSchemaForm(R"({
+    "$schema": "http://json-schema.org/draft-04/schema#", "id": "https://example.org/config.json",
+    "type": "object", "additionalProperties": false, "x-vendor": {"anything": [1]},
+    "properties": {
+      "host": {"type": "string", "format": "hostname-or-ip", "markdownDescription": "**Host**",
+               "deprecated": false, "defaultSnippets": [{"body": "x"}]},
+      "port": {"type": "integer", "minimum": 0, "exclusiveMinimum": true, "maximum": 65535,
+               "exclusiveMaximum": false},
+      "mode": {"$ref": "#/definitions/mode"},
+      "extra": {"type": "object", "additionalProperties": {"type": "string"}, "properties": {"a": {}}}
+    },
+    "definitions": {
+      "mode": {"oneOf": [{"const": "fast", "description": "quick"}, {"const": "safe", "x-order": 2}]},
+      "unused": {"type": "string", "if": {}, "then": {}, "anyOf": []}
+    }
+  })",
+                                         std::nullopt);
+  EXPECT_EQ(Describe(form.fields), "host:text\nport:integer\nmode:select\nextra:group\nextra.a:text\n");
+  const Field& port = form.fields[1];
+  EXPECT_FALSE(port.min);
+  EXPECT_EQ(port.exclusiveMin, "0");
+  EXPECT_EQ(port.max, "65535");
+  EXPECT_FALSE(port.exclusiveMax);
+  ASSERT_EQ(form.fields[2].choices.size(), 3u);  // optional: an empty choice first
+  EXPECT_EQ(form.fields[2].choices[1].value, "fast");
+}
+
+// react-jsonschema-form's vocabulary: what the form reads is used, the
+// rest reported and ignored, as that renderer ignores it.
+TEST(SchemaFormTest, UiSchemaOfAnotherRendererIsReadWhereItCanBe) {
+  const SchemaForm form = ReadSchemaForm(
+      R"({"description": "About", "properties": {
+            "size": {"type": "integer", "enum": [1, 2, 3]},
+            "note": {"type": "string", "description": "Schema's"},
+            "day": {"type": "string", "format": "date"},
+            "count": {"type": "number"},
+            "name": {"type": "string"}}})",
+      R"({"ui:description": "Whole form", "ui:submitButtonOptions": {"norender": false},
+          "size": {"ui:enumNames": ["Small", "Medium"], "ui:options": {"widget": "radio"}},
+          "note": {"ui:widget": "textarea", "ui:options": {"rows": 7}, "ui:description": "UI's"},
+          "day": {"ui:widget": "alt-date"}, "count": {"ui:widget": "updown", "ui:emptyValue": 0},
+          "name": {"ui:disabled": true, "ui:options": {"label": false}}, "missing": {"ui:widget": "text"}})");
+  EXPECT_EQ(Describe(form.fields), ":label\nsize:radio\nnote:textarea\nday:date\ncount:number\nname:text\n");
+  EXPECT_EQ(form.fields[0].label, "Whole form");
+  const Field& size = form.fields[1];
+  ASSERT_EQ(size.choices.size(), 3u);
+  EXPECT_EQ(size.choices[0].label, "Small");
+  EXPECT_EQ(size.choices[1].label, "Medium");
+  EXPECT_EQ(size.choices[2].label, "3");  // not named: its value
+  EXPECT_EQ(form.fields[2].rows, 7);
+  EXPECT_EQ(form.fields[2].hint, "UI's");
+  EXPECT_TRUE(form.fields[5].readOnly);
+  EXPECT_EQ(form.warnings,
+            (std::vector<std::string>{"--ui-schema: ui:submitButtonOptions is not read by the form (ignored) at #",
+                                      "--ui-schema: \"missing\" is no property of the schema (ignored) at #",
+                                      "--ui-schema: ui:emptyValue is not read by the form (ignored) at #/count",
+                                      "--ui-schema: ui:label is not read by the form (ignored) at #/name"}));
+}
+
 struct BadSchema {
   const char* name;
   const char* schema;
@@ -127,10 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSchema{"broken_ui_json", R"({"properties": {"a": {}}})", "[",
                   "--ui-schema: not valid JSON: parse error at line 1, column 2: syntax error while parsing value - "
                   "unexpected end of input; expected '[', '{', or a literal"},
-        BadSchema{"unknown_keyword", R"({"properties": {"a": {"type": "string", "minLenght": 2}}})", nullptr,
-                  "--schema: unknown keyword \"minLenght\" at #/properties/a"},
-        BadSchema{"unknown_keyword_in_defs", R"({"properties": {"a": {}}, "$defs": {"x": {"if": {}}}})", nullptr,
-                  "--schema: unknown keyword \"if\" at #/$defs/x"},
+        BadSchema{"check_not_made_yet", R"({"properties": {"a": {"type": "string", "anyOf": [{"minLength": 2}]}}})",
+                  nullptr, "--schema: \"anyOf\" is a check the form cannot make yet at #/properties/a"},
+        BadSchema{"check_not_made_yet_in_used_defs",
+                  R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"if": {}}}})", nullptr,
+                  "--schema: \"if\" is a check the form cannot make yet at #/$defs/x"},
         BadSchema{"unresolved_ref", R"({"properties": {"a": {"$ref": "#/$defs/missing"}}})", nullptr,
                   "--schema: $ref \"#/$defs/missing\" does not resolve (only references within the document do) at "
                   "#/properties/a"},
@@ -155,8 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
                   "properties/next/properties/next/properties/next"},
         BadSchema{"ref_to_no_schema",
-                  R"({"properties": {"a": {"default": {"foo": 1}}, "b": {"$ref": "#/properties/a/default"}}})", nullptr,
-                  "--schema: unknown keyword \"foo\" at #/properties/a/default"},
+                  R"({"properties": {"a": {"default": 5}, "b": {"$ref": "#/properties/a/default"}}})", nullptr,
+                  "--schema: $ref \"#/properties/a/default\" does not resolve (only references within the document "
+                  "do) at #/properties/b"},
         BadSchema{"number_beyond_a_double", R"({"properties": {"a": {"default": 1e400}}})", nullptr,
                   "--schema: not valid JSON: number overflow parsing '1e400'"},
         BadSchema{"count_beyond_reason", R"({"properties": {"a": {"maxLength": 1e20}}})", nullptr,
@@ -170,9 +234,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadSchema{"several_types", R"({"properties": {"a": {"type": ["string", "null"]}}})", nullptr,
                   "--schema: type [\"string\",\"null\"] is not one a form asks for (string, number, integer, boolean, "
                   "object, array) at #/properties/a/type"},
-        BadSchema{"unknown_format", R"({"properties": {"a": {"type": "string", "format": "ipv4"}}})", nullptr,
-                  "--schema: format \"ipv4\" is not one a form checks (email, uri, date, time, date-time) at "
-                  "#/properties/a/format"},
         BadSchema{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", nullptr,
                   "--schema: the choices must be all texts, all numbers or all true/false at #/properties/a"},
         BadSchema{"null_choice", R"({"properties": {"a": {"const": null}}})", nullptr,
@@ -190,10 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "--schema: maxLength must be a whole number, 0 or more at #/properties/a/maxLength"},
         BadSchema{"zero_multiple", R"({"properties": {"a": {"type": "number", "multipleOf": 0}}})", nullptr,
                   "--schema: multipleOf must be greater than 0 at #/properties/a/multipleOf"},
-        BadSchema{"unknown_ui_keyword", R"({"properties": {"a": {}}})", R"({"a": {"ui:colour": "red"}})",
-                  "--ui-schema: unknown keyword \"ui:colour\" at #/a"},
-        BadSchema{"ui_names_no_property", R"({"properties": {"a": {}}})", R"({"b": {}})",
-                  "--ui-schema: \"b\" is no property of the schema at #"},
+        BadSchema{"ui_flag_not_a_flag", R"({"properties": {"a": {}}})", R"({"a": {"ui:options": {"readonly": 1}}})",
+                  "--ui-schema: ui:readonly must be true or false at #/a/ui:readonly"},
+        BadSchema{"ui_enum_names_not_a_list", R"({"properties": {"a": {"enum": [1]}}})",
+                  R"({"a": {"ui:enumNames": "one"}})",
+                  "--ui-schema: ui:enumNames must be a list of labels at #/a/ui:enumNames"},
         BadSchema{"ui_order_leaves_out", R"({"properties": {"a": {}, "b": {}}})", R"({"ui:order": ["b"]})",
                   "--ui-schema: ui:order leaves out \"a\" (add it, or \"*\") at #/ui:order"},
         // The browser would send its encoding's name, and a name with a line
@@ -209,6 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"properties": {"a": {"$id": "https://example.org/a", "$defs": {"b": {}}, "$ref": "#/$defs/b"}},
                       "$defs": {"b": {"type": "integer"}}})",
                   nullptr, "--schema: $id is read only at the top of the document at #/properties/a"},
+        BadSchema{"nested_draft4_id",
+                  R"({"$schema": "http://json-schema.org/draft-04/schema#", "id": "https://example.org/s",
+                      "properties": {"a": {"id": "a.json", "definitions": {"b": {}}, "$ref": "#/definitions/b"}},
+                      "definitions": {"b": {"type": "integer"}}})",
+                  nullptr, "--schema: id is read only at the top of the document at #/properties/a"},
+        BadSchema{"choice_with_a_check", R"({"properties": {"a": {"oneOf": [{"const": "x", "maxLength": 1}]}}})",
+                  nullptr,
+                  "--schema: a choice in oneOf takes const and title, not maxLength at #/properties/a/oneOf/0"},
         BadSchema{"name_with_line_feed", R"({"properties": {"a\nb": {}}})", nullptr,
                   "--schema: the property name \"a\nb\" cannot be sent by a form at #/properties/a\nb"},
         BadSchema{"widget_does_not_fit", R"({"properties": {"a": {"type": "boolean"}}})",
