@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "ui/request_body.h"
+#include "ui/submissions/request_body.h"
 
 using namespace formsnare;
 

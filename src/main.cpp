@@ -31,7 +31,7 @@
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
 #include "system/standard_streams.h"
-#include "ui/desktop_module.h"
+#include "ui/desktop/desktop_module.h"
 
 namespace formsnare {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/busy_page_close.h"
+#include "ui/view/busy_page_close.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A C callback's guard: what the callback answers passes through; an
 // exception stops at the guard, which gives the callback's safe answer.
-#include "ui/callback_guard.h"
+#include "ui/glue/callback_guard.h"
 
 #include <stdexcept>
 

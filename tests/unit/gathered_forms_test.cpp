@@ -1,4 +1,4 @@
-#include "ui/gathered_forms.h"
+#include "ui/submissions/gathered_forms.h"
 
 #include <string>
 

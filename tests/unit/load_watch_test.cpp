@@ -1,4 +1,4 @@
-#include "ui/load_watch.h"
+#include "ui/view/load_watch.h"
 
 #include <gtest/gtest.h>
 

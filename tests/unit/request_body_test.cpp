@@ -1,4 +1,4 @@
-#include "ui/request_body.h"
+#include "ui/submissions/request_body.h"
 
 #include <gtest/gtest.h>
 

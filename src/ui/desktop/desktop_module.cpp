@@ -1,0 +1,33 @@
+// The module's entry point: the GTK window and the WebKitGTK view in it.
+#include "ui/desktop/desktop_module.h"
+
+#include <stdexcept>
+
+#include <glib/gi18n.h>
+
+#include "ui/host/page_sandbox.h"
+#include "ui/host/run_traces.h"
+#include "ui/host/toolkit_start.h"
+#include "ui/host/user_folders.h"
+#include "ui/view/webkit_view.h"
+#include "ui/window/gtk_window.h"
+
+namespace formsnare {
+
+extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(CaptureEvents* events,
+                                                                              int endSignalDescriptor,
+                                                                              const char* pageFolder, Window** window,
+                                                                              WebView** view) {
+  // Before anything of the toolkit starts: a page that cannot be sandboxed
+  // is not shown at all.
+  if (const std::string why = WhyTheUserFoldersCannotBeUsed(); !why.empty()) throw std::runtime_error(why);
+  if (const std::string why = WhyThePageCannotBeSandboxed(); !why.empty()) throw std::runtime_error(why);
+  // What the run leaves is recorded before GTK writes any of it.
+  auto traces = std::make_unique<RunTraces>(pageFolder);
+  StartToolkit();
+  auto opened = std::make_unique<GtkCaptureWindow>(std::move(traces), *events, endSignalDescriptor);
+  *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());
+  *window = opened.release();
+}
+
+}  // namespace formsnare

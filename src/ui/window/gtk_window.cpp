@@ -1,0 +1,207 @@
+#include "ui/window/gtk_window.h"
+
+#include <algorithm>
+#ifdef FORMSNARE_BENCH_LOG
+#include <cstdio>
+#endif
+
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
+
+#include "ui/glue/callback_guard.h"
+
+namespace formsnare {
+
+#ifdef FORMSNARE_BENCH_LOG
+namespace {
+
+gboolean LogFirstDraw(GtkWidget*, cairo_t*, gpointer) {
+  static bool logged = false;
+  // On the monotonic clock, as the benchmark times the start.
+  if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", g_get_monotonic_time() / 1000.0);
+  logged = true;
+  return FALSE;
+}
+
+}  // namespace
+#endif
+
+GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEvents& events, int endSignalDescriptor)
+    : traces_(std::move(traces)), events_(events) {
+  window_.reset(GTK_WINDOW(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
+  // The theme's "view" style is the colour of text views and lists: the
+  // page's own background, not the dialog colour.
+  gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window_.get())), GTK_STYLE_CLASS_VIEW);
+  layout_ = GTK_LAYOUT(gtk_layout_new(nullptr, nullptr));
+  gtk_container_add(GTK_CONTAINER(window_.get()), GTK_WIDGET(layout_));
+  g_signal_connect(window_.get(), "delete-event", G_CALLBACK((Guarded<OnDelete, TRUE>)), this);
+  g_signal_connect(layout_, "size-allocate", G_CALLBACK((Guarded<OnLayoutAllocate>)), this);
+  g_signal_connect(window_.get(), "configure-event", G_CALLBACK((Guarded<OnConfigure>)), this);
+  // After the window's own handling: a key reaches this only when the page
+  // did not take it (its keydown's default not prevented).
+  g_signal_connect_after(window_.get(), "key-press-event", G_CALLBACK((Guarded<OnKeyThePageLeft>)), this);
+  typeAhead_ = std::make_unique<TypeAhead>(window_.get(), [this] { events_.OnCloseRequested(); });
+#ifdef FORMSNARE_BENCH_LOG
+  g_signal_connect(window_.get(), "draw", G_CALLBACK(Guarded<LogFirstDraw>), nullptr);
+#endif
+  // A caller giving up on us still gets a well-formed result; a signal
+  // that came before the loop runs is raised at its first turn.
+  if (endSignalDescriptor >= 0) signalSource_ = g_unix_fd_add(endSignalDescriptor, G_IO_IN, Guarded<OnSignal>, this);
+}
+
+GtkCaptureWindow::~GtkCaptureWindow() {
+  typeAhead_.reset();
+  for (guint source : {resizeSource_, signalSource_, timerSource_, quitSource_})
+    if (source) g_source_remove(source);
+  g_signal_handlers_disconnect_by_data(window_.get(), this);
+  g_signal_handlers_disconnect_by_data(layout_, this);
+  gtk_widget_destroy(GTK_WIDGET(window_.get()));
+}
+
+Monitor GtkCaptureWindow::PrimaryMonitor() const {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return {};
+  GdkRectangle geometry, workArea;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  gdk_monitor_get_workarea(monitor, &workArea);
+  return {{geometry.x, geometry.y, geometry.width, geometry.height},
+          {workArea.x, workArea.y, workArea.width, workArea.height}};
+}
+
+double GtkCaptureWindow::TextScale() const {
+  // The font resolution the desktop asks for (Xft.dpi, or the desktop's
+  // text scaling), in logical pixels.
+  double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+  return resolution > 0 ? resolution / 96.0 : 1.0;
+}
+
+void GtkCaptureWindow::SetTitle(const std::string& title) { gtk_window_set_title(window_.get(), title.c_str()); }
+
+void GtkCaptureWindow::SetBounds(const Rect& bounds) {
+  bounds_ = bounds;
+  Apply();
+}
+
+void GtkCaptureWindow::Apply() {
+  // The position is the frame's top-left corner (GTK's default gravity);
+  // the size asked of GTK is the client area's.
+  gtk_window_move(window_.get(), bounds_.left, bounds_.top);
+  // GTK knows no empty window; the smallest it can have is one pixel.
+  gtk_window_resize(window_.get(), std::max(1, bounds_.width - extents_.left - extents_.right),
+                    std::max(1, bounds_.height - extents_.top - extents_.bottom));
+}
+
+void GtkCaptureWindow::Show() { gtk_widget_show_all(GTK_WIDGET(window_.get())); }
+
+void GtkCaptureWindow::RunLoop() {
+  while (!quitReached_) g_main_context_iteration(nullptr, TRUE);
+}
+
+void GtkCaptureWindow::Quit() {
+  // Queued behind what is already waiting at the default priority, so that
+  // it is handled first; not at idle priority, where a page that keeps the
+  // loop busy could hold the end off for ever.
+  if (!quitSource_) quitSource_ = g_idle_add_full(G_PRIORITY_DEFAULT, Guarded<OnQuit>, this, nullptr);
+}
+
+gboolean GtkCaptureWindow::OnQuit(gpointer self) {
+  auto* window = static_cast<GtkCaptureWindow*>(self);
+  window->quitSource_ = 0;
+  window->quitReached_ = true;
+  // An end request reached inside the error box's loop ends the box too.
+  window->CloseErrorBox();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkCaptureWindow::StartTimer(int milliseconds) {
+  timerSource_ = g_timeout_add(static_cast<guint>(milliseconds), Guarded<OnTimerDue>, this);
+}
+
+gboolean GtkCaptureWindow::OnTimerDue(gpointer self) {
+  auto* window = static_cast<GtkCaptureWindow*>(self);
+  window->timerSource_ = 0;
+  window->events_.OnTimer();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean GtkCaptureWindow::OnSignal(gint, GIOCondition, gpointer self) {
+  static_cast<GtkCaptureWindow*>(self)->events_.OnEndSignal();
+  return G_SOURCE_CONTINUE;
+}
+
+void GtkCaptureWindow::ShowErrorBox(const std::string& title, const std::string& text) {
+  g_autofree char* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+  GtkWindow* parent = gtk_widget_get_visible(GTK_WIDGET(window_.get())) ? window_.get() : nullptr;
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid);
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  GtkDialog* outer = openErrorBox_;
+  openErrorBox_ = GTK_DIALOG(dialog);
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  openErrorBox_ = outer;
+  gtk_widget_destroy(dialog);
+}
+
+void GtkCaptureWindow::CloseErrorBox() {
+  if (openErrorBox_) gtk_dialog_response(openErrorBox_, GTK_RESPONSE_NONE);
+}
+
+GtkCaptureWindow::Extents GtkCaptureWindow::FrameExtents() const {
+  // Only an X11 window manager says how large its frame is.
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(window_.get()));
+  if (!window || !GDK_IS_X11_WINDOW(window)) return {};
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(window, &frame);
+  int x = 0, y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  int width = gdk_window_get_width(window), height = gdk_window_get_height(window);
+  Extents extents{x - frame.x, y - frame.y, frame.x + frame.width - x - width, frame.y + frame.height - y - height};
+  if (extents.left < 0 || extents.top < 0 || extents.right < 0 || extents.bottom < 0) return {};
+  return extents;
+}
+
+gboolean GtkCaptureWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<GtkCaptureWindow*>(self)->events_.OnCloseRequested();
+  return TRUE;  // the window stays until the run is over
+}
+
+gboolean GtkCaptureWindow::OnKeyThePageLeft(GtkWidget*, GdkEventKey* event, gpointer self) {
+  if (!TypeAhead::IsCloseKey(event)) return FALSE;
+  static_cast<GtkCaptureWindow*>(self)->events_.OnCloseRequested();
+  return TRUE;
+}
+
+void GtkCaptureWindow::OnLayoutAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {
+  auto* window = static_cast<GtkCaptureWindow*>(self);
+  if (allocation->width == window->clientWidth_ && allocation->height == window->clientHeight_) return;
+  window->clientWidth_ = allocation->width;
+  window->clientHeight_ = allocation->height;
+  // Raised once this allocation is over: a size the session asks of the
+  // web view now would come too late for it, and be lost.
+  if (!window->resizeSource_)
+    window->resizeSource_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, Guarded<RaiseResize>, self, nullptr);
+}
+
+gboolean GtkCaptureWindow::RaiseResize(gpointer self) {
+  auto* window = static_cast<GtkCaptureWindow*>(self);
+  window->resizeSource_ = 0;
+  window->events_.OnResized();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean GtkCaptureWindow::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+  auto* window = static_cast<GtkCaptureWindow*>(self);
+  // Once the window manager has put its frame around the window, the
+  // window is sized again so that the frame has the size asked for.
+  // (While the window manager reparents the window, the frame may seem to
+  // be gone for a moment: that is no new frame.)
+  Extents extents = window->FrameExtents();
+  if (!(extents == window->extents_) && !(extents == Extents{})) {
+    window->extents_ = extents;
+    window->Apply();
+  }
+  return FALSE;
+}
+
+}  // namespace formsnare
