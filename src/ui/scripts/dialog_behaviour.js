@@ -1,12 +1,16 @@
 // Runs in the top frame of the capture window, in the capture script's own
-// world: what a dialog does that a web page alone does not. Called with the
-// fields to fill in (--fill), whether to report the page's own size, and
-// whether the page is the program's own form, whose file and folder fields
-// get the window's chooser.
-(function (fills, reportSize, pathChoosers) {
+// world: what a dialog does that a web page alone does not. Called with one
+// object: the fields to fill in (--fill, a list of [name, value]), whether
+// to report the page's own size, whether the page is the program's own
+// form, whose file and folder fields get the window's chooser, and the
+// names of the window's message handlers.
+(function (settings) {
   'use strict';
-  const channel = window.webkit && window.webkit.messageHandlers &&
-      window.webkit.messageHandlers.formsnareForm;
+  const {fills, reportSize, pathChoosers, channels} = settings;
+  // A message to the window; a kind it has no handler for is an error.
+  function post(kind, message) {
+    window.webkit.messageHandlers[channels[kind]].postMessage(message);
+  }
 
   // --fill: the page's controls get the caller's values before the page is
   // first shown, with the events a user's typing would give. An empty value
@@ -15,7 +19,7 @@
     for (const [name, value] of fills) {
       const controls = Array.from(document.getElementsByName(name));
       // A name the page does not have is most likely misspelt: say so.
-      if (controls.length === 0 && channel) channel.postMessage({kind: 'unfilled', name});
+      if (controls.length === 0) post('unfilled', {name});
       for (const control of controls) {
         const tag = control.localName;
         if (tag === 'select') {
@@ -133,15 +137,15 @@
     if (ready) return;
     ready = true;
     focusFirstControl();
-    if (channel) channel.postMessage({kind: 'ready'});
+    post('ready', {});
   }
   document.addEventListener('DOMContentLoaded', () => setTimeout(readyForKeys, 1000));
   window.addEventListener('load', () => {
     requestAnimationFrame(() => requestAnimationFrame(() => {
       readyForKeys();
-      if (reportSize && channel) {
+      if (reportSize) {
         const [width, height] = preferredSize();
-        channel.postMessage({kind: 'size', width, height});
+        post('size', {width, height});
       }
     }));
   });
@@ -151,14 +155,13 @@
   if (pathChoosers) {
     document.addEventListener('click', (event) => {
       const button = event.target.closest && event.target.closest('button[data-choose]');
-      if (!button || !channel) return;
+      if (!button) return;
       const field = document.getElementById(button.dataset.for);
       if (!field) return;
       const current = field.localName === 'input' ? field.value :
           (field.querySelector('input[type=hidden]') || {value: ''}).value;
-      channel.postMessage({kind: 'choose', field: field.id, mode: button.dataset.choose,
-                           accept: button.dataset.accept || '', current,
-                           title: button.dataset.title || ''});
+      post('choose', {field: field.id, mode: button.dataset.choose || '', accept: button.dataset.accept || '',
+                      current, title: button.dataset.title || ''});
     });
     globalThis.formsnareChosen = (id, paths) => {
       const field = document.getElementById(id);

@@ -7,12 +7,15 @@
 // method) whether the form posts. Every form submission (a click, submit(),
 // requestSubmit(), in any frame) fires a trusted "formdata" event; its
 // form's method and encoding are posted to the web view, where they arrive
-// before the navigation's policy decision.
-(function () {
+// before the navigation's policy decision. Called with one object: the
+// names of the window's message handlers.
+(function (settings) {
   'use strict';
-  const channel = window.webkit && window.webkit.messageHandlers &&
-      window.webkit.messageHandlers.formsnareForm;
-  if (!channel) return;
+  const {channels} = settings;
+  // A message to the window; a kind it has no handler for is an error.
+  function post(kind, message) {
+    window.webkit.messageHandlers[channels[kind]].postMessage(message);
+  }
 
   // Labels of the replacement encoding: a form that names one first is sent
   // in UTF-8, as is a form on a UTF-16 page.
@@ -29,13 +32,13 @@
     const modifiers = event.shiftKey || event.altKey || event.metaKey;
     if ((event.key === 'Escape' && !modifiers && !event.ctrlKey) ||
         (event.ctrlKey && !modifiers && (event.key === 'w' || event.key === 'W'))) {
-      channel.postMessage({kind: 'close-key-seen'});
+      post('closeKeySeen', {});
     }
   }, true);
 
   // The page's own character encoding, in which its links' query strings
   // are written.
-  if (window === window.top) channel.postMessage({kind: 'page', encoding: outputEncoding(document.characterSet)});
+  if (window === window.top) post('page', {encoding: outputEncoding(document.characterSet)});
 
   // The encoding the engine submits in: the first label of accept-charset
   // that names an encoding, else the document's own.
@@ -109,9 +112,9 @@
     });
   }
 
-  // The messages: "form" with the event's number, the form's method ("get",
+  // The messages: form with the event's number, the form's method ("get",
   // "post" or "dialog"), its character encoding and its target, as the
-  // entries are gathered; "files-emptied" with the event's number once the
+  // entries are gathered; filesEmptied with the event's number once the
   // page's listeners have had them, at the end of the event's way, and no
   // file keeps its content.
   let events = 0;
@@ -121,8 +124,8 @@
     const number = ++events;
     // (As text: a form's control named "action" or "method" stands in for
     // the form's own property of that name.)
-    channel.postMessage({kind: 'form', number, method: String(submissionMethod(form)),
-                         encoding: String(submissionEncoding(form)), target: String(submissionTarget(form))});
+    post('form', {number, method: String(submissionMethod(form)), encoding: String(submissionEncoding(form)),
+                  target: String(submissionTarget(form))});
     keepOpener(form);
     emptyFiles(event.formData);
     // Added now, it comes after every listener the page has so far; and
@@ -132,7 +135,7 @@
       last.stopImmediatePropagation();
       keepOpener(form);  // again: the page's listeners may have changed rel
       emptyFiles(event.formData);
-      channel.postMessage({kind: 'files-emptied', number});
+      post('filesEmptied', {number});
     }, {once: true});
   }, true);
-})();
+})

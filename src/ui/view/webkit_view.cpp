@@ -7,7 +7,7 @@
 #include "ui/glue/callback_guard.h"
 #include "ui/scripts/dialog_behaviour_script.h"
 #include "ui/scripts/form_encoding_script.h"
-#include "ui/scripts/js_string.h"
+#include "ui/scripts/script_call.h"
 #include "ui/submissions/request_body.h"
 #include "ui/view/engine_setup.h"
 #include "ui/view/page_chrome.h"
@@ -31,12 +31,11 @@ void WebKitView::ReportPreferredSize() { reportSize_ = true; }
 void WebKitView::OfferPathChoosers() { pathChoosers_ = true; }
 
 void WebKitView::AddDialogBehaviour() {
-  // The script is a function expression, called with the caller's values.
-  std::string fills = "[";
-  for (const auto& [name, value] : fills_) fills += "[" + JsString(name) + "," + JsString(value) + "],";
-  fills += "]";
-  const std::string source = std::string(DialogBehaviourScript) + "(" + fills + ", " +
-                             (reportSize_ ? "true" : "false") + ", " + (pathChoosers_ ? "true" : "false") + ");";
+  nlohmann::json fills = nlohmann::json::array();
+  for (const auto& [name, value] : fills_) fills.push_back(nlohmann::json::array({name, value}));
+  const std::string source = ScriptCalledWith(
+      DialogBehaviourScript,
+      {{"fills", fills}, {"reportSize", reportSize_}, {"pathChoosers", pathChoosers_}, {"channels", PageChannels()}});
   g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
@@ -55,11 +54,16 @@ void WebKitView::CreateView() {
       [this](const std::string& target, const std::string& why) { events_.OnPageLost(target, why); });
 
   content_.reset(webkit_user_content_manager_new());
-  g_signal_connect(content_.get(), (std::string("script-message-received::") + FormChannel).c_str(),
-                   G_CALLBACK((Guarded<OnFormMessage>)), this);
-  webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), FormChannel, CaptureWorld);
+  for (size_t i = 0; i < PageMessageHandlers.size(); ++i) {
+    routes_[i] = {this, PageMessageHandlers[i].kind};
+    const std::string signal = std::string("script-message-received::") + PageMessageHandlers[i].handler;
+    g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK((Guarded<OnPageMessage>)), &routes_[i]);
+    webkit_user_content_manager_register_script_message_handler_in_world(content_.get(), PageMessageHandlers[i].handler,
+                                                                         CaptureWorld);
+  }
+  const std::string encodingSource = ScriptCalledWith(FormEncodingScript, {{"channels", PageChannels()}});
   g_autoptr(WebKitUserScript) script =
-      webkit_user_script_new_for_world(FormEncodingScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+      webkit_user_script_new_for_world(encodingSource.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content_.get(), script);
   AddDialogBehaviour();
@@ -94,7 +98,7 @@ WebKitView::~WebKitView() {
   networkProcess_.Stop();  // it ends with the view, as it should
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_.get(), this);
-  g_signal_handlers_disconnect_by_data(content_.get(), this);
+  for (MessageRoute& route : routes_) g_signal_handlers_disconnect_by_data(content_.get(), &route);
   newWindowSubmissions_.reset();
   gtk_widget_destroy(GTK_WIDGET(view_.get()));
   view_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "capture/toolkit.h"
 #include "ui/glue/gobject_ref.h"
 #include "ui/host/helper_processes.h"
+#include "ui/scripts/page_message.h"
 #include "ui/scripts/page_text_decoder.h"
 #include "ui/submissions/gathered_forms.h"
 #include "ui/submissions/submission_reader.h"
@@ -74,7 +76,9 @@ class WebKitView final : public WebView {
   static gboolean OnKeysFallbackDue(gpointer self);
   static void OnResponsiveChanged(GObject*, GParamSpec*, gpointer self);
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
-  static void OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
+  // A page script's message, with its kind's route as data.
+  static void OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer route);
+  void Handle(const PageMessage& message);
   // A path field's chooser; the chosen paths go into the field.
   void ChoosePaths(const std::string& field, const PathRequest& request);
 
@@ -120,6 +124,12 @@ class WebKitView final : public WebView {
   bool choosing_ = false;      // a path chooser is open
   // Gone with the view: a chooser that answers later finds no view to fill.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
+  // The data of each message handler's signal: the view and the kind.
+  struct MessageRoute {
+    WebKitView* view;
+    PageMessageKind kind;
+  };
+  std::array<MessageRoute, PageMessageHandlers.size()> routes_{};
   GatheredForms forms_;
   LoadWatch load_;
   BusyPageClose busyPage_;

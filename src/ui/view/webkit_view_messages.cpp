@@ -3,10 +3,10 @@
 #include <memory>
 
 #include <glib/gi18n.h>
+#include <nlohmann/json.hpp>
 
 #include "system/diagnostics.h"
 #include "system/text_format.h"
-#include "ui/scripts/js_string.h"
 #include "ui/scripts/page_message.h"
 #include "ui/view/webkit_view.h"
 #include "ui/view/webkit_view_private.h"
@@ -19,29 +19,40 @@ void WebKitView::DecodeTexts(const std::vector<std::pair<std::string, std::strin
   decoder_.Decode(view_.get(), CaptureWorld, sentAndEncoding, std::move(done));
 }
 
-void WebKitView::OnFormMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
-  const PageMessage message(webkit_javascript_result_get_js_value(result));
-  if (!message.IsObject()) return;
-  auto* browser = static_cast<WebKitView*>(self);
-  const std::string kind = message.Text("kind");
-  if (kind == "ready") {
-    browser->typeAhead_.PageReady();
-  } else if (kind == "page") {
-    browser->forms_.SetPageEncoding(message.Text("encoding"));
-  } else if (kind == "size") {
-    browser->events_.OnPreferredSize(message.Number("width"), message.Number("height"));
-  } else if (kind == "form") {
-    browser->forms_.Gathered(message.Number("number"), message.Text("method"), message.Text("encoding"),
-                             message.Text("target"));
-  } else if (kind == "unfilled") {
-    Warn(Printf(_("--fill: the page has no field named '%s'"), message.Text("name").c_str()));
-  } else if (kind == "close-key-seen") {
-    browser->busyPage_.CloseKeySeen();
-  } else if (kind == "files-emptied") {
-    browser->forms_.FilesEmptied(message.Number("number"));
-  } else if (kind == "choose" && browser->pathChoosers_) {
-    browser->ChoosePaths(message.Text("field"), {message.Text("mode"), message.Text("accept"), message.Text("current"),
-                                                 message.Text("title")});
+void WebKitView::OnPageMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer route) {
+  const auto* to = static_cast<const MessageRoute*>(route);
+  to->view->Handle(PageMessage(to->kind, webkit_javascript_result_get_js_value(result)));
+}
+
+void WebKitView::Handle(const PageMessage& message) {
+  switch (message.Kind()) {
+    case PageMessageKind::Ready:
+      typeAhead_.PageReady();
+      break;
+    case PageMessageKind::CloseKeySeen:
+      busyPage_.CloseKeySeen();
+      break;
+    case PageMessageKind::Page:
+      forms_.SetPageEncoding(message.Text("encoding"));
+      break;
+    case PageMessageKind::Size:
+      events_.OnPreferredSize(message.Number("width"), message.Number("height"));
+      break;
+    case PageMessageKind::Unfilled:
+      Warn(Printf(_("--fill: the page has no field named '%s'"), message.Text("name").c_str()));
+      break;
+    case PageMessageKind::Form:
+      forms_.Gathered(message.Number("number"), message.Text("method"), message.Text("encoding"),
+                      message.Text("target"));
+      break;
+    case PageMessageKind::FilesEmptied:
+      forms_.FilesEmptied(message.Number("number"));
+      break;
+    case PageMessageKind::Choose:
+      if (pathChoosers_)
+        ChoosePaths(message.Text("field"),
+                    {message.Text("mode"), message.Text("accept"), message.Text("current"), message.Text("title")});
+      break;
   }
 }
 
@@ -56,11 +67,19 @@ void WebKitView::ChoosePaths(const std::string& field, const PathRequest& reques
                    if (alive.expired()) return;
                    choosing_ = false;
                    if (paths.empty() || !view_) return;
-                   std::string list = "[";
-                   for (const std::string& path : paths) list += JsString(path) + ",";
-                   const std::string script = "formsnareChosen(" + JsString(field) + ", " + list + "]);";
-                   webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), -1, CaptureWorld, nullptr, nullptr,
-                                                       nullptr, nullptr);
+                   // The paths come as the function's arguments, not as its source
+                   // (a list as JSON text: the engine passes texts, numbers and
+                   // dictionaries only).
+                   const std::string list =
+                       nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                   g_autofree char* id = g_utf8_make_valid(field.c_str(), static_cast<gssize>(field.size()));
+                   GVariantDict arguments;
+                   g_variant_dict_init(&arguments, nullptr);
+                   g_variant_dict_insert(&arguments, "field", "s", id);
+                   g_variant_dict_insert(&arguments, "paths", "s", list.c_str());
+                   static const char Body[] = "formsnareChosen(field, JSON.parse(paths));";
+                   webkit_web_view_call_async_javascript_function(view_.get(), Body, -1, g_variant_dict_end(&arguments),
+                                                                  CaptureWorld, nullptr, nullptr, nullptr, nullptr);
                  });
 }
 }  // namespace formsnare

@@ -11,7 +11,6 @@ namespace formsnare {
 // The isolated script world of the program's own scripts, which the page's
 // scripts cannot reach.
 inline constexpr const char* CaptureWorld = "formsnare";
-inline constexpr const char* FormChannel = "formsnareForm";
 // How long the engine waits for the window's first drawing, in milliseconds.
 inline constexpr guint UndrawnWindowWait = 1000;
 // How long after its load a page that never says it is ready for keys gets
