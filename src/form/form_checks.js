@@ -2,168 +2,170 @@
 // valid. A field's message shows once the user has left it or pressed OK,
 // and follows the value from then on; OK puts the focus on the first field
 // that is not valid. (Cancel sends a form of its own, never held back.)
-(function () {
-  'use strict';
-  const form = document.querySelector('form:not(#cancel)');
-  // A form's controls are also its properties by their names: a field named
-  // dataset or addEventListener would hide the form's own. So the form is
-  // read only through the prototypes' getters and methods.
-  const within = (root, selector) => Array.from(Element.prototype.querySelectorAll.call(root, selector));
-  const texts = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'dataset').get.call(form);
-  // A nested object's group is no field: its members are.
-  const fields = within(form, '[aria-describedby]:not(.object)');
-  const shown = new Set();
+(function() {
+'use strict';
+const form = document.querySelector('form:not(#cancel)');
+// A form's controls are also its properties by their names: a field named
+// dataset or addEventListener would hide the form's own. So the form is
+// read only through the prototypes' getters and methods.
+const within = (root, selector) => Array.from(Element.prototype.querySelectorAll.call(root, selector));
+const texts = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'dataset').get.call(form);
+// A nested object's group is no field: its members are.
+const fields = within(form, '[aria-describedby]:not(.object)');
+const shown = new Set();
 
-  function message(text, count) {
-    return text.replace('%d', String(count)).replace('%s', String(count));
+function message(text, count) {
+  return text.replace('%d', String(count)).replace('%s', String(count));
+}
+
+// A decimal as a whole number and a power of ten ("0.0075": 75 and -4),
+// so that multiples are exact where binary fractions are not. Very large
+// or small exponents are no number a form means.
+function decimal(text) {
+  const parts = /^([-+]?)(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/.exec(text.trim());
+  if (!parts || (parts[2] + (parts[3] || '')) === '') return null;
+  const fraction = parts[3] || '';
+  const exponent = Number(parts[4] || 0) - fraction.length;
+  if (Math.abs(exponent) > 400) return null;
+  return {digits: BigInt(parts[1] + parts[2] + fraction || '0'), exponent};
+}
+
+function isMultipleOf(value, step) {
+  const a = decimal(value), b = decimal(step);
+  if (!a || !b || b.digits === 0n) return Number.isInteger(Number(value) / Number(step));
+  const scale = Math.min(a.exponent, b.exponent);
+  const left = a.digits * 10n ** BigInt(a.exponent - scale);
+  const right = b.digits * 10n ** BigInt(b.exponent - scale);
+  return left % right === 0n;
+}
+
+// A pattern the browser cannot read matches nothing: the field is never
+// valid, rather than never checked.
+function matches(pattern, value) {
+  try {
+    return new RegExp(pattern, 'u').test(value);
+  } catch (error) {
+    return false;
   }
+}
 
-  // A decimal as a whole number and a power of ten ("0.0075": 75 and -4),
-  // so that multiples are exact where binary fractions are not. Very large
-  // or small exponents are no number a form means.
-  function decimal(text) {
-    const parts = /^([-+]?)(\d*)(?:\.(\d*))?(?:[eE]([-+]?\d+))?$/.exec(text.trim());
-    if (!parts || (parts[2] + (parts[3] || '')) === '') return null;
-    const fraction = parts[3] || '';
-    const exponent = Number(parts[4] || 0) - fraction.length;
-    if (Math.abs(exponent) > 400) return null;
-    return { digits: BigInt(parts[1] + parts[2] + fraction || '0'), exponent };
-  }
+// How many values a group or a list sends.
+function itemCount(field, controls) {
+  if (field.localName === 'select') return field.selectedOptions.length;
+  return controls.filter((control) => control.checked || control.type === 'hidden').length;
+}
 
-  function isMultipleOf(value, step) {
-    const a = decimal(value), b = decimal(step);
-    if (!a || !b || b.digits === 0n) return Number.isInteger(Number(value) / Number(step));
-    const scale = Math.min(a.exponent, b.exponent);
-    const left = a.digits * 10n ** BigInt(a.exponent - scale);
-    const right = b.digits * 10n ** BigInt(b.exponent - scale);
-    return left % right === 0n;
-  }
-
-  // A pattern the browser cannot read matches nothing: the field is never
-  // valid, rather than never checked.
-  function matches(pattern, value) {
-    try {
-      return new RegExp(pattern, 'u').test(value);
-    } catch (error) {
-      return false;
+// A schema's checks of a value the user gave: a pattern found anywhere in
+// it, a whole number, bounds that exclude themselves, a multiple.
+function schemaProblem(field, controls) {
+  const data = field.dataset;
+  if (data.minItems !== undefined || data.maxItems !== undefined) {
+    const count = itemCount(field, controls);
+    // No choice at all is no list, unless the list must be there.
+    if (count > 0 || field.hasAttribute('data-present')) {
+      if (data.minItems !== undefined && count < Number(data.minItems))
+        return data.invalid || message(texts.tooFew, data.minItems);
+      if (data.maxItems !== undefined && count > Number(data.maxItems))
+        return data.invalid || message(texts.tooMany, data.maxItems);
     }
   }
+  if (field.localName === 'fieldset' || field.localName === 'select' || field.value === '') return '';
+  const value = field.value;
+  if (data.pattern !== undefined && !matches(data.pattern, value)) return data.invalid || texts.noMatch;
+  if (data.whole !== undefined && !Number.isInteger(Number(value))) return data.invalid || texts.notWhole;
+  if (data.exclusiveMin !== undefined && !(Number(value) > Number(data.exclusiveMin)))
+    return data.invalid || message(texts.tooLow, data.exclusiveMin);
+  if (data.exclusiveMax !== undefined && !(Number(value) < Number(data.exclusiveMax)))
+    return data.invalid || message(texts.tooHigh, data.exclusiveMax);
+  if (data.multipleOf !== undefined && !isMultipleOf(value, data.multipleOf))
+    return data.invalid || message(texts.notMultiple, data.multipleOf);
+  return '';
+}
 
-  // How many values a group or a list sends.
-  function itemCount(field, controls) {
-    if (field.localName === 'select') return field.selectedOptions.length;
-    return controls.filter((control) => control.checked || control.type === 'hidden').length;
+// The controls a field's value comes from: itself, or a group's buttons
+// (or chosen paths).
+function controlsOf(field) {
+  return field.localName === 'fieldset' ? Array.from(field.querySelectorAll('input')) : [field];
+}
+
+// Why the field is not valid, or '' when it is.
+function problem(field) {
+  const controls = controlsOf(field);
+  // A group is filled when one of its boxes is checked, or (files) when it
+  // holds a chosen path.
+  if (field.hasAttribute('data-required') && !controls.some((control) => control.checked || control.type === 'hidden'))
+    return field.dataset.invalid || texts.chooseOne;
+  const invalid = controls.find((control) => !control.checkValidity());
+  if (invalid) return field.dataset.invalid || invalid.validationMessage;
+  // Lengths count characters, not UTF-16 units, and count a value the
+  // user has not touched too.
+  if (field.localName !== 'fieldset' && field.value !== '') {
+    const length = [...field.value].length;
+    const least = field.dataset.minlength, most = field.dataset.maxlength;
+    if (least !== undefined && length < Number(least)) return field.dataset.invalid || message(texts.tooShort, least);
+    if (most !== undefined && length > Number(most)) return field.dataset.invalid || message(texts.tooLong, most);
   }
+  return schemaProblem(field, controls);
+}
 
-  // A schema's checks of a value the user gave: a pattern found anywhere in
-  // it, a whole number, bounds that exclude themselves, a multiple.
-  function schemaProblem(field, controls) {
-    const data = field.dataset;
-    if (data.minItems !== undefined || data.maxItems !== undefined) {
-      const count = itemCount(field, controls);
-      // No choice at all is no list, unless the list must be there.
-      if (count > 0 || field.hasAttribute('data-present')) {
-        if (data.minItems !== undefined && count < Number(data.minItems))
-          return data.invalid || message(texts.tooFew, data.minItems);
-        if (data.maxItems !== undefined && count > Number(data.maxItems))
-          return data.invalid || message(texts.tooMany, data.maxItems);
-      }
-    }
-    if (field.localName === 'fieldset' || field.localName === 'select' || field.value === '') return '';
-    const value = field.value;
-    if (data.pattern !== undefined && !matches(data.pattern, value)) return data.invalid || texts.noMatch;
-    if (data.whole !== undefined && !Number.isInteger(Number(value)))
-      return data.invalid || texts.notWhole;
-    if (data.exclusiveMin !== undefined && !(Number(value) > Number(data.exclusiveMin)))
-      return data.invalid || message(texts.tooLow, data.exclusiveMin);
-    if (data.exclusiveMax !== undefined && !(Number(value) < Number(data.exclusiveMax)))
-      return data.invalid || message(texts.tooHigh, data.exclusiveMax);
-    if (data.multipleOf !== undefined && !isMultipleOf(value, data.multipleOf))
-      return data.invalid || message(texts.notMultiple, data.multipleOf);
-    return '';
-  }
+// A time with its offset from UTC: the default's own when it had one,
+// else the user's, as "+01:00", at the moment the value names (today for
+// a time alone).
+function zoned(control) {
+  if (control.value === '') return '';
+  const withSeconds = control.value.replace(/(T|^)(\d\d:\d\d)$/, '$1$2:00');
+  const own = control.getAttribute('data-zone');
+  if (own !== null) return withSeconds + own;
+  const local = control.type === 'time' ? new Date() : new Date(control.value);
+  const minutes = -local.getTimezoneOffset();
+  const sign = minutes < 0 ? '-' : '+';
+  const pad = (n) => String(Math.floor(Math.abs(n))).padStart(2, '0');
+  return withSeconds + sign + pad(minutes / 60) + ':' + pad(minutes % 60);
+}
 
-  // The controls a field's value comes from: itself, or a group's buttons
-  // (or chosen paths).
-  function controlsOf(field) {
-    return field.localName === 'fieldset' ? Array.from(field.querySelectorAll('input')) : [field];
-  }
+function show(field) {
+  const text = problem(field);
+  const box = document.getElementById(field.id + '-error');
+  box.textContent = text;
+  box.hidden = text === '';
+  if (text === '')
+    field.removeAttribute('aria-invalid');
+  else
+    field.setAttribute('aria-invalid', 'true');
+  return text === '';
+}
 
-  // Why the field is not valid, or '' when it is.
-  function problem(field) {
-    const controls = controlsOf(field);
-    // A group is filled when one of its boxes is checked, or (files) when it
-    // holds a chosen path.
-    if (field.hasAttribute('data-required') &&
-        !controls.some((control) => control.checked || control.type === 'hidden'))
-      return field.dataset.invalid || texts.chooseOne;
-    const invalid = controls.find((control) => !control.checkValidity());
-    if (invalid) return field.dataset.invalid || invalid.validationMessage;
-    // Lengths count characters, not UTF-16 units, and count a value the
-    // user has not touched too.
-    if (field.localName !== 'fieldset' && field.value !== '') {
-      const length = [...field.value].length;
-      const least = field.dataset.minlength, most = field.dataset.maxlength;
-      if (least !== undefined && length < Number(least))
-        return field.dataset.invalid || message(texts.tooShort, least);
-      if (most !== undefined && length > Number(most))
-        return field.dataset.invalid || message(texts.tooLong, most);
-    }
-    return schemaProblem(field, controls);
-  }
-
-  // A time with its offset from UTC: the default's own when it had one,
-  // else the user's, as "+01:00", at the moment the value names (today for
-  // a time alone).
-  function zoned(control) {
-    if (control.value === '') return '';
-    const withSeconds = control.value.replace(/(T|^)(\d\d:\d\d)$/, '$1$2:00');
-    const own = control.getAttribute('data-zone');
-    if (own !== null) return withSeconds + own;
-    const local = control.type === 'time' ? new Date() : new Date(control.value);
-    const minutes = -local.getTimezoneOffset();
-    const sign = minutes < 0 ? '-' : '+';
-    const pad = (n) => String(Math.floor(Math.abs(n))).padStart(2, '0');
-    return withSeconds + sign + pad(minutes / 60) + ':' + pad(minutes % 60);
-  }
-
-  function show(field) {
-    const text = problem(field);
-    const box = document.getElementById(field.id + '-error');
-    box.textContent = text;
-    box.hidden = text === '';
-    if (text === '') field.removeAttribute('aria-invalid');
-    else field.setAttribute('aria-invalid', 'true');
-    return text === '';
-  }
-
-  for (const field of fields) {
-    const owner = (event) => fields.find((candidate) => candidate === event.target ||
-        (candidate.localName === 'fieldset' && candidate.contains(event.target)));
-    field.addEventListener('focusout', (event) => {
-      const left = owner(event);
-      // A group is left when the focus goes outside it.
-      if (left.localName === 'fieldset' && left.contains(event.relatedTarget)) return;
-      shown.add(left);
-      show(left);
-    });
-    for (const kind of ['input', 'change'])
-      field.addEventListener(kind, (event) => { const at = owner(event); if (shown.has(at)) show(at); });
-  }
-
-  EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
-    let first = null;
-    for (const field of fields) {
-      shown.add(field);
-      if (!show(field) && !first) first = field;
-    }
-    if (!first) {
-      for (const control of within(form, '[data-zoned]'))
-        document.getElementById(control.id + '-zoned').value = zoned(control);
-      return;
-    }
-    event.preventDefault();
-    // A group's first box; a list of chosen files has its button.
-    (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();
+for (const field of fields) {
+  const owner = (event) => fields.find(
+      (candidate) =>
+          candidate === event.target || (candidate.localName === 'fieldset' && candidate.contains(event.target)));
+  field.addEventListener('focusout', (event) => {
+    const left = owner(event);
+    // A group is left when the focus goes outside it.
+    if (left.localName === 'fieldset' && left.contains(event.relatedTarget)) return;
+    shown.add(left);
+    show(left);
   });
+  for (const kind of ['input', 'change'])
+    field.addEventListener(kind, (event) => {
+      const at = owner(event);
+      if (shown.has(at)) show(at);
+    });
+}
+
+EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
+  let first = null;
+  for (const field of fields) {
+    shown.add(field);
+    if (!show(field) && !first) first = field;
+  }
+  if (!first) {
+    for (const control of within(form, '[data-zoned]'))
+      document.getElementById(control.id + '-zoned').value = zoned(control);
+    return;
+  }
+  event.preventDefault();
+  // A group's first box; a list of chosen files has its button.
+  (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();
+});
 })();

@@ -4,186 +4,197 @@
 // to report the page's own size, whether the page is the program's own
 // form, whose file and folder fields get the window's chooser, and the
 // names of the window's message handlers.
-(function (settings) {
-  'use strict';
-  const {fills, reportSize, pathChoosers, channels} = settings;
-  // A message to the window; a kind it has no handler for is an error.
-  function post(kind, message) {
-    window.webkit.messageHandlers[channels[kind]].postMessage(message);
-  }
+(function(settings) {
+'use strict';
+const {fills, reportSize, pathChoosers, channels} = settings;
+// A message to the window; a kind it has no handler for is an error.
+function post(kind, message) {
+  window.webkit.messageHandlers[channels[kind]].postMessage(message);
+}
 
-  // --fill: the page's controls get the caller's values before the page is
-  // first shown, with the events a user's typing would give. An empty value
-  // clears a check box or radio button.
-  function prefill() {
-    for (const [name, value] of fills) {
-      const controls = Array.from(document.getElementsByName(name));
-      // A name the page does not have is most likely misspelt: say so.
-      if (controls.length === 0) post('unfilled', {name});
-      for (const control of controls) {
-        const tag = control.localName;
-        if (tag === 'select') {
-          const option = Array.from(control.options).find((o) => o.value === value);
-          if (!option) continue;
-          option.selected = true;
-        } else if (tag === 'textarea') {
-          control.value = value;
-        } else if (tag === 'input') {
-          const type = control.type;
-          if (type === 'checkbox' || type === 'radio') {
-            // An empty value clears the box (or the group's button).
-            if (value === '') {
-              if (!control.checked) continue;
-              control.checked = false;
-            } else {
-              if (control.value !== value) continue;
-              control.checked = true;
-            }
-          } else if (['file', 'submit', 'reset', 'button', 'image'].includes(type)) {
-            continue;
+// --fill: the page's controls get the caller's values before the page is
+// first shown, with the events a user's typing would give. An empty value
+// clears a check box or radio button.
+function prefill() {
+  for (const [name, value] of fills) {
+    const controls = Array.from(document.getElementsByName(name));
+    // A name the page does not have is most likely misspelt: say so.
+    if (controls.length === 0) post('unfilled', {name});
+    for (const control of controls) {
+      const tag = control.localName;
+      if (tag === 'select') {
+        const option = Array.from(control.options).find((o) => o.value === value);
+        if (!option) continue;
+        option.selected = true;
+      } else if (tag === 'textarea') {
+        control.value = value;
+      } else if (tag === 'input') {
+        const type = control.type;
+        if (type === 'checkbox' || type === 'radio') {
+          // An empty value clears the box (or the group's button).
+          if (value === '') {
+            if (!control.checked) continue;
+            control.checked = false;
           } else {
-            control.value = value;
+            if (control.value !== value) continue;
+            control.checked = true;
           }
-        } else {
+        } else if (['file', 'submit', 'reset', 'button', 'image'].includes(type)) {
           continue;
+        } else {
+          control.value = value;
         }
-        control.dispatchEvent(new Event('input', {bubbles: true}));
-        control.dispatchEvent(new Event('change', {bubbles: true}));
-      }
-    }
-  }
-
-  // A radio button is a stop when it is its group's checked one, or the
-  // group's first when none is checked.
-  function radioIsStop(radio) {
-    if (!radio.name) return true;
-    const group = Array.from(document.getElementsByName(radio.name)).filter(
-        (other) => other.type === 'radio' && other.form === radio.form);
-    const checked = group.find((other) => other.checked);
-    return checked ? checked === radio : group[0] === radio;
-  }
-
-  // The controls Tab moves through, in tab order: positive tabindex values
-  // first, in their order, then the rest in document order.
-  function tabStops() {
-    const candidates = document.querySelectorAll(
-        'a[href], input:not([type=hidden]), select, textarea, button, [tabindex], [contenteditable=""], ' +
-        '[contenteditable=true]');
-    const stops = Array.from(candidates).filter((element) =>
-      !element.disabled && element.tabIndex >= 0 && element.getClientRects().length > 0 &&
-      getComputedStyle(element).visibility !== 'hidden' &&
-      !(element.localName === 'input' && element.type === 'radio' && !radioIsStop(element)));
-    const rank = (element) => (element.tabIndex > 0 ? element.tabIndex : Infinity);
-    return stops.map((element, at) => [element, at])
-        .sort((a, b) => rank(a[0]) - rank(b[0]) || a[1] - b[1])
-        .map(([element]) => element);
-  }
-
-  // A page that puts the focus nowhere (no autofocus, no script) gets it in
-  // its first form control, so that typing goes into the form and a screen
-  // reader has something to announce. Two frames after load: autofocus and
-  // the page's own load handlers come first.
-  function focusFirstControl() {
-    const active = document.activeElement;
-    if (active && active !== document.body && active !== document.documentElement) return;
-    const first = tabStops().find((element) => element.matches('input, select, textarea, button'));
-    if (first) first.focus();
-  }
-
-  // Tab and Shift+Tab go round the page's controls, without a stop outside
-  // the page after the last one (a radio group is one stop).
-  function wrapTab(event) {
-    // (Shift+Tab may come as another key name, but always with Tab's code.)
-    const tab = event.key === 'Tab' || event.keyCode === 9;
-    if (!tab || event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented) return;
-    const stops = tabStops();
-    if (stops.length === 0) return;
-    const at = stops.indexOf(document.activeElement);
-    if (event.shiftKey && at === 0) {
-      stops[stops.length - 1].focus();
-    } else if (!event.shiftKey && at === stops.length - 1) {
-      stops[0].focus();
-    } else {
-      return;
-    }
-    event.preventDefault();
-  }
-
-  // --fit: the size the page would like, its widest line up to what the
-  // screen holds, and its height at that width.
-  function preferredSize() {
-    const root = document.documentElement;
-    const saved = root.getAttribute('style');
-    root.style.width = 'max-content';
-    // Content placed by position has no max-content width: take what it spans.
-    const natural = Math.max(Math.ceil(root.getBoundingClientRect().width), root.scrollWidth);
-    const width = Math.min(natural, screen.availWidth);
-    root.style.width = width + 'px';
-    // (Not scrollHeight: it is never less than the window's height.)
-    const height = Math.ceil(root.getBoundingClientRect().height);
-    if (saved === null) root.removeAttribute('style'); else root.setAttribute('style', saved);
-    return [width, height];
-  }
-
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', prefill);
-  else prefill();
-  // Bubbling: the page's own listeners come first and may take the key.
-  window.addEventListener('keydown', wrapTab);
-  // The keys typed so far can come once the focus is placed: two frames
-  // after load, or a second after the document is parsed when some part of
-  // the page is still loading (a slow image must not hold the keys).
-  let ready = false;
-  function readyForKeys() {
-    if (ready) return;
-    ready = true;
-    focusFirstControl();
-    post('ready', {});
-  }
-  document.addEventListener('DOMContentLoaded', () => setTimeout(readyForKeys, 1000));
-  window.addEventListener('load', () => {
-    requestAnimationFrame(() => requestAnimationFrame(() => {
-      readyForKeys();
-      if (reportSize) {
-        const [width, height] = preferredSize();
-        post('size', {width, height});
-      }
-    }));
-  });
-
-  // The program's own form: a file or folder field's button asks the window
-  // for its chooser; the window hands the chosen full paths back here.
-  if (pathChoosers) {
-    document.addEventListener('click', (event) => {
-      const button = event.target.closest && event.target.closest('button[data-choose]');
-      if (!button) return;
-      const field = document.getElementById(button.dataset.for);
-      if (!field) return;
-      const current = field.localName === 'input' ? field.value :
-          (field.querySelector('input[type=hidden]') || {value: ''}).value;
-      post('choose', {field: field.id, mode: button.dataset.choose || '', accept: button.dataset.accept || '',
-                      current, title: button.dataset.title || ''});
-    });
-    globalThis.formsnareChosen = (id, paths) => {
-      const field = document.getElementById(id);
-      if (!field) return;
-      if (field.localName === 'input') {
-        field.value = paths[0];
       } else {
-        // Several files: one entry each under the field's name, listed.
-        const list = field.querySelector('ul.paths');
-        list.replaceChildren(...paths.map((path) => {
-          const item = document.createElement('li');
-          const entry = document.createElement('input');
-          entry.type = 'hidden';
-          entry.name = field.dataset.name;
-          entry.value = path;
-          item.append(entry, path);
-          return item;
-        }));
+        continue;
       }
-      field.dispatchEvent(new Event('input', {bubbles: true}));
-      field.dispatchEvent(new Event('change', {bubbles: true}));
-      (field.localName === 'input' ? field : field.querySelector('button')).focus();
-    };
+      control.dispatchEvent(new Event('input', {bubbles: true}));
+      control.dispatchEvent(new Event('change', {bubbles: true}));
+    }
   }
+}
+
+// A radio button is a stop when it is its group's checked one, or the
+// group's first when none is checked.
+function radioIsStop(radio) {
+  if (!radio.name) return true;
+  const group = Array.from(document.getElementsByName(radio.name))
+                    .filter((other) => other.type === 'radio' && other.form === radio.form);
+  const checked = group.find((other) => other.checked);
+  return checked ? checked === radio : group[0] === radio;
+}
+
+// The controls Tab moves through, in tab order: positive tabindex values
+// first, in their order, then the rest in document order.
+function tabStops() {
+  const candidates = document.querySelectorAll(
+      'a[href], input:not([type=hidden]), select, textarea, button, [tabindex], [contenteditable=""], ' +
+      '[contenteditable=true]');
+  const stops = Array.from(candidates)
+                    .filter(
+                        (element) => !element.disabled && element.tabIndex >= 0 &&
+                            element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden' &&
+                            !(element.localName === 'input' && element.type === 'radio' && !radioIsStop(element)));
+  const rank = (element) => (element.tabIndex > 0 ? element.tabIndex : Infinity);
+  return stops.map((element, at) => [element, at])
+      .sort((a, b) => rank(a[0]) - rank(b[0]) || a[1] - b[1])
+      .map(([element]) => element);
+}
+
+// A page that puts the focus nowhere (no autofocus, no script) gets it in
+// its first form control, so that typing goes into the form and a screen
+// reader has something to announce. Two frames after load: autofocus and
+// the page's own load handlers come first.
+function focusFirstControl() {
+  const active = document.activeElement;
+  if (active && active !== document.body && active !== document.documentElement) return;
+  const first = tabStops().find((element) => element.matches('input, select, textarea, button'));
+  if (first) first.focus();
+}
+
+// Tab and Shift+Tab go round the page's controls, without a stop outside
+// the page after the last one (a radio group is one stop).
+function wrapTab(event) {
+  // (Shift+Tab may come as another key name, but always with Tab's code.)
+  const tab = event.key === 'Tab' || event.keyCode === 9;
+  if (!tab || event.ctrlKey || event.altKey || event.metaKey || event.defaultPrevented) return;
+  const stops = tabStops();
+  if (stops.length === 0) return;
+  const at = stops.indexOf(document.activeElement);
+  if (event.shiftKey && at === 0) {
+    stops[stops.length - 1].focus();
+  } else if (!event.shiftKey && at === stops.length - 1) {
+    stops[0].focus();
+  } else {
+    return;
+  }
+  event.preventDefault();
+}
+
+// --fit: the size the page would like, its widest line up to what the
+// screen holds, and its height at that width.
+function preferredSize() {
+  const root = document.documentElement;
+  const saved = root.getAttribute('style');
+  root.style.width = 'max-content';
+  // Content placed by position has no max-content width: take what it spans.
+  const natural = Math.max(Math.ceil(root.getBoundingClientRect().width), root.scrollWidth);
+  const width = Math.min(natural, screen.availWidth);
+  root.style.width = width + 'px';
+  // (Not scrollHeight: it is never less than the window's height.)
+  const height = Math.ceil(root.getBoundingClientRect().height);
+  if (saved === null)
+    root.removeAttribute('style');
+  else
+    root.setAttribute('style', saved);
+  return [width, height];
+}
+
+if (document.readyState === 'loading')
+  document.addEventListener('DOMContentLoaded', prefill);
+else
+  prefill();
+// Bubbling: the page's own listeners come first and may take the key.
+window.addEventListener('keydown', wrapTab);
+// The keys typed so far can come once the focus is placed: two frames
+// after load, or a second after the document is parsed when some part of
+// the page is still loading (a slow image must not hold the keys).
+let ready = false;
+function readyForKeys() {
+  if (ready) return;
+  ready = true;
+  focusFirstControl();
+  post('ready', {});
+}
+document.addEventListener('DOMContentLoaded', () => setTimeout(readyForKeys, 1000));
+window.addEventListener('load', () => {
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+                          readyForKeys();
+                          if (reportSize) {
+                            const [width, height] = preferredSize();
+                            post('size', {width, height});
+                          }
+                        }));
+});
+
+// The program's own form: a file or folder field's button asks the window
+// for its chooser; the window hands the chosen full paths back here.
+if (pathChoosers) {
+  document.addEventListener('click', (event) => {
+    const button = event.target.closest && event.target.closest('button[data-choose]');
+    if (!button) return;
+    const field = document.getElementById(button.dataset.for);
+    if (!field) return;
+    const current =
+        field.localName === 'input' ? field.value : (field.querySelector('input[type=hidden]') || {value: ''}).value;
+    post('choose', {
+      field: field.id,
+      mode: button.dataset.choose || '',
+      accept: button.dataset.accept || '',
+      current,
+      title: button.dataset.title || ''
+    });
+  });
+  globalThis.formsnareChosen = (id, paths) => {
+    const field = document.getElementById(id);
+    if (!field) return;
+    if (field.localName === 'input') {
+      field.value = paths[0];
+    } else {
+      // Several files: one entry each under the field's name, listed.
+      const list = field.querySelector('ul.paths');
+      list.replaceChildren(...paths.map((path) => {
+        const item = document.createElement('li');
+        const entry = document.createElement('input');
+        entry.type = 'hidden';
+        entry.name = field.dataset.name;
+        entry.value = path;
+        item.append(entry, path);
+        return item;
+      }));
+    }
+    field.dispatchEvent(new Event('input', {bubbles: true}));
+    field.dispatchEvent(new Event('change', {bubbles: true}));
+    (field.localName === 'input' ? field : field.querySelector('button')).focus();
+  };
+}
 })
