@@ -25,7 +25,7 @@ packages=(
   libxml2-utils                           # xmllint, to check the XML format
   openssl                                 # a certificate for the HTTPS test page
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)
-  clang-format clang-tidy git             # the style check
+  clang-format clang-tidy git eslint      # the style check
   groff-base                              # to check the manual page
   gettext locales                         # the message catalogues, a German locale to test them
   lintian binutils                        # to check the Debian package
