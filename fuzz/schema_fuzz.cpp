@@ -2,13 +2,17 @@
 // document with a FormError, never anything else (no crash, no other
 // exception, no runaway memory or recursion). A form's fields have names,
 // each sent once; the refusal's line on standard error is one line. The
-// input's first "\x01", if any, splits it into the schema and a ui-schema.
+// page built from the form holds the document's texts as text only: as
+// many script and form elements as a page of no fields has, and the
+// schema's title only escaped. The input's first "\x01", if any, splits
+// it into the schema and a ui-schema.
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "form/form_error.h"
+#include "form/form_page.h"
 #include "form/schema_fields.h"
 #include "fuzz_check.h"
 #include "system/diagnostics.h"
@@ -16,6 +20,22 @@
 using namespace formsnare;
 
 namespace {
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The elements that only the program's own markup may open.
+void CheckPageMarkup(const SchemaForm& form) {
+  FormTexts texts;
+  if (form.title) texts.title = *form.title;
+  const std::string page = BuildFormPage(form.fields, texts);
+  static const std::string empty = BuildFormPage({}, FormTexts{});
+  for (const char* element : {"<script", "</script", "<form", "</form", "<style", "<iframe", "<meta", "<base"})
+    FUZZ_CHECK(Count(page, element) == Count(empty, element));
+}
 
 void CheckNames(const std::vector<Field>& fields, std::set<std::string>& names) {
   for (const Field& field : fields) {
@@ -39,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::set<std::string> names;
     CheckNames(form.fields, names);
     FUZZ_CHECK(names.size() <= 2000);
+    CheckPageMarkup(form);
   } catch (const FormError& error) {
     const std::string line = DiagnosticLine(error.what());
     FUZZ_CHECK(line.find('\n') == line.size() - 1);
