@@ -97,9 +97,10 @@ class Window {
   virtual void Quit() = 0;
   // Raises OnTimer once, after the given time.
   virtual void StartTimer(int milliseconds) = 0;
-  // A modal error box with the error icon and an OK button.
+  // A modal error box with the error icon and an OK button. Returns at
+  // once: the box waits for its OK while the event loop goes on.
   virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;
-  // Closes the error box that is open, if one is.
+  // Closes every error box that is open.
   virtual void CloseErrorBox() = 0;
 };
 

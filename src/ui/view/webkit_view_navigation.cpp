@@ -45,8 +45,6 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
 #ifdef FORMSNARE_BENCH_LOG
   std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
 #endif
-  // Held while the session decides: an error box runs a nested loop.
-  [[maybe_unused]] g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
   WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
   const bool filesEmptied = forms_.BeginNavigation(navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
                                                        navigationType == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED,
@@ -83,7 +81,6 @@ gboolean WebKitView::DecideResponse(WebKitPolicyDecision* decision) {
   WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
   if (webkit_uri_response_get_status_code(response) >= 400) {
     const char* uri = webkit_uri_response_get_uri(response);
-    [[maybe_unused]] g_autoptr(WebKitPolicyDecision) held = WEBKIT_POLICY_DECISION(g_object_ref(decision));
     load_.Reported();
     g_autofree char* reason =
         g_strdup_printf("the server answered with HTTP status %u", webkit_uri_response_get_status_code(response));

@@ -53,6 +53,7 @@ GtkCaptureWindow::~GtkCaptureWindow() {
   typeAhead_.reset();
   for (guint source : {resizeSource_, signalSource_, timerSource_, quitSource_})
     if (source) g_source_remove(source);
+  CloseErrorBox();
   g_signal_handlers_disconnect_by_data(window_.get(), this);
   g_signal_handlers_disconnect_by_data(layout_, this);
   gtk_widget_destroy(GTK_WIDGET(window_.get()));
@@ -110,7 +111,7 @@ gboolean GtkCaptureWindow::OnQuit(gpointer self) {
   auto* window = static_cast<GtkCaptureWindow*>(self);
   window->quitSource_ = 0;
   window->quitReached_ = true;
-  // An end request reached inside the error box's loop ends the box too.
+  // A box still waiting for its OK goes with the run.
   window->CloseErrorBox();
   return G_SOURCE_REMOVE;
 }
@@ -134,17 +135,27 @@ gboolean GtkCaptureWindow::OnSignal(gint, GIOCondition, gpointer self) {
 void GtkCaptureWindow::ShowErrorBox(const std::string& title, const std::string& text) {
   g_autofree char* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
   GtkWindow* parent = gtk_widget_get_visible(GTK_WIDGET(window_.get())) ? window_.get() : nullptr;
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid);
-  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-  GtkDialog* outer = openErrorBox_;
-  openErrorBox_ = GTK_DIALOG(dialog);
-  gtk_dialog_run(GTK_DIALOG(dialog));
-  openErrorBox_ = outer;
-  gtk_widget_destroy(dialog);
+  GtkWidget* box = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid);
+  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  // Answered from the main loop, as every other event is: no loop of its
+  // own runs inside the handler that failed.
+  g_signal_connect(box, "response", G_CALLBACK((Guarded<OnErrorBoxAnswered>)), this);
+  errorBoxes_.push_back(box);
+  gtk_widget_show(box);
+}
+
+void GtkCaptureWindow::OnErrorBoxAnswered(GtkDialog* box, gint, gpointer self) {
+  std::erase(static_cast<GtkCaptureWindow*>(self)->errorBoxes_, GTK_WIDGET(box));
+  gtk_widget_destroy(GTK_WIDGET(box));
 }
 
 void GtkCaptureWindow::CloseErrorBox() {
-  if (openErrorBox_) gtk_dialog_response(openErrorBox_, GTK_RESPONSE_NONE);
+  const std::vector<GtkWidget*> open = std::move(errorBoxes_);
+  errorBoxes_.clear();
+  for (GtkWidget* box : open) {
+    g_signal_handlers_disconnect_by_data(box, this);
+    gtk_widget_destroy(box);
+  }
 }
 
 GtkCaptureWindow::Extents GtkCaptureWindow::FrameExtents() const {

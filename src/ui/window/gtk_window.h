@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -12,8 +13,8 @@
 namespace formsnare {
 
 // The capture window on GTK 3: a top-level window whose client area is a
-// GtkLayout, the GTK main loop, the error box, the timer and the watch on
-// end signals.
+// GtkLayout, the GTK main loop, the error boxes (each answered from the main
+// loop, by its response signal), the timer and the watch on end signals.
 //
 // The layout's children sit at fixed positions and ask no size of the
 // window, so the window can be made smaller than its web view and the
@@ -60,6 +61,7 @@ class GtkCaptureWindow final : public Window {
   static gboolean OnQuit(gpointer self);
   static gboolean OnTimerDue(gpointer self);
   static gboolean OnSignal(gint, GIOCondition, gpointer self);
+  static void OnErrorBoxAnswered(GtkDialog* box, gint, gpointer self);
 
   // The frame around the client area (left, top, right, bottom), as the
   // window manager has drawn it; all 0 where there is none or none is told.
@@ -79,7 +81,7 @@ class GtkCaptureWindow final : public Window {
   Extents extents_;
   int clientWidth_ = 0, clientHeight_ = 0;
   guint resizeSource_ = 0, signalSource_ = 0, timerSource_ = 0, quitSource_ = 0;
-  GtkDialog* openErrorBox_ = nullptr;
+  std::vector<GtkWidget*> errorBoxes_;  // open, each until its OK (owned by GTK)
   bool quitReached_ = false;
 };
 
