@@ -189,6 +189,24 @@ bool WriteForCaller(std::string_view text) {
   }
 }
 
+// Help, the version and the usage line: a reader that has read enough and
+// closed its end (formsnare --help | head -1) had what it asked for, as
+// with any other command's help; any other failure to write is one.
+bool WriteInformation(std::string_view text) {
+  try {
+    WriteStandardOutput(text);
+    CloseStandardOutput();
+    return true;
+  } catch (const std::system_error& error) {
+    if (error.code() == std::errc::broken_pipe) return true;
+    Warn(error.what());
+    return false;
+  } catch (const std::exception& error) {
+    Warn(error.what());
+    return false;
+  }
+}
+
 int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
   if (!options.exitStatus) return written ? ExitOk : ExitFailure;
   if (!written) return ExitProgramFailed;
@@ -272,10 +290,10 @@ int WriteResult(const Options& options, const Outcome& outcome) {
 }
 
 int Run(Options options) {
-  if (options.help) return WriteForCaller(std::string(_(HelpText)) + _(FieldHelpText)) ? ExitOk : ExitFailure;
-  if (options.version) return WriteForCaller("formsnare " FORMSNARE_VERSION "\n") ? ExitOk : ExitFailure;
+  if (options.help) return WriteInformation(std::string(_(HelpText)) + _(FieldHelpText)) ? ExitOk : ExitFailure;
+  if (options.version) return WriteInformation("formsnare " FORMSNARE_VERSION "\n") ? ExitOk : ExitFailure;
   if (options.positionalCount == 0 && options.fields.empty() && !options.schemaFile)
-    return WriteForCaller(UsageLine) ? ExitOk : ExitFailure;
+    return WriteInformation(UsageLine) ? ExitOk : ExitFailure;
 
   if (options.schemaFile)
     if (auto ended = ReadSchemaForm(options)) return WriteResult(options, *ended);

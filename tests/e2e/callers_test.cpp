@@ -279,6 +279,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "formsnare: cannot open the display\n"}),
     [](const testing::TestParamInfo<NoWindowCase>& info) { return std::string(info.param.name); });
 
+// Help, the version and the usage line to a reader that has closed its end
+// already (formsnare --help | head -1): nothing on standard error, exit 0.
+class InformationToAClosedPipe : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(InformationToAClosedPipe, IsSilent) {
+  RunOptions options;
+  options.output = OutputTo::PipeNobodyReads;
+  options.standardErrorFile = std::filesystem::temp_directory_path() / ("formsnare-stderr-" + std::to_string(getpid()));
+  EXPECT_EQ(RunFormsnare(GetParam(), options).exitCode, 0);
+  EXPECT_EQ(FileText(options.standardErrorFile), "");
+  std::filesystem::remove(options.standardErrorFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InformationToAClosedPipe,
+                         testing::Values(std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"},
+                                         std::vector<std::string>{}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                           return info.param.empty() ? std::string("usage_line") : info.param[0].substr(2);
+                         });
+
 // The program's own messages follow the user's language; results and the
 // usage line never change.
 TEST(Language, HelpAndErrorsInGerman) {
