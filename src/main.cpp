@@ -152,7 +152,7 @@ std::optional<Outcome> ReadSchemaForm(Options& options) {
 // The page built from the caller's fields, in the user's language.
 std::string BuiltFormPage(const Options& options) {
   FormTexts texts;
-  texts.title = options.title.value_or(DefaultWindowTitle);
+  texts.title = options.title.value_or(BuiltFormTitle);
   texts.ok = _("OK");
   texts.cancel = _("Cancel");
   texts.choose = _("Choose…");

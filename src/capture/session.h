@@ -16,6 +16,8 @@ namespace formsnare {
 
 // The window's title when the caller gives none, and the error box's.
 inline constexpr const char* DefaultWindowTitle = "Form Snare - by Vandrel";
+// A form the program builds itself is titled with the program's name.
+inline constexpr const char* BuiltFormTitle = "Formsnare";
 inline constexpr const char* ErrorBoxTitle = "Form Snare";
 
 // What the caller asked of the run, as far as the window and the capture go.

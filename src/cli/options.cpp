@@ -231,7 +231,7 @@ CaptureSettings CaptureSettingsOf(const Options& options) {
   settings.methods = options.methods;
   settings.decodeTexts = options.json || options.shell;
   settings.timeoutMilliseconds = options.timeoutMilliseconds;
-  settings.title = options.title.value_or(DefaultWindowTitle);
+  settings.title = options.title.value_or(builtForm ? BuiltFormTitle : DefaultWindowTitle);
   settings.fills = options.fills;
   settings.fit = options.fit;
   return settings;

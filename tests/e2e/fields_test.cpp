@@ -24,7 +24,7 @@ class FieldForm : public UnderWindowManager {
                            int expectedExitCode = 0, RunOptions options = {}) {
     options.expectedExitCode = expectedExitCode;
     return Run(
-        arguments, [&](pid_t) { TypeInto(Title, keys); }, options);
+        arguments, [&](pid_t) { TypeInto(FormTitle, keys); }, options);
   }
 };
 
@@ -360,7 +360,7 @@ TEST_P(PathField, SendsTheChosenFullPath) {
   std::vector<std::string> arguments;
   for (const std::string& argument : test.arguments) arguments.push_back(InFolder(argument, folder.Path()));
   RunResult result = Run(arguments, [&](pid_t) {
-    const unsigned long window = TypeInto(Title, test.keys);
+    const unsigned long window = TypeInto(FormTitle, test.keys);
     ASSERT_NE(window, 0u);
     const unsigned long chooser = WaitForWindow(display_->Name(), "Attachment", 15s);
     ASSERT_NE(chooser, 0u);

@@ -92,6 +92,8 @@ class SessionBus {
 };
 
 inline const std::string Title = "Form Snare - by Vandrel";
+// The title of a form the program builds itself (--field, --schema).
+inline const std::string FormTitle = "Formsnare";
 
 // The accessible tree as a screen reader on `bus` finds it on `display`,
 // one node a line (accessible_tree.py says how).

@@ -152,7 +152,7 @@ class SchemaForm : public UnderWindowManager {
   // sends each xdotool command in turn; then `afterwards`.
   static RunResult RunSchema(const std::string& schema, const std::vector<std::string>& keys,
                              std::function<void(pid_t)> afterwards = nullptr, RunOptions options = {},
-                             std::vector<std::string> arguments = {"--json"}, const std::string& title = Title) {
+                             std::vector<std::string> arguments = {"--json"}, const std::string& title = FormTitle) {
     Folder folder;
     folder.Write("form.json", schema);
     arguments.push_back("--schema=" + folder.Path() + "/form.json");
