@@ -275,9 +275,10 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
 
 // The outcome as the caller asked for it.
 std::string RenderedResult(const Options& options, const Outcome& outcome) {
-  if (options.json) return RenderJson(outcome, ExpectedValues(options.fields));
-  if (options.shell) return RenderShell(outcome, options.prefix);
-  return RenderResult(outcome, options.format, options.prefix);
+  const std::vector<ExpectedValue> formFields = ExpectedValues(options.fields);
+  if (options.json) return RenderJson(outcome, formFields);
+  if (options.shell) return RenderShell(outcome, options.prefix, formFields);
+  return RenderResult(outcome, options.format, options.prefix, formFields);
 }
 
 // The result, and a line on standard error when the page failed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "output/unanswered_fields.h"
 #include "system/ascii_text.h"
 
 namespace formsnare {
@@ -60,16 +61,26 @@ std::vector<std::pair<std::string_view, std::string>> UnsubmittedEntries(const O
   return {};
 }
 
-NumberedFields ResultFields(const Outcome& outcome, Format format, std::string_view prefix) {
+NumberedFields ResultFields(const Outcome& outcome, Format format, std::string_view prefix,
+                            const std::vector<ExpectedValue>& formFields) {
   NumberedFields fields(CallerIgnoresCase(format));
   CallerNaming callerName(format, prefix);
   auto add = [&](std::string_view name, std::string_view value) { fields.Add(callerName(name), value); };
   if (outcome.kind == Outcome::Kind::Submitted || outcome.kind == Outcome::Kind::Cancelled) {
+    const std::vector<UnansweredField> unanswered = UnansweredFields(outcome, formFields);
     // Every name is known before the first is stored, so that numbering
     // keeps clear of names that come later. (No list of the pairs: a
     // submission may have hundreds of thousands.)
     outcome.ForEachPair([&](std::string_view name, std::string_view) { fields.Reserve(callerName(name)); });
+    for (const UnansweredField& field : unanswered) {
+      fields.Reserve(callerName(field.sent));
+      if (field.group) fields.Reserve(callerName(GroupCountName(field.sent)));
+    }
     outcome.ForEachPair(add);
+    for (const UnansweredField& field : unanswered) {
+      add(field.sent, "");
+      if (field.group) add(GroupCountName(field.sent), "0");
+    }
   }
   for (const auto& [name, value] : UnsubmittedEntries(outcome)) add(name, value);
   add("_PROGRAM_", ProgramName);
@@ -150,7 +161,8 @@ std::string RenderFields(NumberedFields fields, Format format, std::string_view 
   return out;
 }
 
-std::string RenderResult(const Outcome& outcome, Format format, std::string_view prefix) {
+std::string RenderResult(const Outcome& outcome, Format format, std::string_view prefix,
+                         const std::vector<ExpectedValue>& formFields) {
   if (outcome.kind == Outcome::Kind::Cancelled) {
     // The cancel entry alone, in every format.
     if (const auto cancel = CancelEntry(outcome)) {
@@ -160,7 +172,7 @@ std::string RenderResult(const Outcome& outcome, Format format, std::string_view
       return out + layout.closing;
     }
   }
-  return RenderFields(ResultFields(outcome, format, prefix), format, prefix);
+  return RenderFields(ResultFields(outcome, format, prefix, formFields), format, prefix);
 }
 
 std::string PrintableUrl(std::string_view url) {

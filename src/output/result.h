@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "capture/outcome.h"
+#include "form/value_kind.h"
 #include "output/caller_names.h"
 #include "output/formats.h"
 #include "output/numbered_fields.h"
@@ -40,7 +41,10 @@ std::vector<std::pair<std::string_view, std::string>> UnsubmittedEntries(const O
 // with repeated names numbered: names that the caller's language reads as
 // one (after its name filter, or in another case) are repeated names too.
 // `prefix` goes before every name, the language's rules applied to the whole.
-NumberedFields ResultFields(const Outcome& outcome, Format format, std::string_view prefix = {});
+// `formFields`: the fields of the program's own form, of which those a
+// submission sent nothing for are answered empty (see unanswered_fields.h).
+NumberedFields ResultFields(const Outcome& outcome, Format format, std::string_view prefix = {},
+                            const std::vector<ExpectedValue>& formFields = {});
 
 // The fields written in the format, between its opening and closing texts.
 // A value longer than the caller's language
@@ -50,7 +54,8 @@ std::string RenderFields(NumberedFields fields, Format format, std::string_view 
 
 // RenderFields of ResultFields; for a cancel, the cancel entry alone (see
 // CancelEntry).
-std::string RenderResult(const Outcome& outcome, Format format, std::string_view prefix = {});
+std::string RenderResult(const Outcome& outcome, Format format, std::string_view prefix = {},
+                         const std::vector<ExpectedValue>& formFields = {});
 
 // The URL with every byte outside printable ASCII written %XX, like any
 // other value: a file name in any encoding, or a control byte, then stands

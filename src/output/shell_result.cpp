@@ -9,6 +9,7 @@
 #include "output/decoded_text.h"
 #include "output/numbered_fields.h"
 #include "output/result.h"
+#include "output/unanswered_fields.h"
 
 namespace formsnare {
 
@@ -157,7 +158,7 @@ std::string ShellValue(std::string_view value) { return WithLineFeeds(value.subs
 
 }  // namespace
 
-std::string RenderShell(const Outcome& outcome, std::string_view prefix) {
+std::string RenderShell(const Outcome& outcome, std::string_view prefix, const std::vector<ExpectedValue>& formFields) {
   auto shellName = [prefix](std::string_view decoded) { return ShellName(std::string(prefix) + std::string(decoded)); };
   // A shell's names are case-sensitive.
   NumberedFields fields(false, NumberingMakesTheShellsOwn);
@@ -175,11 +176,20 @@ std::string RenderShell(const Outcome& outcome, std::string_view prefix) {
         take(DecodedSent(outcome, name, encoding).text, value, encoding);
       });
     };
+    const std::vector<UnansweredField> unanswered = UnansweredFields(outcome, formFields);
     forEachDecoded(
         [&](const std::string& name, std::string_view, std::string_view) { fields.Reserve(shellName(name)); });
+    for (const UnansweredField& field : unanswered) {
+      fields.Reserve(shellName(field.name));
+      if (field.group) fields.Reserve(shellName(GroupCountName(field.name)));
+    }
     forEachDecoded([&](const std::string& name, std::string_view value, std::string_view encoding) {
       fields.Add(shellName(name), DecodedSent(outcome, value, encoding).text);
     });
+    for (const UnansweredField& field : unanswered) {
+      fields.Add(shellName(field.name), "");
+      if (field.group) fields.Add(shellName(GroupCountName(field.name)), "0");
+    }
   } else {
     for (const auto& [name, value] : UnsubmittedEntries(outcome)) fields.Add(shellName(name), value);
   }

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "capture/outcome.h"
+#include "form/value_kind.h"
 
 namespace formsnare {
 
@@ -31,7 +33,10 @@ void AppendShellQuoted(std::string_view text, std::string& out);
 // NAME1, NAME2, ..., the first also under NAME), never into one of the
 // shell's own names (a repeated PS is numbered _PS0, _PS1, ...). A cancel gives the cancel
 // entry alone, a run without a submission the formats' _ACTION_ and
-// _WARNING_ or _ERROR_ entries; no identification entries.
-std::string RenderShell(const Outcome& outcome, std::string_view prefix = {});
+// _WARNING_ or _ERROR_ entries; no identification entries. `formFields`:
+// the fields of the program's own form, of which those a submission sent
+// nothing for are answered empty (see unanswered_fields.h).
+std::string RenderShell(const Outcome& outcome, std::string_view prefix = {},
+                        const std::vector<ExpectedValue>& formFields = {});
 
 }  // namespace formsnare

@@ -17,4 +17,15 @@ void AppendPercentByte(std::string& out, unsigned char byte) {
   out += Hex[byte & 15];
 }
 
+void AppendFormUrlEncoded(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    if (g_ascii_isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_')
+      out += c;
+    else if (c == ' ')
+      out += '+';
+    else
+      AppendPercentByte(out, static_cast<unsigned char>(c));
+  }
+}
+
 }  // namespace formsnare

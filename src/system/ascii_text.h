@@ -13,4 +13,9 @@ std::string AsciiLowercase(std::string_view text);
 // Appends one byte as "%" and two upper-case hexadecimal digits.
 void AppendPercentByte(std::string& out, unsigned char byte);
 
+// Appends bytes as a form's application/x-www-form-urlencoded entry writes
+// them: ASCII letters, digits and "*-._" as they are, a blank as "+",
+// every other byte %XX.
+void AppendFormUrlEncoded(std::string& out, std::string_view bytes);
+
 }  // namespace formsnare

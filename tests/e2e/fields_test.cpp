@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "when='2026-11-18T09:30'\n"},
         TypeCase{"color", {"--field=ink:color", "--value=#336699"}, {"key Tab Return"}, "ink='#336699'\n"},
         TypeCase{"checkbox", {"--field=agree:checkbox"}, {"key space Return"}, "agree='on'\n"},
-        TypeCase{"checkbox_checked_by_value", {"--field=agree:checkbox", "--value=on"}, {"key space Return"}, ""},
+        TypeCase{
+            "checkbox_checked_by_value", {"--field=agree:checkbox", "--value=on"}, {"key space Return"}, "agree=''\n"},
         TypeCase{"select",
                  {"--field=size:select", "--option=s=Small", "--option=m=Medium"},
                  {"type M", "key Tab Return"},
@@ -302,6 +303,40 @@ TEST_F(FieldForm, TypedValuesSurviveEval) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(evaluated), {}), name + "|" + notes) << shell << result;
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
+}
+
+// A form sent as it came, OK at once: every field has its variable, empty
+// where nothing was sent (a group with its count 0), so that a script under
+// set -u runs, in dash and bash; and a line in the plain format too.
+const std::vector<std::string> UntouchedForm = {"--field=name",
+                                                "--field=agree:checkbox",
+                                                "--field=groups:checks",
+                                                "--option=adm",
+                                                "--option=audio",
+                                                "--field=size:radio",
+                                                "--option=s",
+                                                "--option=m",
+                                                "--field=docs:files",
+                                                "--field=weight:number",
+                                                "--field=note:label",
+                                                "--label=Note"};
+
+TEST_F(FieldForm, UntouchedFormAnswersEveryField) {
+  Folder folder;
+  folder.Write("result", RunForm(UntouchedForm, {"key Return"}).output);
+  const std::string printed =
+      "printf \"%s|\" \"$name\" \"$agree\" \"$groups\" \"$groups0\" \"$size\" \"$docs\" "
+      "\"$docs0\" \"$weight\"";
+  for (const char* shell : {"dash", "bash"}) {
+    const std::string command =
+        "cd '" + folder.Path() + "' && " + shell + " -eu -c 'eval \"$(cat result)\"; " + printed + "' > evaluated";
+    ASSERT_EQ(std::system(command.c_str()), 0) << shell << ReadWholeFile(folder.Path() + "/result");
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "/evaluated"), "|||0|||0||") << shell;
+  }
+  std::vector<std::string> plain = UntouchedForm;
+  plain.insert(plain.end(), {"-", "-", "-", "-", "4"});
+  EXPECT_EQ(RunForm(plain, {"key Return"}).output,
+            "name=\nweight=\nagree=\ngroups=\ngroups0=0\nsize=\ndocs=\ndocs0=0\n" + Identification);
 }
 
 // A screen reader finds each field by its label, reads its help with it,

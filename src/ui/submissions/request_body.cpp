@@ -14,24 +14,13 @@ namespace {
 
 using Entry = std::pair<std::string, std::string>;
 
-void AppendEncoded(std::string& out, std::string_view bytes) {
-  for (char c : bytes) {
-    if (g_ascii_isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_')
-      out += c;
-    else if (c == ' ')
-      out += '+';
-    else
-      AppendPercentByte(out, static_cast<unsigned char>(c));
-  }
-}
-
 std::string Encoded(const std::vector<Entry>& entries) {
   std::string out;
   for (const auto& [name, value] : entries) {
     if (!out.empty()) out += '&';
-    AppendEncoded(out, name);
+    AppendFormUrlEncoded(out, name);
     out += '=';
-    AppendEncoded(out, value);
+    AppendFormUrlEncoded(out, value);
   }
   return out;
 }
