@@ -341,9 +341,17 @@ p { margin: 0; }
 .error { font-size: 90%; color: #c01c28; }
 @media (prefers-color-scheme: dark) { .error { color: #ff7b63; } }
 [aria-invalid=true] { outline: 2px solid #c01c28; }
-.buttons { display: flex; flex-direction: row-reverse; justify-content: flex-start; gap: 8px; margin-top: 4px; }
+.buttons { display: flex; justify-content: flex-end; gap: 8px; margin-top: 4px; }
 button { min-width: 6em; font: inherit; }
 )";
+
+// Whether any field takes the focus: one the user fills in or chooses.
+bool AnyControl(const std::vector<Field>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const Field& field) {
+    if (field.type == FieldType::Group) return AnyControl(field.members);
+    return field.type != FieldType::Label && field.type != FieldType::Hidden;
+  });
+}
 
 }  // namespace
 
@@ -366,15 +374,18 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   out += ">\n";
   size_t count = 0;
   for (const Field& field : fields) OneField(out, field, count, texts);
-  // OK comes first, so that Enter in a one-line field presses it; it is
-  // shown last, where dialogs have it.
-  out += "<div class=\"buttons\">\n<button type=\"submit\" class=\"ok\">" + Escaped(texts.ok) + "</button>\n";
-  // Cancel belongs to a form of its own, which holds nothing else: it sends
-  // its entry alone, never what was typed.
-  out += "<button type=\"submit\" class=\"cancel\" form=\"cancel\"";
+  // Cancel, then OK, as they are drawn and as Tab reaches them. Enter in a
+  // one-line field still presses OK: Cancel belongs to a form of its own,
+  // which holds nothing else (it sends its entry alone, never what was
+  // typed), so OK is the first button of the fields' form.
+  out += "<div class=\"buttons\">\n<button type=\"submit\" class=\"cancel\" form=\"cancel\"";
   Attribute(out, "name", CancelEntryName);
   Attribute(out, "value", CancelEntryValue);
-  out += ">" + Escaped(texts.cancel) + "</button>\n</div>\n</form>\n";
+  out += ">" + Escaped(texts.cancel) + "</button>\n";
+  // A form with nothing to fill in starts on OK, as a message dialog does.
+  out += "<button type=\"submit\" class=\"ok\"";
+  Flag(out, "autofocus", !AnyControl(fields));
+  out += ">" + Escaped(texts.ok) + "</button>\n</div>\n</form>\n";
   out += "<form id=\"cancel\" method=\"post\"></form>\n<script>\n";
   out += FormChecksScript;
   out += "</script>\n</body>\n</html>\n";

@@ -38,7 +38,8 @@ struct TypeCase {
 class EveryType : public FieldForm, public testing::WithParamInterface<TypeCase> {};
 
 // The first field has the focus from the start; Return in a one-line field
-// presses OK, Tab after a field's last stop reaches OK.
+// presses OK; Tab after a field's last stop reaches Cancel, and OK after it,
+// as they are drawn.
 TEST_P(EveryType, SendsWhatTheUserGaveIt) {
   EXPECT_EQ(RunForm(GetParam().arguments, GetParam().keys).output, GetParam().output);
 }
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"password", {"--field=pin:password"}, {"type \"s3cr'et\"", "key Return"}, "pin='s3cr'\\''et'\n"},
         TypeCase{"textarea",
                  {"--field=notes:textarea", "--rows=3"},
-                 {"type one", "key Return", "type two", "key Tab Return"},
+                 {"type one", "key Return", "type two", "key Tab Tab Return"},
                  "notes='one\ntwo'\n"},
         TypeCase{"email", {"--field=mail:email"}, {"type ada@example.org", "key Return"}, "mail='ada@example.org'\n"},
         TypeCase{
@@ -67,17 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--field=when:datetime", "--value=2026-10-18T09:30"},
                  {"key Up Return"},
                  "when='2026-11-18T09:30'\n"},
-        TypeCase{"color", {"--field=ink:color", "--value=#336699"}, {"key Tab Return"}, "ink='#336699'\n"},
+        TypeCase{"color", {"--field=ink:color", "--value=#336699"}, {"key Tab Tab Return"}, "ink='#336699'\n"},
         TypeCase{"checkbox", {"--field=agree:checkbox"}, {"key space Return"}, "agree='on'\n"},
         TypeCase{
             "checkbox_checked_by_value", {"--field=agree:checkbox", "--value=on"}, {"key space Return"}, "agree=''\n"},
         TypeCase{"select",
                  {"--field=size:select", "--option=s=Small", "--option=m=Medium"},
-                 {"type M", "key Tab Return"},
+                 {"type M", "key Tab Tab Return"},
                  "size='m'\n"},
         TypeCase{"select_multiple",
                  {"--field=sizes:select", "--multiple", "--option=s", "--option=m", "--value=s", "--value=m"},
-                 {"key Tab Return"},
+                 {"key Tab Tab Return"},
                  "sizes='s'\nsizes0='2'\nsizes1='s'\nsizes2='m'\n"},
         TypeCase{"radio",
                  {"--field=size:radio", "--option=s", "--option=m", "--option=l"},
@@ -264,11 +265,11 @@ TEST_P(Ending, EndsWithoutTheAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Ending,
-    testing::Values(EndCase{"cancel", {}, "key Tab Tab Tab Return", "_ACTION_='cancel'\n"},
-                    EndCase{"cancel_plain", {"-", "-", "-", "-", "4"}, "key Tab Tab Tab Return", "_ACTION_=cancel\n"},
+    testing::Values(EndCase{"cancel", {}, "key Tab Tab Return", "_ACTION_='cancel'\n"},
+                    EndCase{"cancel_plain", {"-", "-", "-", "-", "4"}, "key Tab Tab Return", "_ACTION_=cancel\n"},
                     EndCase{"cancel_json",
                             {"--json"},
-                            "key Tab Tab Tab Return",
+                            "key Tab Tab Return",
                             "{\n  \"status\": \"cancelled\",\n  \"url\": \"file://" +
                                 std::filesystem::current_path().string() +
                                 "/\",\n  \"fields\": [\n    {\"name\": \"_ACTION_\", \"value\": \"cancel\"}\n  ],\n"
@@ -290,7 +291,7 @@ TEST_F(FieldForm, TypedValuesSurviveEval) {
   const std::string result =
       RunForm({"--field=name", "--field=notes:textarea"},
               {"type \"it's \\$(touch pwned)\"", "key Tab", "type '`touch pwned` \\n; \"x\" $HOME *'", "key Return",
-               "type '  end'", "key Tab Return"},
+               "type '  end'", "key Tab Tab Return"},
               0, options)
           .output;
   folder.Write("result", result);
@@ -440,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {"--field=docs:files", "--label=Attachment", "--value={}/a.txt", "--value={}/sub"},
                              "b.pdf",
                              {"key Return"},
-                             "key Tab Return",  // from the field's button to OK
+                             "key Tab Tab Return",  // from the field's button past Cancel to OK
                              "docs='{}/b.pdf'\n"}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 

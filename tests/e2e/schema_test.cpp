@@ -242,7 +242,7 @@ class SuiteCases : public SchemaForm, public testing::WithParamInterface<SuiteGr
       if (!text.empty()) keys.push_back("type '" + text + "'");
       keys.push_back("key Tab");
     }
-    keys.push_back("key Return");  // on OK
+    keys.push_back("key Tab Return");  // past Cancel, on OK
     // Each field holds a value, as each case is one: an empty list is one
     // too, and its property is there.
     Json required = Json::array();

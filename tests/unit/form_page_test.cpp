@@ -55,12 +55,14 @@ TEST(FormPageTest, EachControlHasItsLabelAndHelp) {
 }
 
 // Enter in a one-line field presses a form's first button: OK comes first.
-TEST(FormPageTest, OkIsTheDefaultButtonAndCancelSendsNothingElse) {
+// Cancel comes before OK, as drawn and as Tab reaches them; OK stays the
+// fields' form's only button (Enter presses it: the end-to-end tests).
+TEST(FormPageTest, CancelThenOkAndCancelSendsNothingElse) {
   const std::string page = BuildFormPage({Named("a", FieldType::Text)}, FormTexts{"T", "Gut", "Halt"});
   const size_t ok = page.find(">Gut</button>"), cancel = page.find(">Halt</button>");
   ASSERT_NE(ok, std::string::npos);
   ASSERT_NE(cancel, std::string::npos);
-  EXPECT_LT(ok, cancel);
+  EXPECT_LT(cancel, ok);
   EXPECT_EQ(Occurrences(page, "type=\"submit\""), 2u);
   // Cancel sends its own empty form: nothing typed goes with it.
   EXPECT_NE(page.find("form=\"cancel\" name=\"_ACTION_\" value=\"cancel\">Halt</button>"), std::string::npos);
