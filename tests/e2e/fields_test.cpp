@@ -306,6 +306,24 @@ TEST_F(FieldForm, TypedValuesSurviveEval) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
 }
 
+// Return opens a list on its current choice, as a dialog's own list does: a
+// second Return keeps a prefilled choice, and Down moves on from it.
+TEST_F(FieldForm, ListOpensOnItsCurrentChoice) {
+  for (const auto& [keys, output] : {std::pair<std::string, std::string>{"key Return", "size='m'\nt=''\n"},
+                                     std::pair<std::string, std::string>{"key Down Return", "size='l'\nt=''\n"}}) {
+    SCOPED_TRACE(keys);
+    const RunResult result =
+        Run({"--field=size:select", "--option=s", "--option=m", "--option=l", "--value=m", "--field=t"}, [&](pid_t) {
+          if (!TypeInto(FormTitle, {"key Return"})) return;
+          ASSERT_TRUE(WaitForDropDownMenu(display_->Name(), true, 10s));
+          Xdotool(display_->Name(), keys);
+          ASSERT_TRUE(WaitForDropDownMenu(display_->Name(), false, 10s));
+          Xdotool(display_->Name(), "key Tab Return");
+        });
+    EXPECT_EQ(result.output, output);
+  }
+}
+
 // A form sent as it came, OK at once: every field has its variable, empty
 // where nothing was sent (a group with its count 0), so that a script under
 // set -u runs, in dash and bash; and a line in the plain format too.

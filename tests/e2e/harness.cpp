@@ -460,6 +460,48 @@ unsigned long WaitForWindow(const std::string& displayName, const std::string& t
   return found;
 }
 
+namespace {
+
+// Whether a shown top-level window is a drop-down menu, by its type.
+bool DropDownMenuShown(Display* display) {
+  const Atom typeProperty = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dropDown = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False);
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+  bool shown = false;
+  for (unsigned int i = 0; i < count && !shown; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    Atom type;
+    int format = 0;
+    unsigned long items = 0, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, children[i], typeProperty, 0, 16, False, XA_ATOM, &type, &format, &items, &after,
+                       &data);
+    if (data && format == 32)
+      for (unsigned long j = 0; j < items; ++j) shown = shown || reinterpret_cast<Atom*>(data)[j] == dropDown;
+    if (data) XFree(data);
+  }
+  if (children) XFree(children);
+  return shown;
+}
+
+}  // namespace
+
+bool WaitForDropDownMenu(const std::string& displayName, bool shown, std::chrono::milliseconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  Display* display = OpenDisplay(displayName);
+  bool reached = false;
+  for (;;) {
+    reached = DropDownMenuShown(display) == shown;
+    if (reached || Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  XCloseDisplay(display);
+  return reached;
+}
+
 WindowGeometry GetWindowGeometry(const std::string& displayName, unsigned long window) {
   Display* display = OpenDisplay(displayName);
   XWindowAttributes attributes;

@@ -128,6 +128,9 @@ int Xdotool(const std::string& display, const std::string& arguments);
 
 // The X window with this title on the display, waiting up to `timeout`; 0 if none.
 unsigned long WaitForWindow(const std::string& display, const std::string& title, std::chrono::milliseconds timeout);
+// Waits until a drop-down menu (a <select>'s open list) is shown, or until
+// none is; whether that came within the time.
+bool WaitForDropDownMenu(const std::string& display, bool shown, std::chrono::milliseconds timeout);
 struct WindowGeometry {
   int left, top, width, height;
 };

@@ -10,6 +10,7 @@
 #include "ui/scripts/script_call.h"
 #include "ui/submissions/request_body.h"
 #include "ui/view/engine_setup.h"
+#include "ui/view/option_menu.h"
 #include "ui/view/page_chrome.h"
 #include "ui/view/webkit_view_private.h"
 #include "ui/window/file_chooser.h"
@@ -82,6 +83,7 @@ void WebKitView::CreateView() {
   g_signal_connect(view_.get(), "script-dialog", G_CALLBACK((Guarded<OnScriptDialog, TRUE>)), this);
   g_signal_connect(view_.get(), "notify::is-web-process-responsive", G_CALLBACK((Guarded<OnResponsiveChanged>)), this);
   g_signal_connect(view_.get(), "run-file-chooser", G_CALLBACK((Guarded<RunFileChooser, TRUE>)), nullptr);
+  g_signal_connect(view_.get(), "show-option-menu", G_CALLBACK((Guarded<ShowOptionMenu>)), nullptr);
   LimitPageChrome(view_.get(), context_.get());
 
   gtk_layout_put(container_, GTK_WIDGET(view_.get()), bounds_.left, bounds_.top);
