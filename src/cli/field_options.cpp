@@ -8,6 +8,7 @@
 #include "cli/number_or.h"
 #include "cli/options.h"
 #include "cli/translation.h"
+#include "form/value_syntax.h"
 #include "system/ascii_text.h"
 
 namespace formsnare {
@@ -63,6 +64,65 @@ std::string TypeList() {
   return list;
 }
 
+// What a syntax asks for, as the end of "--value=X is not ...".
+const char* WhatIsAsked(ValueSyntax syntax) {
+  switch (syntax) {
+    case ValueSyntax::Number:
+      return _("a number");
+    case ValueSyntax::Whole:
+      return _("a whole number");
+    case ValueSyntax::Date:
+      return _("a date (YYYY-MM-DD)");
+    case ValueSyntax::Time:
+      return _("a time of day (HH:MM or HH:MM:SS)");
+    case ValueSyntax::DateTime:
+      return _("a date and time (YYYY-MM-DDTHH:MM)");
+    case ValueSyntax::Colour:
+      return _("a colour (#rrggbb)");
+    case ValueSyntax::AnyText:
+    case ValueSyntax::OneLine:
+      break;
+  }
+  return "";
+}
+
+// A value the field's control could not hold would be shown empty, or
+// not at all, without a word: each given value, and the bounds, are
+// written as the control reads them, and the value lies within them.
+// `option`: how the caller gave the values (--value, or --fill=NAME).
+void CheckValues(const Field& field, const std::string& option = "--value") {
+  const ValueSyntax syntax = SyntaxOf(field.type);
+  const char* name = field.name.c_str();
+  auto check = [&](const std::string& given, const std::string& text) {
+    if (Holds(syntax, text)) return;
+    if (syntax == ValueSyntax::OneLine)
+      throw UsageError(Printf(_("%s of the field %s holds a line break, and the field has one line (a textarea has "
+                                "several)"),
+                              given.c_str(), name));
+    throw UsageError(Printf(_("%s=%s is not %s (field %s)"), given.c_str(), text.c_str(), WhatIsAsked(syntax), name));
+  };
+  for (const std::string& value : field.values) check(option, value);
+  if (syntax == ValueSyntax::AnyText || syntax == ValueSyntax::OneLine || syntax == ValueSyntax::Colour) return;
+  // A slider without bounds goes from 0 to 100, and holds nothing outside.
+  std::optional<std::string> min = field.min, max = field.max;
+  if (field.type == FieldType::Range) {
+    if (!min) min = "0";
+    if (!max) max = "100";
+  }
+  if (min) check("--min", *min);
+  if (max) check("--max", *max);
+  if (min && max && Before(syntax, *max, *min))
+    throw UsageError(Printf(_("--max=%s is less than --min=%s (field %s)"), max->c_str(), min->c_str(), name));
+  for (const std::string& value : field.values) {
+    if (min && Before(syntax, value, *min))
+      throw UsageError(
+          Printf(_("%s=%s is less than --min=%s (field %s)"), option.c_str(), value.c_str(), min->c_str(), name));
+    if (max && Before(syntax, *max, value))
+      throw UsageError(
+          Printf(_("%s=%s is greater than --max=%s (field %s)"), option.c_str(), value.c_str(), max->c_str(), name));
+  }
+}
+
 void CheckWhole(const Field& field) {
   const bool choosing =
       field.type == FieldType::Select || field.type == FieldType::Radio || field.type == FieldType::Checks;
@@ -77,7 +137,10 @@ void CheckWhole(const Field& field) {
   if (field.type == FieldType::Checkbox && !field.values.empty() && field.values.front() != "on")
     throw UsageError(Printf(_("a checkbox is checked by --value=on, not '%s' (field %s)"), field.values.front().c_str(),
                             name.c_str()));
-  if (!choosing) return;
+  if (!choosing) {
+    if (field.type != FieldType::Checkbox) CheckValues(field);
+    return;
+  }
   for (const std::string& value : field.values) {
     const bool offered = std::any_of(field.choices.begin(), field.choices.end(),
                                      [&](const FieldChoice& choice) { return choice.value == value; });
@@ -173,6 +236,34 @@ void FieldOptions::Read(const std::string& name, bool hasValue, const std::strin
       field.choices.push_back({value, value});
     else
       field.choices.push_back({value.substr(0, equals), value.substr(equals + 1)});
+  }
+}
+
+void FieldOptions::CheckFill(const std::vector<Field>& fields, const std::string& name, const std::string& value) {
+  // Empty clears a field, whatever it holds.
+  if (value.empty()) return;
+  for (const Field& field : fields) {
+    if (field.type == FieldType::Group) {
+      CheckFill(field.members, name, value);
+      continue;
+    }
+    if (field.name != name) continue;
+    Field filled = field;
+    filled.values = {value};
+    const std::string option = "--fill=" + name;
+    const bool choosing =
+        field.type == FieldType::Select || field.type == FieldType::Radio || field.type == FieldType::Checks;
+    if (choosing || field.type == FieldType::Checkbox) {
+      const bool offered = field.type == FieldType::Checkbox
+                               ? value == "on"
+                               : std::any_of(field.choices.begin(), field.choices.end(),
+                                             [&](const FieldChoice& choice) { return choice.value == value; });
+      if (!offered)
+        throw UsageError(
+            Printf(_("%s=%s is not one of the values of the field %s"), option.c_str(), value.c_str(), name.c_str()));
+    } else {
+      CheckValues(filled, option);
+    }
   }
 }
 

@@ -24,6 +24,10 @@ class FieldOptions {
   void Read(const std::string& name, bool hasValue, const std::string& value);
   // The fields, each checked whole (its choices, its values). Raises UsageError.
   std::vector<Field> Finish();
+  // A --fill=NAME=VALUE of a built form whose field could not hold the
+  // value (a choice it does not offer, a date not written as one), as a
+  // --value would be. Raises UsageError.
+  static void CheckFill(const std::vector<Field>& fields, const std::string& name, const std::string& value);
 
  private:
   std::vector<Field> fields_;

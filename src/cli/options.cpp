@@ -195,6 +195,7 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     }
   }
   options.fields = fields.Finish();
+  for (const auto& [name, value] : options.fills) FieldOptions::CheckFill(options.fields, name, value);
   CheckSchemaFiles(options);
 
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
@@ -213,6 +214,7 @@ std::vector<std::string> ApplySchemaForm(Options& options, const std::string& sc
     throw UsageError(error.what());
   }
   options.fields = std::move(form.fields);
+  for (const auto& [name, value] : options.fills) FieldOptions::CheckFill(options.fields, name, value);
   if (!options.title) options.title = std::move(form.title);
   return std::move(form.warnings);
 }

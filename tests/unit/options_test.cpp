@@ -131,7 +131,57 @@ INSTANTIATE_TEST_SUITE_P(
                 "--accept takes file name endings and types, such as .pdf,image/*: not 'image/'"},
         BadCase{{"--field=a:files", "--accept=."},
                 "--accept takes file name endings and types, such as .pdf,image/*: not '.'"},
-        BadCase{{"--field=a:text", "--accept=.pdf"}, "--accept does not apply to the text field a"}));
+        BadCase{{"--field=a:text", "--accept=.pdf"}, "--accept does not apply to the text field a"},
+        // A value the field's control could not hold, which it would show
+        // empty without a word.
+        BadCase{{"--field=d:date", "--value=18.12.2026"}, "--value=18.12.2026 is not a date (YYYY-MM-DD) (field d)"},
+        BadCase{{"--field=d:date", "--value=2026-02-29"}, "--value=2026-02-29 is not a date (YYYY-MM-DD) (field d)"},
+        BadCase{{"--field=d:date", "--value=12026-01-01"}, "--value=12026-01-01 is not a date (YYYY-MM-DD) (field d)"},
+        BadCase{{"--field=t:time", "--value=9:30"}, "--value=9:30 is not a time of day (HH:MM or HH:MM:SS) (field t)"},
+        BadCase{{"--field=t:time", "--value=24:00"},
+                "--value=24:00 is not a time of day (HH:MM or HH:MM:SS) (field t)"},
+        BadCase{{"--field=w:datetime", "--value=2026-12-18"},
+                "--value=2026-12-18 is not a date and time (YYYY-MM-DDTHH:MM) (field w)"},
+        BadCase{{"--field=n:integer", "--value=abc"}, "--value=abc is not a whole number (field n)"},
+        BadCase{{"--field=n:integer", "--value=2.5"}, "--value=2.5 is not a whole number (field n)"},
+        BadCase{{"--field=n:number", "--value=1,5"}, "--value=1,5 is not a number (field n)"},
+        BadCase{{"--field=n:number", "--value=+1"}, "--value=+1 is not a number (field n)"},
+        BadCase{{"--field=n:number", "--min=low"}, "--min=low is not a number (field n)"},
+        BadCase{{"--field=n:integer", "--value=500", "--max=10"}, "--value=500 is greater than --max=10 (field n)"},
+        BadCase{{"--field=n:range", "--value=-1"}, "--value=-1 is less than --min=0 (field n)"},
+        BadCase{{"--field=n:number", "--min=5", "--max=1"}, "--max=1 is less than --min=5 (field n)"},
+        BadCase{{"--field=d:date", "--value=2026-01-01", "--min=2026-06-01"},
+                "--value=2026-01-01 is less than --min=2026-06-01 (field d)"},
+        BadCase{{"--field=t:time", "--value=18:00", "--max=17:30"},
+                "--value=18:00 is greater than --max=17:30 (field t)"},
+        BadCase{{"--field=c:color", "--value=red"}, "--value=red is not a colour (#rrggbb) (field c)"},
+        BadCase{{"--field=a", "--value=one\ntwo"},
+                "--value of the field a holds a line break, and the field has one line (a textarea has several)"},
+        BadCase{{"--field=n:integer", "--fill=n=abc"}, "--fill=n=abc is not a whole number (field n)"},
+        BadCase{{"--field=n:integer", "--max=10", "--fill=n=11"}, "--fill=n=11 is greater than --max=10 (field n)"},
+        BadCase{{"--field=s:select", "--option=a", "--fill=s=b"}, "--fill=s=b is not one of the values of the field s"},
+        BadCase{{"--field=c:checkbox", "--fill=c=yes"}, "--fill=c=yes is not one of the values of the field c"},
+        BadCase{{"--field=a:password", "--value=one\rtwo"},
+                "--value of the field a holds a line break, and the field has one line (a textarea has several)"}));
+
+// Values written as the controls read them are taken as they are.
+TEST(OptionsTest, ValuesTheControlsHoldAreTaken) {
+  for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+           {"--field=d:date", "--value=2028-02-29", "--min=2028-01-01", "--max=2028-12-31"},
+           {"--field=t:time", "--value=09:30:15.250", "--min=09:30"},
+           {"--field=w:datetime", "--value=2026-12-18 09:30", "--max=2026-12-18T09:30"},
+           {"--field=n:number", "--value=-.5e3", "--min=-1000"},
+           {"--field=n:integer", "--value=1.0", "--max=1"},
+           {"--field=n:range", "--value=100"},
+           {"--field=c:color", "--value=#33669A"},
+           {"--field=notes:textarea", "--value=one\ntwo"},
+           {"--field=id:hidden", "--value=one\ntwo"},
+           {"--field=n:integer", "--fill=n=", "--fill=other=abc"},
+           {"--field=s:select", "--option=a", "--fill=s=a"}}) {
+    SCOPED_TRACE(words[0] + " " + words[1]);
+    EXPECT_NO_THROW(ReadOptions(words));
+  }
+}
 
 TEST(OptionsTest, FieldsTakeTheOptionsAfterThem) {
   Options read = ReadOptions({"--field=name", "--label=Your name", "--required", "--title=T", "--field=size:select",
