@@ -47,6 +47,8 @@ _formsnare() {
       --*=*) return ;;  # the value is the caller's
     esac
     local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --schema= --ui-schema= --help --version --'
+    # A built form's own options, once there is a form.
+    ((fields || schema)) && options+=' --text= --focus-field='
     # Each field's own options, once there is a field for them.
     ((fields)) && options+=' --label= --value= --placeholder= --hint= --required --readonly --pattern= --min= --max= --step= --minlength= --maxlength= --option= --multiple --rows= --accept= --invalid='
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

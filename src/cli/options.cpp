@@ -102,6 +102,9 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
     if (!hasValue || value.empty())
       throw UsageError(Printf(_("%s needs a file, or - for standard input: %s=FILE"), name.c_str(), name.c_str()));
     (name == "--schema" ? options.schemaFile : options.uiSchemaFile) = value;
+  } else if (name == "--text" || name == "--focus-field") {
+    if (!hasValue || value.empty()) throw UsageError(Printf(_("%s needs a text: %s=TEXT"), name.c_str(), name.c_str()));
+    (name == "--text" ? options.text : options.focusField) = value;
   } else if (name == "--prefix") {
     if (!hasValue) throw UsageError(_("--prefix needs a text: --prefix=TEXT"));
     options.prefix = value;
@@ -151,6 +154,43 @@ void CheckSchemaFiles(const Options& options) {
 // The run takes a dialog tool's ways: the result as shell assignments unless
 // a format is chosen, the outcome in the exit status, and the window sized
 // to the form and centred unless a size or a place is given.
+// The first field of `fields` named `name`, in groups too; none if none is.
+Field* FieldNamed(std::vector<Field>& fields, const std::string& name) {
+  for (Field& field : fields) {
+    if (field.type == FieldType::Group) {
+      if (Field* member = FieldNamed(field.members, name)) return member;
+    } else if (field.type != FieldType::Label && field.name == name) {
+      return &field;
+    }
+  }
+  return nullptr;
+}
+
+void ClearFocus(std::vector<Field>& fields) {
+  for (Field& field : fields) {
+    field.autofocus = false;
+    ClearFocus(field.members);
+  }
+}
+
+// --text and --focus-field on the form's fields, once they are known.
+void ApplyFormOptions(Options& options) {
+  if (options.focusField) {
+    Field* focused = FieldNamed(options.fields, *options.focusField);
+    if (!focused || focused->type == FieldType::Hidden)
+      throw UsageError(
+          Printf(_("--focus-field=%s: the form has no field of that name to focus"), options.focusField->c_str()));
+    ClearFocus(options.fields);
+    focused->autofocus = true;
+  }
+  if (options.text) {
+    Field text;
+    text.type = FieldType::Label;
+    text.label = *options.text;
+    options.fields.insert(options.fields.begin(), std::move(text));
+  }
+}
+
 Options WithFields(Options options, std::vector<std::string> words) {
   for (const std::string& word : words)
     if (!word.empty() && word != "-" && !ReadInteger(word))
@@ -196,10 +236,14 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   }
   options.fields = fields.Finish();
   for (const auto& [name, value] : options.fills) FieldOptions::CheckFill(options.fields, name, value);
+  if (!options.fields.empty()) ApplyFormOptions(options);
   CheckSchemaFiles(options);
 
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
   if (!options.fields.empty() || options.schemaFile) return WithFields(std::move(options), std::move(words));
+  for (const auto& [given, name] :
+       {std::pair{options.text.has_value(), "--text"}, std::pair{options.focusField.has_value(), "--focus-field"}})
+    if (given) throw UsageError(Printf(_("%s is for a form the program builds (--field or --schema)"), name));
 
   ReadPositional(options, words);
   return options;
@@ -215,6 +259,7 @@ std::vector<std::string> ApplySchemaForm(Options& options, const std::string& sc
   }
   options.fields = std::move(form.fields);
   for (const auto& [name, value] : options.fills) FieldOptions::CheckFill(options.fields, name, value);
+  ApplyFormOptions(options);
   if (!options.title) options.title = std::move(form.title);
   return std::move(form.warnings);
 }

@@ -50,6 +50,9 @@ struct Options {
   // --schema=FILE and --ui-schema=FILE ("-": standard input): the fields as
   // a JSON Schema describes them, read into `fields` by ApplySchemaForm.
   std::optional<std::string> schemaFile, uiSchemaFile;
+  // Of such a form: --text=TEXT shown above the fields, --focus-field=NAME
+  // the field that has the focus first.
+  std::optional<std::string> text, focusField;
 };
 
 // A command line that cannot be run: an unknown option, one given twice, or

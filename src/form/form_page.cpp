@@ -338,6 +338,7 @@ input:not([type=checkbox]):not([type=radio]):not([type=range]):not([type=color])
   min-width: 16em; font: inherit; }
 p { margin: 0; }
 .hint { font-size: 90%; opacity: 0.75; }
+p.text { white-space: pre-line; }
 .error { font-size: 90%; color: #c01c28; }
 @media (prefers-color-scheme: dark) { .error { color: #ff7b63; } }
 [aria-invalid=true] { outline: 2px solid #c01c28; }

@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "--field=dir:folder", "--value=/srv"},
                  {"key Return"},
                  "doc='/srv/a b.pdf'\ndocs='/srv/1'\ndocs0='2'\ndocs1='/srv/1'\ndocs2='/srv/2'\ndir='/srv'\n"},
+        // A text above the fields takes no focus; --focus-field says which
+        // field has it first.
+        TypeCase{"text_and_focus_field",
+                 {"--text=Who are you?", "--field=a", "--field=b", "--focus-field=b"},
+                 {"type x", "key Return"},
+                 "a=''\nb='x'\n"},
         TypeCase{"hidden_and_label",
                  {"--field=note:label", "--label=Read this", "--field=id:hidden", "--value=42"},
                  {"key Return"},

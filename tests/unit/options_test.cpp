@@ -161,6 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--field=n:integer", "--max=10", "--fill=n=11"}, "--fill=n=11 is greater than --max=10 (field n)"},
         BadCase{{"--field=s:select", "--option=a", "--fill=s=b"}, "--fill=s=b is not one of the values of the field s"},
         BadCase{{"--field=c:checkbox", "--fill=c=yes"}, "--fill=c=yes is not one of the values of the field c"},
+        BadCase{{"http://127.0.0.1/", "--text=Hello"}, "--text is for a form the program builds (--field or --schema)"},
+        BadCase{{"http://127.0.0.1/", "--focus-field=a"},
+                "--focus-field is for a form the program builds (--field or --schema)"},
+        BadCase{{"--field=a", "--text="}, "--text needs a text: --text=TEXT"},
+        BadCase{{"--field=a", "--focus-field=b"}, "--focus-field=b: the form has no field of that name to focus"},
+        BadCase{{"--field=a", "--field=b:hidden", "--focus-field=b"},
+                "--focus-field=b: the form has no field of that name to focus"},
         BadCase{{"--field=a:password", "--value=one\rtwo"},
                 "--value of the field a holds a line break, and the field has one line (a textarea has several)"}));
 
@@ -181,6 +188,26 @@ TEST(OptionsTest, ValuesTheControlsHoldAreTaken) {
     SCOPED_TRACE(words[0] + " " + words[1]);
     EXPECT_NO_THROW(ReadOptions(words));
   }
+}
+
+// --text goes above the fields as text; --focus-field takes the focus from
+// any other field that asked for it.
+TEST(OptionsTest, TextAndFocusFieldShapeTheForm) {
+  const Options read = ReadOptions({"--field=a", "--field=b", "--text=Read this\nfirst", "--focus-field=b"});
+  ASSERT_EQ(read.fields.size(), 3u);
+  EXPECT_EQ(read.fields[0].type, FieldType::Label);
+  EXPECT_EQ(read.fields[0].label, "Read this\nfirst");
+  EXPECT_FALSE(read.fields[1].autofocus);
+  EXPECT_TRUE(read.fields[2].autofocus);
+  Options schema = ReadOptions({"--schema=s.json", "--focus-field=g.n"});
+  ApplySchemaForm(schema,
+                  R"({"type": "object", "properties": {"a": {"type": "string"}, "g": {"type": "object",
+                      "properties": {"n": {"type": "integer"}}}}})",
+                  R"({"a": {"ui:autofocus": true}})");
+  ASSERT_EQ(schema.fields.size(), 2u);
+  EXPECT_FALSE(schema.fields[0].autofocus);
+  ASSERT_EQ(schema.fields[1].members.size(), 1u);
+  EXPECT_TRUE(schema.fields[1].members[0].autofocus);
 }
 
 TEST(OptionsTest, FieldsTakeTheOptionsAfterThem) {
