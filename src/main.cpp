@@ -176,36 +176,30 @@ std::string BuiltFormPage(const Options& options) {
   return BuildFormPage(options.fields, texts);
 }
 
+// How a reader that closes its end before the text is all written is taken.
+enum class ClosedPipe { Fails, Suffices };
+
 // Writes the text the caller reads; a text that did not reach the caller
-// whole is a failed run.
-bool WriteForCaller(std::string_view text) {
+// whole is a failed run. Only the help, the version and the usage line
+// (ClosedPipe::Suffices) are had when the reader has read enough and
+// closed its end (formsnare --help | head -1), as any command's help is.
+bool WriteForCaller(std::string_view text, ClosedPipe closed = ClosedPipe::Fails) {
   try {
     WriteStandardOutput(text);
     CloseStandardOutput();
     return true;
+  } catch (const std::system_error& error) {
+    if (closed == ClosedPipe::Suffices && error.code() == std::errc::broken_pipe) return true;
+    Warn(error.what());
+    return false;
   } catch (const std::exception& error) {
     Warn(error.what());
     return false;
   }
 }
 
-// Help, the version and the usage line: a reader that has read enough and
-// closed its end (formsnare --help | head -1) had what it asked for, as
-// with any other command's help; any other failure to write is one.
-bool WriteInformation(std::string_view text) {
-  try {
-    WriteStandardOutput(text);
-    CloseStandardOutput();
-    return true;
-  } catch (const std::system_error& error) {
-    if (error.code() == std::errc::broken_pipe) return true;
-    Warn(error.what());
-    return false;
-  } catch (const std::exception& error) {
-    Warn(error.what());
-    return false;
-  }
-}
+// The help, the version and the usage line.
+bool WriteInformation(std::string_view text) { return WriteForCaller(text, ClosedPipe::Suffices); }
 
 int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
   if (!options.exitStatus) return written ? ExitOk : ExitFailure;
