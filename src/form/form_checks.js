@@ -168,4 +168,12 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
   // A group's first box; a list of chosen files has its button.
   (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();
 });
+
+// Ctrl+Return sends the form from any of its controls, a text area or a
+// list too, as OK does (and is checked as OK's is).
+EventTarget.prototype.addEventListener.call(form, 'keydown', (event) => {
+  if (event.key !== 'Enter' || !event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return;
+  event.preventDefault();
+  HTMLFormElement.prototype.requestSubmit.call(form, Element.prototype.querySelector.call(form, 'button.ok'));
+});
 })();

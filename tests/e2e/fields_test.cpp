@@ -53,6 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--field=notes:textarea", "--rows=3"},
                  {"type one", "key Return", "type two", "key Tab Tab Return"},
                  "notes='one\ntwo'\n"},
+        // Ctrl+Return sends the form from a text area, or a list, as OK does.
+        TypeCase{"ctrl_return_in_a_textarea",
+                 {"--field=notes:textarea", "--field=size:select", "--option=s", "--option=m"},
+                 {"type one", "key ctrl+Return"},
+                 "notes='one'\nsize='s'\n"},
+        TypeCase{"ctrl_return_in_a_list",
+                 {"--field=size:select", "--option=s", "--option=m", "--value=m", "--field=notes:textarea"},
+                 {"key ctrl+Return"},
+                 "size='m'\nnotes=''\n"},
         TypeCase{"email", {"--field=mail:email"}, {"type ada@example.org", "key Return"}, "mail='ada@example.org'\n"},
         TypeCase{
             "url", {"--field=site:url"}, {"type https://example.org/", "key Return"}, "site='https://example.org/'\n"},
