@@ -155,6 +155,8 @@ std::string BuiltFormPage(const Options& options) {
   texts.title = options.title.value_or(BuiltFormTitle);
   texts.ok = _("OK");
   texts.cancel = _("Cancel");
+  texts.required = _("required");
+  texts.noChoice = _("No choice");
   texts.choose = _("Choose…");
   // xgettext:no-c-format
   texts.tooShort = _("Use at least %d characters.");

@@ -76,6 +76,16 @@ struct FieldIds {
       : control("field-" + std::to_string(index)), hint(control + "-hint"), error(control + "-error") {}
 };
 
+// A field's label as shown: a required one marked with an asterisk on the
+// screen and, for a screen reader, the word in its name.
+std::string LabelText(const Field& field, const FormTexts& texts) {
+  std::string label = Escaped(field.Label());
+  if (field.required)
+    label += "<span class=\"required-mark\" aria-hidden=\"true\"> *</span><span class=\"visually-hidden\"> (" +
+             Escaped(texts.required) + ")</span>";
+  return label;
+}
+
 // What every control (or group) of a field carries: its help and message
 // for screen readers, and what the page's script checks beyond the engine.
 void Described(std::string& out, const Field& field, const FieldIds& ids) {
@@ -154,7 +164,7 @@ void TextArea(std::string& out, const Field& field, const FieldIds& ids) {
   out += "</textarea>\n";
 }
 
-void Select(std::string& out, const Field& field, const FieldIds& ids) {
+void Select(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
   out += "<select";
   Attribute(out, "id", ids.control);
   Attribute(out, "name", field.name);
@@ -164,10 +174,16 @@ void Select(std::string& out, const Field& field, const FieldIds& ids) {
   out += ">\n";
   // A required choice with nothing chosen yet starts on an empty entry, which
   // does not count as chosen.
-  if (field.required && !field.multiple && field.values.empty()) out += "<option value=\"\"></option>\n";
+  // An empty entry shows empty, and is named for a screen reader.
+  if (field.required && !field.multiple && field.values.empty()) {
+    out += "<option value=\"\"";
+    Attribute(out, "aria-label", texts.noChoice);
+    out += "></option>\n";
+  }
   for (const FieldChoice& choice : field.choices) {
     out += "<option";
     Attribute(out, "value", choice.value);
+    if (choice.label.empty()) Attribute(out, "aria-label", texts.noChoice);
     Flag(out, "selected", Chosen(field, choice.value));
     out += ">" + Escaped(choice.label) + "</option>\n";
   }
@@ -175,13 +191,13 @@ void Select(std::string& out, const Field& field, const FieldIds& ids) {
 }
 
 // Radio buttons or check boxes under one name, in a group with the field's label.
-void ChoiceGroup(std::string& out, const Field& field, const FieldIds& ids) {
+void ChoiceGroup(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
   const bool radio = field.type == FieldType::Radio;
   out += "<fieldset class=\"field group\"";
   Attribute(out, "id", ids.control);
   Flag(out, "data-required", field.required && !radio);
   Described(out, field, ids);
-  out += ">\n<legend>" + Escaped(field.Label()) + "</legend>\n";
+  out += ">\n<legend>" + LabelText(field, texts) + "</legend>\n";
   for (size_t i = 0; i < field.choices.size(); ++i) {
     const FieldChoice& choice = field.choices[i];
     out += "<label class=\"choice\"><input";
@@ -209,7 +225,7 @@ void ChooseButton(std::string& out, const Field& field, const FieldIds& ids, con
 
 // A file or a folder: its path in a text field, typed or chosen.
 void PathField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
-  out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + Escaped(field.Label()) + "</label>\n";
+  out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + LabelText(field, texts) + "</label>\n";
   out += "<div class=\"path\">\n<input";
   Attribute(out, "id", ids.control);
   Attribute(out, "type", "text");
@@ -233,7 +249,7 @@ void FilesField(std::string& out, const Field& field, const FieldIds& ids, const
   Flag(out, "data-required", field.required);
   Attribute(out, "data-name", field.name);
   Described(out, field, ids);
-  out += ">\n<legend>" + Escaped(field.Label()) + "</legend>\n<ul class=\"paths\">";
+  out += ">\n<legend>" + LabelText(field, texts) + "</legend>\n<ul class=\"paths\">";
   for (const std::string& path : field.values) {
     out += "<li><input type=\"hidden\"";
     Attribute(out, "name", field.name);
@@ -246,7 +262,7 @@ void FilesField(std::string& out, const Field& field, const FieldIds& ids, const
   out += "</fieldset>\n";
 }
 
-void Checkbox(std::string& out, const Field& field, const FieldIds& ids) {
+void Checkbox(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
   out += "<div class=\"field check\">\n<input";
   Attribute(out, "id", ids.control);
   Attribute(out, "type", "checkbox");
@@ -255,7 +271,7 @@ void Checkbox(std::string& out, const Field& field, const FieldIds& ids) {
   Flag(out, "checked", Chosen(field, "on"));
   Flag(out, "required", field.required);
   Described(out, field, ids);
-  out += ">\n<label for=\"" + ids.control + "\">" + Escaped(field.Label()) + "</label>\n";
+  out += ">\n<label for=\"" + ids.control + "\">" + LabelText(field, texts) + "</label>\n";
   HintAndMessage(out, field, ids);
   out += "</div>\n";
 }
@@ -301,20 +317,20 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
       out += "</div>\n";
       return;
     case FieldType::Checkbox:
-      Checkbox(out, field, ids);
+      Checkbox(out, field, ids, texts);
       return;
     case FieldType::Radio:
     case FieldType::Checks:
-      ChoiceGroup(out, field, ids);
+      ChoiceGroup(out, field, ids, texts);
       return;
     default:
       break;
   }
-  out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + Escaped(field.Label()) + "</label>\n";
+  out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + LabelText(field, texts) + "</label>\n";
   if (field.type == FieldType::Textarea)
     TextArea(out, field, ids);
   else if (field.type == FieldType::Select)
-    Select(out, field, ids);
+    Select(out, field, ids, texts);
   else
     Input(out, field, ids);
   HintAndMessage(out, field, ids);
@@ -339,6 +355,10 @@ input:not([type=checkbox]):not([type=radio]):not([type=range]):not([type=color])
 p { margin: 0; }
 .hint { font-size: 90%; opacity: 0.75; }
 p.text { white-space: pre-line; }
+.required-mark { color: #c01c28; }
+@media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }
+.visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
+                   white-space: nowrap; }
 .error { font-size: 90%; color: #c01c28; }
 @media (prefers-color-scheme: dark) { .error { color: #ff7b63; } }
 [aria-invalid=true] { outline: 2px solid #c01c28; }

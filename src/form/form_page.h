@@ -18,7 +18,9 @@ struct FormTexts {
   std::string title;
   std::string ok = "OK";
   std::string cancel = "Cancel";
-  std::string choose = "Choose…";  // opens the chooser of a file or folder field
+  std::string choose = "Choose…";      // opens the chooser of a file or folder field
+  std::string required = "required";   // a required field's label says so to a screen reader
+  std::string noChoice = "No choice";  // a list's empty entry, to a screen reader
   // A value shorter or longer than allowed ("%d": the number of characters),
   // a group of check boxes of which one must be checked.
   std::string tooShort = "Use at least %d characters.";

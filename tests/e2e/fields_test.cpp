@@ -382,19 +382,25 @@ TEST_F(FieldForm, ScreenReaderReadsLabelsAndHelp) {
   options.expectedExitCode = 1;
   std::string tree;
   Run(
-      {"--field=name", "--label=Ihr Name", "--hint=Wie im Pass", "--field=size:radio", "--label=Größe",
-       "--hint=Eine wählen", "--option=s=Klein", "--field=agree:checkbox", "--label=Einverstanden"},
+      {"--field=name", "--label=Ihr Name", "--hint=Wie im Pass", "--required", "--field=size:radio", "--label=Größe",
+       "--hint=Eine wählen", "--option=s=Klein", "--field=agree:checkbox", "--label=Einverstanden",
+       "--field=land:select", "--label=Land", "--required", "--option=de=Deutschland"},
       [&](pid_t pid) {
         // The page's part of the tree is bound a moment after it has loaded.
         WaitUntil([&] {
           tree = AccessibleTree(display_->Name(), bus, {"LC_ALL=de_DE.UTF-8", "LANGUAGE="});
-          return tree.find("push button|Abbrechen|") != std::string::npos;
+          // ... and the first field gets the focus once the page is ready.
+          return tree.find("push button|Abbrechen|") != std::string::npos &&
+                 tree.find(" focused\n") != std::string::npos;
         });
         kill(pid, SIGTERM);
       },
       options);
-  for (const char* node : {"entry|Ihr Name| [Wie im Pass] focused", "panel|Größe|", "radio button|Klein| [Eine wählen]",
-                           "check box|Einverstanden|", "push button|OK|", "push button|Abbrechen|"})
+  // A required field says so in its name; a list's empty entry is named.
+  for (const char* node :
+       {"entry|Ihr Name (Pflichtfeld)| [Wie im Pass] focused", "panel|Größe|", "radio button|Klein| [Eine wählen]",
+        "check box|Einverstanden|", "combo box|Land (Pflichtfeld)|", "menu item|Keine Auswahl|", "push button|OK|",
+        "push button|Abbrechen|"})
     EXPECT_NE(tree.find(node), std::string::npos) << node << "\n" << tree;
 }
 

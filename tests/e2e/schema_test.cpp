@@ -300,7 +300,9 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
           bool any = false;
           for (std::string line; std::getline(tree, line);)
             for (size_t i = 0; i < group.cases.size(); ++i)
-              if (const std::string name = "|c" + std::to_string(i) + "|"; line.find(name) != std::string::npos) {
+              // (A required field's name says so; a list is there when empty.)
+              if (const std::string name = "|c" + std::to_string(i);
+                  line.find(name + "|") != std::string::npos || line.find(name + " (required)|") != std::string::npos) {
                 lines[name] = line;
                 any = any || line.find(" [") != std::string::npos;
               }
@@ -311,7 +313,7 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
       },
       options);
   for (size_t i = 0; i < group.cases.size(); ++i) {
-    const std::string& line = lines["|c" + std::to_string(i) + "|"];
+    const std::string& line = lines["|c" + std::to_string(i)];
     EXPECT_EQ(line.find(" [") == std::string::npos, group.cases[i].valid)
         << group.cases[i].description << ": " << group.cases[i].data.dump() << "\n"
         << line;

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                           f.required = true;
                           f.choices = {{"a", "A"}};
                         }),
-                   {"<option value=\"\"></option>\n<option value=\"a\">A</option>"},
+                   {"<option value=\"\" aria-label=\"No choice\"></option>\n<option value=\"a\">A</option>"},
                    {"selected"}},
         MarkupCase{"chosen_select_starts_on_its_value",
                    With(Named("s", FieldType::Select),
