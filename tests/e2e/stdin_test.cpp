@@ -262,6 +262,31 @@ TEST_F(PageOnStandardInput, ShellsOwnVariablesAreNeverAssigned) {
   }
 }
 
+// The engine speaks the language the program's own messages are in: with
+// German asked for by LANGUAGE in a C locale, as by LC_ALL, its own check
+// messages are German and it writes a date as German does; in a plain C
+// locale neither.
+TEST_F(PageOnStandardInput, EngineFollowsTheUsersLanguages) {
+  const std::string page =
+      "<!doctype html><meta charset=\"utf-8\"><form method=\"post\" action=\"done\"><input name=\"m\"></form>\n"
+      "<script>addEventListener('load', () => { const input = document.createElement('input');\n"
+      "input.required = true; document.forms[0].m.value = [input.validationMessage, navigator.language,\n"
+      "new Date(2026, 11, 18).toLocaleDateString()].join('|'); document.forms[0].requestSubmit(); });</script>\n";
+  const std::string german = "Bitte geben Sie Informationen in dieses Feld ein|";
+  for (const auto& [environment, output] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"LC_ALL=", "LANG=C.UTF-8", "LANGUAGE=de"}, german + "de|18.12.2026"},
+           {{"LC_ALL=de_DE.UTF-8", "LANGUAGE="}, german + "de-DE|18.12.2026"},
+           {{"LC_ALL=", "LANG=C.UTF-8", "LANGUAGE="}, "Fill out this field|C|12/18/2026"}}) {
+    SCOPED_TRACE(environment.back());
+    Folder folder;
+    RunOptions options;
+    options.input = page;
+    options.workingDirectory = folder.Path();
+    options.environment = environment;
+    EXPECT_EQ(Run({"-", "--shell"}, nullptr, options).output, "m='" + output + "'\n");
+  }
+}
+
 // The encoding is the one a browser's prescan finds: not a <meta> inside a
 // comment, nor "charset=" in another meta's content.
 TEST_F(PageOnStandardInput, CommentedMetaDoesNotCount) {

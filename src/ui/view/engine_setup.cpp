@@ -1,5 +1,9 @@
 #include "ui/view/engine_setup.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ui/submissions/address_parts.h"
 
 namespace formsnare {
@@ -17,8 +21,35 @@ void DisableFeature(WebKitSettings* settings, const char* identifier) {
 
 }  // namespace
 
+namespace {
+
+// The user's languages as the program's own messages follow them
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), for the engine's: its own texts,
+// the pages' navigator.languages and how its date and time fields write a
+// date. Without them it takes the C library's locale alone, and a user with
+// LANGUAGE=de in a C locale read the program in German and the engine in
+// English.
+void FollowTheUsersLanguages(WebKitWebContext* context) {
+  std::vector<std::string> tags;
+  for (const char* const* name = g_get_language_names(); *name; ++name) {
+    std::string tag(*name);
+    tag = tag.substr(0, tag.find_first_of(".@"));
+    if (tag.empty() || tag == "C" || tag == "POSIX") continue;
+    if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  }
+  if (tags.empty()) return;
+  std::vector<const char*> list;
+  list.reserve(tags.size() + 1);
+  for (const std::string& tag : tags) list.push_back(tag.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context, list.data());
+}
+
+}  // namespace
+
 WebKitWebContext* NewFormContext(const std::string& address) {
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  FollowTheUsersLanguages(context);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   // (GLib takes no query or fragment in a file's address.)
