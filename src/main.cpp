@@ -175,6 +175,9 @@ std::string BuiltFormPage(const Options& options) {
   texts.tooFew = _("Choose at least %d.");
   // xgettext:no-c-format
   texts.tooMany = _("Choose at most %d.");
+  texts.oneToMend = _("1 field needs your attention.");
+  // xgettext:no-c-format
+  texts.someToMend = _("%d fields need your attention.");
   return BuildFormPage(options.fields, texts);
 }
 

@@ -165,6 +165,13 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
     return;
   }
   event.preventDefault();
+  // Said, not only shown: how many fields need mending (a status region).
+  const count = fields.filter((field) => field.getAttribute('aria-invalid') === 'true').length;
+  const status = document.getElementById('formsnare-status');
+  status.textContent = '';
+  requestAnimationFrame(() => {
+    status.textContent = count === 1 ? texts.oneToMend : message(texts.someToMend, count);
+  });
   // A group's first box; a list of chosen files has its button.
   (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();
 });

@@ -392,6 +392,8 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-not-whole", texts.notWhole);
   Attribute(out, "data-too-few", texts.tooFew);
   Attribute(out, "data-too-many", texts.tooMany);
+  Attribute(out, "data-one-to-mend", texts.oneToMend);
+  Attribute(out, "data-some-to-mend", texts.someToMend);
   out += ">\n";
   size_t count = 0;
   for (const Field& field : fields) OneField(out, field, count, texts);
@@ -407,7 +409,9 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   out += "<button type=\"submit\" class=\"ok\"";
   Flag(out, "autofocus", !AnyControl(fields));
   out += ">" + Escaped(texts.ok) + "</button>\n</div>\n</form>\n";
-  out += "<form id=\"cancel\" method=\"post\"></form>\n<script>\n";
+  out += "<form id=\"cancel\" method=\"post\"></form>\n";
+  // Where a refused OK is told to a screen reader.
+  out += "<p id=\"formsnare-status\" class=\"visually-hidden\" role=\"status\"></p>\n<script>\n";
   out += FormChecksScript;
   out += "</script>\n</body>\n</html>\n";
   return out;

@@ -34,6 +34,9 @@ struct FormTexts {
   std::string notWhole = "Use a whole number.";
   std::string tooFew = "Choose at least %d.";
   std::string tooMany = "Choose at most %d.";
+  // Said to a screen reader when OK finds fields to mend ("%d": how many).
+  std::string oneToMend = "1 field needs your attention.";
+  std::string someToMend = "%d fields need your attention.";
 };
 
 // A file or folder field's button: the window's script asks for the

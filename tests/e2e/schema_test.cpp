@@ -287,6 +287,11 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
   RunOptions options;
   options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
   options.expectedExitCode = 1;
+  // The refusal is said too, with how many fields need mending.
+  const auto invalid =
+      std::count_if(group.cases.begin(), group.cases.end(), [](const SuiteCase& c) { return !c.valid; });
+  const std::string said =
+      invalid == 1 ? "1 field needs your attention." : std::to_string(invalid) + " fields need your attention.";
   std::map<std::string, std::string> lines;  // each field's, in the accessible tree
   std::string whole;
   RunSchema(
@@ -306,12 +311,13 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
                 lines[name] = line;
                 any = any || line.find(" [") != std::string::npos;
               }
-          return any;
+          return any && whole.find("|" + said) != std::string::npos;
         });
         EXPECT_TRUE(shown) << "no message after OK:\n" << whole;
         kill(pid, SIGTERM);
       },
       options);
+  EXPECT_NE(whole.find("|" + said), std::string::npos) << said << "\n" << whole;
   for (size_t i = 0; i < group.cases.size(); ++i) {
     const std::string& line = lines["|c" + std::to_string(i)];
     EXPECT_EQ(line.find(" [") == std::string::npos, group.cases[i].valid)
