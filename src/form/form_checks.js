@@ -128,10 +128,9 @@ function show(field) {
   const box = document.getElementById(field.id + '-error');
   box.textContent = text;
   box.hidden = text === '';
-  if (text === '')
-    field.removeAttribute('aria-invalid');
-  else
-    field.setAttribute('aria-invalid', 'true');
+  // Said, never left to the engine: it calls an empty required field
+  // invalid before the user has typed anything.
+  field.setAttribute('aria-invalid', text === '' ? 'false' : 'true');
   return text === '';
 }
 

@@ -90,6 +90,10 @@ std::string LabelText(const Field& field, const FormTexts& texts) {
 // for screen readers, and what the page's script checks beyond the engine.
 void Described(std::string& out, const Field& field, const FieldIds& ids) {
   Attribute(out, "aria-describedby", field.hint ? ids.hint + " " + ids.error : ids.error);
+  // Valid to a screen reader until the user has left the field or pressed
+  // OK (the page's script says so then); the engine would call an empty
+  // required field invalid before anything was typed.
+  Attribute(out, "aria-invalid", "false");
   OptionalAttribute(out, "data-invalid", field.invalid);
   OptionalAttribute(out, "data-minlength", field.minLength);
   OptionalAttribute(out, "data-maxlength", field.maxLength);
@@ -205,8 +209,10 @@ void ChoiceGroup(std::string& out, const Field& field, const FieldIds& ids, cons
     Attribute(out, "name", field.name);
     Attribute(out, "value", choice.value);
     Flag(out, "checked", Chosen(field, choice.value));
-    // One required radio button makes the whole group required.
+    // One required radio button makes the whole group required (the group
+    // says whether it is valid).
     Flag(out, "required", radio && field.required && i == 0);
+    if (radio && field.required && i == 0) Attribute(out, "aria-invalid", "false");
     out += "> " + Escaped(choice.label) + "</label>\n";
   }
   HintAndMessage(out, field, ids);

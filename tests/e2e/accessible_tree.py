@@ -18,8 +18,11 @@ def describe(node):
             text = Atspi.Text.get_text(node, 0, -1).replace("\n", "\\n")
     except Exception:  # a node that went away, or no text after all
         pass
-    if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+    states = node.get_state_set()
+    if states.contains(Atspi.StateType.FOCUSED):
         focused = " focused"
+    if states.contains(Atspi.StateType.INVALID_ENTRY):
+        focused += " invalid"
     described = f" [{description}]" if description else ""
     return f"{role}|{name}|{text}{described}{focused}"
 

@@ -396,10 +396,11 @@ TEST_F(FieldForm, ScreenReaderReadsLabelsAndHelp) {
         kill(pid, SIGTERM);
       },
       options);
-  // A required field says so in its name; a list's empty entry is named.
+  // A required field says so in its name, and is not called invalid before
+  // anything was typed (no " invalid" after it); a list's empty entry is named.
   for (const char* node :
-       {"entry|Ihr Name (Pflichtfeld)| [Wie im Pass] focused", "panel|Größe|", "radio button|Klein| [Eine wählen]",
-        "check box|Einverstanden|", "combo box|Land (Pflichtfeld)|", "menu item|Keine Auswahl|", "push button|OK|",
+       {"entry|Ihr Name (Pflichtfeld)| [Wie im Pass] focused\n", "panel|Größe|", "radio button|Klein| [Eine wählen]",
+        "check box|Einverstanden|", "combo box|Land (Pflichtfeld)|\n", "menu item|Keine Auswahl|", "push button|OK|",
         "push button|Abbrechen|"})
     EXPECT_NE(tree.find(node), std::string::npos) << node << "\n" << tree;
 }

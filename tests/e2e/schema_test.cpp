@@ -320,6 +320,8 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
   EXPECT_NE(whole.find("|" + said), std::string::npos) << said << "\n" << whole;
   for (size_t i = 0; i < group.cases.size(); ++i) {
     const std::string& line = lines["|c" + std::to_string(i)];
+    // Invalid to a screen reader exactly where the message shows.
+    EXPECT_EQ(line.find(" invalid") == std::string::npos, group.cases[i].valid) << line;
     EXPECT_EQ(line.find(" [") == std::string::npos, group.cases[i].valid)
         << group.cases[i].description << ": " << group.cases[i].data.dump() << "\n"
         << line;

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The parser drops one line break after <textarea>: a value's own stays.
         MarkupCase{"textarea_keeps_a_leading_line_break",
                    With(Named("t", FieldType::Textarea), [](Field& f) { f.values = {"\nx"}; }),
-                   {"aria-describedby=\"field-1-error\">\n\nx</textarea>"},
+                   {"aria-describedby=\"field-1-error\" aria-invalid=\"false\">\n\nx</textarea>"},
                    {}},
         MarkupCase{"number_takes_decimals", Named("n", FieldType::Number), {"type=\"number\"", "step=\"any\""}, {}},
         MarkupCase{
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                           f.required = true;
                           f.choices = {{"a", "A"}, {"b", "B"}};
                         }),
-                   {"value=\"a\" required>", "value=\"b\">"},
+                   {"value=\"a\" required aria-invalid=\"false\">", "value=\"b\">"},
                    {"id=\"field-1\" data-required"}},
         // Lengths are the script's to check, in characters.
         MarkupCase{"lengths_for_the_script",
