@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include <glib.h>
+
 #include "capture/session.h"
 #include "capture/start_page.h"
 #include "cli/exit_status.h"
@@ -178,7 +180,9 @@ std::string BuiltFormPage(const Options& options) {
   texts.oneToMend = _("1 field needs your attention.");
   // xgettext:no-c-format
   texts.someToMend = _("%d fields need your attention.");
-  return BuildFormPage(options.fields, texts);
+  // A path typed relative is the caller's: in its folder, "~" its home.
+  g_autofree char* folder = g_get_current_dir();
+  return BuildFormPage(options.fields, texts, {folder ? folder : "", g_get_home_dir()});
 }
 
 // How a reader that closes its end before the text is all written is taken.

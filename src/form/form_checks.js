@@ -123,6 +123,15 @@ function zoned(control) {
   return withSeconds + sign + pad(minutes / 60) + ':' + pad(minutes % 60);
 }
 
+// A path as the caller's script needs it: one typed relative is in the
+// caller's folder, "~" is the home.
+function whole(path) {
+  if (path === '' || path.startsWith('/')) return path;
+  if ((path === '~' || path.startsWith('~/')) && texts.home) return texts.home.replace(/\/$/, '') + path.slice(1);
+  if (!texts.folder || path.startsWith('~')) return path;
+  return texts.folder.replace(/\/$/, '') + '/' + path.replace(/^(\.\/)+/, '');
+}
+
 function show(field) {
   const text = problem(field);
   const box = document.getElementById(field.id + '-error');
@@ -161,6 +170,7 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
   if (!first) {
     for (const control of within(form, '[data-zoned]'))
       document.getElementById(control.id + '-zoned').value = zoned(control);
+    for (const input of within(form, '.path input[type=text]')) input.value = whole(input.value);
     return;
   }
   event.preventDefault();

@@ -382,7 +382,7 @@ bool AnyControl(const std::vector<Field>& fields) {
 
 }  // namespace
 
-std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts) {
+std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places) {
   std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"color-scheme\" content=\"light dark\">\n";
   out += "<title>" + Escaped(texts.title) + "</title>\n<style>\n";
@@ -400,6 +400,8 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-many", texts.tooMany);
   Attribute(out, "data-one-to-mend", texts.oneToMend);
   Attribute(out, "data-some-to-mend", texts.someToMend);
+  if (!places.folder.empty()) Attribute(out, "data-folder", places.folder);
+  if (!places.home.empty()) Attribute(out, "data-home", places.home);
   out += ">\n";
   size_t count = 0;
   for (const Field& field : fields) OneField(out, field, count, texts);

@@ -49,6 +49,13 @@ inline constexpr const char* ChooseAttribute = "data-choose";
 inline constexpr const char* CancelEntryName = "_ACTION_";
 inline constexpr const char* CancelEntryValue = "cancel";
 
-std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts);
+// Where a path typed into a file or folder field is taken from, so that the
+// form sends it whole: one typed relative is in the caller's folder, "~"
+// is the home. Empty: the path is sent as typed.
+struct PathPlaces {
+  std::string folder, home;
+};
+
+std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places = {});
 
 }  // namespace formsnare

@@ -321,6 +321,21 @@ TEST_F(FieldForm, TypedValuesSurviveEval) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
 }
 
+// A path typed into a file or folder field comes back whole, as a dialog
+// tool's does: one typed relative is in the caller's folder, "~" is the
+// home; a whole one stays as it is.
+TEST_F(FieldForm, TypedPathsComeBackWhole) {
+  Folder caller, home;
+  RunOptions options;
+  options.workingDirectory = caller.Path();
+  options.environment = {"HOME=" + home.Path()};
+  EXPECT_EQ(RunForm({"--field=doc:file", "--field=dir:folder", "--field=log:file"},
+                    {"type notes.txt", "key Tab Tab", "type '~/out'", "key Tab Tab", "type /var/log/x", "key Return"},
+                    0, options)
+                .output,
+            "doc='" + caller.Path() + "/notes.txt'\ndir='" + home.Path() + "/out'\nlog='/var/log/x'\n");
+}
+
 // Return opens a list on its current choice, as a dialog's own list does: a
 // second Return keeps a prefilled choice, and Down moves on from it.
 TEST_F(FieldForm, ListOpensOnItsCurrentChoice) {
