@@ -151,6 +151,31 @@ std::optional<Outcome> ReadSchemaForm(Options& options) {
   return std::nullopt;
 }
 
+// A pattern the page cannot compile would check nothing there, and a value
+// or fill it refuses would keep the form from being sent: either is a
+// mistake of the call, told before the window opens. The engine itself
+// compiles them, as the page will.
+void CheckPatterns(const std::vector<Field>& fields, const std::vector<std::pair<std::string, std::string>>& fills) {
+  for (const Field& field : fields) {
+    CheckPatterns(field.members, fills);
+    if (!field.pattern) continue;
+    std::vector<std::pair<std::string, std::string>> given;
+    for (const std::string& value : field.values) given.emplace_back("--value=", value);
+    for (const auto& [name, value] : fills)
+      if (name == field.name) given.emplace_back("--fill=" + name + "=", value);
+    const PagePattern read = ReadPatternAsThePageDoes(*field.pattern, "");
+    if (!read.readable)
+      ExitWithMessage(Printf(_("--pattern=%s cannot be read as the page reads it (field %s): %s"),
+                             field.pattern->c_str(), field.name.c_str(), read.why.c_str()),
+                      ExitUsageError);
+    for (const auto& [option, value] : given)
+      if (!ReadPatternAsThePageDoes(*field.pattern, value).matches)
+        ExitWithMessage(Printf(_("%s%s does not match --pattern=%s (field %s)"), option.c_str(), value.c_str(),
+                               field.pattern->c_str(), field.name.c_str()),
+                        ExitUsageError);
+  }
+}
+
 // The page built from the caller's fields, in the user's language.
 std::string BuiltFormPage(const Options& options) {
   FormTexts texts;
@@ -303,6 +328,11 @@ int Run(Options options) {
     if (auto ended = ReadSchemaForm(options)) return WriteResult(options, *ended);
   std::string page;
   if (!options.fields.empty()) {
+    try {
+      CheckPatterns(options.fields, options.fills);
+    } catch (const std::exception& error) {
+      return ReportFailureToRun(options, error);
+    }
     page = BuiltFormPage(options);
   } else if (options.pageOnStandardInput) {
     if (auto ended = ReadPageFromStandardInput(options, page)) return WriteResult(options, *ended);

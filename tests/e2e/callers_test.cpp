@@ -273,6 +273,43 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "formsnare: --value of the field a holds a line break, and the field has one line (a textarea "
                      "has several)\n"},
+        // A pattern is compiled as the page compiles it (the engine's own
+        // reading, with the "v" flag: "[(]" is valid elsewhere, not there),
+        // and a value or fill must match it.
+        NoWindowCase{"unclosed_pattern",
+                     {"--field=a", "--pattern=[a-z"},
+                     2,
+                     "",
+                     "formsnare: --pattern=[a-z cannot be read as the page reads it (field a): Invalid regular "
+                     "expression: missing terminating ] for character class\n"},
+        NoWindowCase{"pattern_the_page_reads_otherwise",
+                     {"--field=a", "--pattern=[(]"},
+                     2,
+                     "",
+                     "formsnare: --pattern=[(] cannot be read as the page reads it (field a): Invalid regular "
+                     "expression: invalid class set character\n"},
+        NoWindowCase{"pattern_whole_only_when_anchored",
+                     {"--field=a", "--pattern=a)(b"},
+                     2,
+                     "",
+                     "formsnare: --pattern=a)(b cannot be read as the page reads it (field a): Invalid regular "
+                     "expression: unmatched parentheses\n"},
+        NoWindowCase{"value_not_matching_pattern",
+                     {"--field=login", "--pattern=[a-z]+", "--value=ZZZ"},
+                     2,
+                     "",
+                     "formsnare: --value=ZZZ does not match --pattern=[a-z]+ (field login)\n"},
+        NoWindowCase{"fill_not_matching_pattern",
+                     {"--field=login", "--pattern=[a-z]+", "--fill=login=abc1"},
+                     2,
+                     "",
+                     "formsnare: --fill=login=abc1 does not match --pattern=[a-z]+ (field login)\n"},
+        // Matched whole: "abc" is not a value of "b".
+        NoWindowCase{"value_matching_only_a_part",
+                     {"--field=a", "--pattern=b", "--value=abc"},
+                     2,
+                     "",
+                     "formsnare: --value=abc does not match --pattern=b (field a)\n"},
         NoWindowCase{"no_display",
                      {"http://127.0.0.1:1/"},
                      1,

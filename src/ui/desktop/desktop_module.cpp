@@ -9,6 +9,7 @@
 #include "ui/host/run_traces.h"
 #include "ui/host/toolkit_start.h"
 #include "ui/host/user_folders.h"
+#include "ui/scripts/page_pattern.h"
 #include "ui/view/webkit_view.h"
 #include "ui/window/gtk_window.h"
 
@@ -28,6 +29,15 @@ extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(Ca
   auto opened = std::make_unique<GtkCaptureWindow>(std::move(traces), *events, endSignalDescriptor);
   *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());
   *window = opened.release();
+}
+
+extern "C" __attribute__((visibility("default"))) void formsnare_check_pattern(const char* pattern, const char* value,
+                                                                               bool* readable, bool* matches,
+                                                                               std::string* why) {
+  const PatternCheck check = CheckPagePattern(pattern, std::string(value));
+  *readable = check.verdict != PatternVerdict::Unreadable;
+  *matches = check.verdict == PatternVerdict::Matches;
+  *why = check.why;
 }
 
 }  // namespace formsnare

@@ -23,6 +23,25 @@ struct Desktop {
 extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, const char* pageFolder,
                                        Window** window, WebView** view);
 
+// How the page takes a field's pattern: whether the engine can compile it
+// as the page does (`why` then holds the engine's words when not), and
+// whether `value` matches it whole (an empty one always does).
+extern "C" void formsnare_check_pattern(const char* pattern, const char* value, bool* readable, bool* matches,
+                                        std::string* why);
+
+struct PagePattern {
+  bool readable = true, matches = true;
+  std::string why;
+};
+
+// Loads the module (no window, no display) and asks it.
+inline PagePattern ReadPatternAsThePageDoes(const std::string& pattern, const std::string& value) {
+  auto check = reinterpret_cast<decltype(&formsnare_check_pattern)>(PrivateModuleSymbol("formsnare_check_pattern"));
+  PagePattern read;
+  check(pattern.c_str(), value.c_str(), &read.readable, &read.matches, &read.why);
+  return read;
+}
+
 // Loads the module and opens a window with a web view in it, raising their
 // events on `events`; `endSignalDescriptor` becomes readable when an end
 // signal arrives; `pageFolder` is the local folder the page is shown from
