@@ -207,7 +207,7 @@ std::string BuiltFormPage(const Options& options) {
   texts.someToMend = _("%d fields need your attention.");
   // A path typed relative is the caller's: in its folder, "~" its home.
   g_autofree char* folder = g_get_current_dir();
-  return BuildFormPage(options.fields, texts, {folder ? folder : "", g_get_home_dir()});
+  return BuildFormPage(options.fields, texts, {folder ? folder : "", g_get_home_dir()}, {options.columns.value_or(1)});
 }
 
 // How a reader that closes its end before the text is all written is taken.

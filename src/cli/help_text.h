@@ -66,6 +66,7 @@ inline constexpr const char* FieldHelpText =
        "  --text=TEXT             a text above the fields (also with --schema)\n"
        "  --focus-field=NAME      the field that has the focus first (default: the\n"
        "                          first field; also with --schema)\n"
+       "  --columns=N             the fields in N columns, filled down each in turn\n"
        "Field options, each for the --field before it:\n"
        "  --label=TEXT            the text shown (default: NAME)\n"
        "  --value=TEXT            the value to start with (repeat: checks, files,\n"

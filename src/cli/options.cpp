@@ -105,6 +105,11 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--text" || name == "--focus-field") {
     if (!hasValue || value.empty()) throw UsageError(Printf(_("%s needs a text: %s=TEXT"), name.c_str(), name.c_str()));
     (name == "--text" ? options.text : options.focusField) = value;
+  } else if (name == "--columns") {
+    const auto count = ReadInteger(value);
+    if (!hasValue || !count || *count < 1)
+      throw UsageError(Printf(_("--columns needs a whole number of columns, 1 or more, not '%s'"), value.c_str()));
+    options.columns = *count;
   } else if (name == "--prefix") {
     if (!hasValue) throw UsageError(_("--prefix needs a text: --prefix=TEXT"));
     options.prefix = value;
@@ -187,6 +192,7 @@ void ApplyFormOptions(Options& options) {
     Field text;
     text.type = FieldType::Label;
     text.label = *options.text;
+    text.aboveColumns = true;
     options.fields.insert(options.fields.begin(), std::move(text));
   }
 }
@@ -242,7 +248,8 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
   if (!options.fields.empty() || options.schemaFile) return WithFields(std::move(options), std::move(words));
   for (const auto& [given, name] :
-       {std::pair{options.text.has_value(), "--text"}, std::pair{options.focusField.has_value(), "--focus-field"}})
+       {std::pair{options.text.has_value(), "--text"}, std::pair{options.focusField.has_value(), "--focus-field"},
+        std::pair{options.columns.has_value(), "--columns"}})
     if (given) throw UsageError(Printf(_("%s is for a form the program builds (--field or --schema)"), name));
 
   ReadPositional(options, words);

@@ -53,6 +53,8 @@ struct Options {
   // Of such a form: --text=TEXT shown above the fields, --focus-field=NAME
   // the field that has the focus first.
   std::optional<std::string> text, focusField;
+  // --columns=N: the fields in N columns, filled down each in turn.
+  std::optional<int> columns;
 };
 
 // A command line that cannot be run: an unknown option, one given twice, or

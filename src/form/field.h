@@ -62,6 +62,8 @@ struct Field {
   bool multiple = false;
   std::optional<int> rows;
   bool autofocus = false;
+  // The text above the form: across all its columns, not in one of them.
+  bool aboveColumns = false;
 
   // A schema's checks, which HTML's attributes do not make: a pattern found
   // anywhere in the value (an ECMAScript regular expression), bounds the

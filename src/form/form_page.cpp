@@ -346,6 +346,8 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
 constexpr std::string_view StyleSheet = R"(:root { color-scheme: light dark; }
 body { margin: 0; padding: 12px 16px; font: 10pt system-ui, sans-serif; }
 form { display: flex; flex-direction: column; gap: 10px; min-width: 18em; }
+.columns { display: grid; grid-auto-flow: column; grid-auto-columns: minmax(min-content, 1fr); gap: 10px 20px;
+           align-items: start; }
 .field { display: flex; flex-direction: column; gap: 3px; margin: 0; }
 .field.check { flex-direction: row; flex-wrap: wrap; align-items: center; gap: 6px; }
 .field.check .hint, .field.check .error { flex-basis: 100%; }
@@ -382,7 +384,8 @@ bool AnyControl(const std::vector<Field>& fields) {
 
 }  // namespace
 
-std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places) {
+std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places,
+                          const FormLayout& layout) {
   std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"color-scheme\" content=\"light dark\">\n";
   out += "<title>" + Escaped(texts.title) + "</title>\n<style>\n";
@@ -404,7 +407,17 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   if (!places.home.empty()) Attribute(out, "data-home", places.home);
   out += ">\n";
   size_t count = 0;
-  for (const Field& field : fields) OneField(out, field, count, texts);
+  auto field = fields.begin();
+  for (; field != fields.end() && field->aboveColumns; ++field) OneField(out, *field, count, texts);
+  const bool inColumns = layout.columns > 1;
+  if (inColumns) {
+    // Column by column: as many rows as it takes to hold the shown fields.
+    const auto shown = std::count_if(field, fields.end(), [](const Field& f) { return f.type != FieldType::Hidden; });
+    const long rows = std::max<long>(1, (shown + layout.columns - 1) / layout.columns);
+    out += "<div class=\"columns\" style=\"grid-template-rows: repeat(" + std::to_string(rows) + ", auto)\">\n";
+  }
+  for (; field != fields.end(); ++field) OneField(out, *field, count, texts);
+  if (inColumns) out += "</div>\n";
   // Cancel, then OK, as they are drawn and as Tab reaches them. Enter in a
   // one-line field still presses OK: Cancel belongs to a form of its own,
   // which holds nothing else (it sends its entry alone, never what was

@@ -56,6 +56,13 @@ struct PathPlaces {
   std::string folder, home;
 };
 
-std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places = {});
+// How the fields are laid out: in `columns` columns, filled down each in
+// turn (so that Tab goes as the eye reads), a text above them across all.
+struct FormLayout {
+  int columns = 1;
+};
+
+std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places = {},
+                          const FormLayout& layout = {});
 
 }  // namespace formsnare

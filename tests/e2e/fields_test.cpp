@@ -370,6 +370,25 @@ const std::vector<std::string> UntouchedForm = {"--field=name",
                                                 "--field=note:label",
                                                 "--label=Note"};
 
+// --columns sets the fields side by side, filled down each column in turn:
+// four fields in two columns take a window more than twice as wide as it
+// is high once it has the form's size (in one column it is higher than
+// wide), and Tab goes down the first column, then the second, as the eye
+// reads them.
+TEST_F(FieldForm, ColumnsSetTheFieldsSideBySide) {
+  WindowGeometry size{};
+  const RunResult result = Run({"--field=a", "--field=b", "--field=c", "--field=d", "--columns=2"}, [&](pid_t) {
+    const unsigned long window = TypeInto(FormTitle, {});
+    EXPECT_TRUE(WaitUntil([&] {
+      size = GetWindowGeometry(display_->Name(), window);
+      return size.width > 2 * size.height;
+    })) << "the window stayed "
+        << size.width << "x" << size.height;
+    TypeInto(FormTitle, {"type 1", "key Tab", "type 2", "key Tab", "type 3", "key Tab", "type 4", "key Return"});
+  });
+  EXPECT_EQ(result.output, "a='1'\nb='2'\nc='3'\nd='4'\n");
+}
+
 TEST_F(FieldForm, UntouchedFormAnswersEveryField) {
   Folder folder;
   folder.Write("result", RunForm(UntouchedForm, {"key Return"}).output);
