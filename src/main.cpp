@@ -27,6 +27,7 @@
 #include "cli/translation.h"
 #include "form/field_values.h"
 #include "form/form_page.h"
+#include "output/decoded_text.h"
 #include "output/json_result.h"
 #include "output/result.h"
 #include "output/shell_result.h"
@@ -207,7 +208,8 @@ std::string BuiltFormPage(const Options& options) {
   texts.someToMend = _("%d fields need your attention.");
   // A path typed relative is the caller's: in its folder, "~" its home.
   g_autofree char* folder = g_get_current_dir();
-  return BuildFormPage(options.fields, texts, {folder ? folder : "", g_get_home_dir()}, {options.columns.value_or(1)});
+  return BuildFormPage(options.fields, texts, {folder ? folder : "", g_get_home_dir()},
+                       {options.columns.value_or(1), options.buttons});
 }
 
 // How a reader that closes its end before the text is all written is taken.
@@ -235,12 +237,25 @@ bool WriteForCaller(std::string_view text, ClosedPipe closed = ClosedPipe::Fails
 // The help, the version and the usage line.
 bool WriteInformation(std::string_view text) { return WriteForCaller(text, ClosedPipe::Suffices); }
 
+// The exit status of the caller's button that sent the form: its label is
+// the value of the button's entry. OK's, when no button of the caller's did.
+int SubmittedStatus(const Options& options, const Outcome& outcome) {
+  std::optional<int> status;
+  ForEachSentEntry(outcome, [&](std::string_view name, std::string_view value, std::string_view encoding) {
+    if (status || DecodedSent(outcome, name, encoding).text != ButtonEntryName) return;
+    const std::string label = DecodedSent(outcome, value, encoding).text;
+    for (const FormButton& button : options.buttons)
+      if (button.label == label) status = button.status;
+  });
+  return status.value_or(ExitSubmitted);
+}
+
 int ExitStatusOf(const Options& options, const Outcome& outcome, bool written) {
   if (!options.exitStatus) return written ? ExitOk : ExitFailure;
   if (!written) return ExitProgramFailed;
   switch (outcome.kind) {
     case Outcome::Kind::Submitted:
-      return ExitSubmitted;
+      return options.buttons.empty() ? int{ExitSubmitted} : SubmittedStatus(options, outcome);
     case Outcome::Kind::Cancelled:
     case Outcome::Kind::Closed:
     case Outcome::Kind::Signalled:

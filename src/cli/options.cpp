@@ -49,6 +49,26 @@ int TimeoutMilliseconds(const std::string& text) {
 }
 
 // --fill=NAME=VALUE: the name up to the first "=", the value after it.
+// --button=LABEL[:STATUS]: the status is what follows the last ":" when
+// that is a number (a label may hold a ":" too); 0 when none is given.
+FormButton Button(bool hasValue, const std::string& text, const std::vector<FormButton>& earlier) {
+  FormButton button{text, 0};
+  const size_t colon = text.rfind(':');
+  if (colon != std::string::npos && colon + 1 < text.size() &&
+      text.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+    const auto status = ReadInteger(std::string_view(text).substr(colon + 1));
+    if (!status || *status > 255)
+      throw UsageError(Printf(_("--button=%s: an exit status is a number from 0 to 255"), text.c_str()));
+    button = {text.substr(0, colon), *status};
+  }
+  if (!hasValue || button.label.empty())
+    throw UsageError(Printf(_("--button needs a label: --button=LABEL[:STATUS], not '%s'"), text.c_str()));
+  for (const FormButton& other : earlier)
+    if (other.label == button.label)
+      throw UsageError(Printf(_("--button=%s: two buttons are labelled %s"), text.c_str(), button.label.c_str()));
+  return button;
+}
+
 std::pair<std::string, std::string> Fill(const std::string& text) {
   size_t equals = text.find('=');
   if (equals == std::string::npos || equals == 0)
@@ -61,8 +81,8 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   std::string name = word.substr(0, equals);
   bool hasValue = equals != std::string::npos;
   std::string value = hasValue ? word.substr(equals + 1) : std::string();
-  // --fill may be given once for each field.
-  if (name != "--fill") {
+  // --fill may be given once for each field, --button once for each button.
+  if (name != "--fill" && name != "--button") {
     for (const std::string& earlier : seen)
       if (earlier == name) throw UsageError(Printf(_("%s is given twice"), name.c_str()));
     seen.push_back(name);
@@ -110,6 +130,8 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
     if (!hasValue || !count || *count < 1)
       throw UsageError(Printf(_("--columns needs a whole number of columns, 1 or more, not '%s'"), value.c_str()));
     options.columns = *count;
+  } else if (name == "--button") {
+    options.buttons.push_back(Button(hasValue, value, options.buttons));
   } else if (name == "--prefix") {
     if (!hasValue) throw UsageError(_("--prefix needs a text: --prefix=TEXT"));
     options.prefix = value;
@@ -178,8 +200,14 @@ void ClearFocus(std::vector<Field>& fields) {
   }
 }
 
-// --text and --focus-field on the form's fields, once they are known.
+// --text and --focus-field on the form's fields, once they are known; with
+// --button, the button's entry is no field's name.
 void ApplyFormOptions(Options& options) {
+  if (!options.buttons.empty())
+    for (const Field& field : options.fields)
+      if (field.name == ButtonEntryName)
+        throw UsageError(Printf(_("--field=%s: with --button, %s is the name of the chosen button's entry"),
+                                ButtonEntryName, ButtonEntryName));
   if (options.focusField) {
     Field* focused = FieldNamed(options.fields, *options.focusField);
     if (!focused || focused->type == FieldType::Hidden)
@@ -249,7 +277,7 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   if (!options.fields.empty() || options.schemaFile) return WithFields(std::move(options), std::move(words));
   for (const auto& [given, name] :
        {std::pair{options.text.has_value(), "--text"}, std::pair{options.focusField.has_value(), "--focus-field"},
-        std::pair{options.columns.has_value(), "--columns"}})
+        std::pair{options.columns.has_value(), "--columns"}, std::pair{!options.buttons.empty(), "--button"}})
     if (given) throw UsageError(Printf(_("%s is for a form the program builds (--field or --schema)"), name));
 
   ReadPositional(options, words);

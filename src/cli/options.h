@@ -13,6 +13,7 @@
 #include "capture/session.h"
 #include "capture/submission.h"
 #include "form/field.h"
+#include "form/form_page.h"
 #include "output/formats.h"
 
 namespace formsnare {
@@ -55,6 +56,9 @@ struct Options {
   std::optional<std::string> text, focusField;
   // --columns=N: the fields in N columns, filled down each in turn.
   std::optional<int> columns;
+  // --button=LABEL[:STATUS], each in turn: the buttons in place of OK and
+  // Cancel.
+  std::vector<FormButton> buttons;
 };
 
 // A command line that cannot be run: an unknown option, one given twice, or

@@ -161,16 +161,26 @@ for (const field of fields) {
     });
 }
 
+// What a sent form carries whole: times with their offsets, paths whole.
+function complete() {
+  for (const control of within(form, '[data-zoned]'))
+    document.getElementById(control.id + '-zoned').value = zoned(control);
+  for (const input of within(form, '.path input[type=text]')) input.value = whole(input.value);
+}
+
 EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
+  // A button of the caller's that sends the form as it is ("Skip").
+  if (event.submitter && event.submitter.formNoValidate) {
+    complete();
+    return;
+  }
   let first = null;
   for (const field of fields) {
     shown.add(field);
     if (!show(field) && !first) first = field;
   }
   if (!first) {
-    for (const control of within(form, '[data-zoned]'))
-      document.getElementById(control.id + '-zoned').value = zoned(control);
-    for (const input of within(form, '.path input[type=text]')) input.value = whole(input.value);
+    complete();
     return;
   }
   event.preventDefault();
@@ -186,10 +196,15 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
 });
 
 // Ctrl+Return sends the form from any of its controls, a text area or a
-// list too, as OK does (and is checked as OK's is).
+// list too, as OK does (and is checked as OK's is). Return in a one-line
+// field presses OK too, also when a button of the caller's comes first
+// (the engine would press that one); with no OK, neither sends anything.
+const ok = Element.prototype.querySelector.call(form, 'button.ok');
+const pressedFirst = Element.prototype.querySelector.call(form, 'button[type=submit]:not([form])');
 EventTarget.prototype.addEventListener.call(form, 'keydown', (event) => {
-  if (event.key !== 'Enter' || !event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return;
+  if (event.key !== 'Enter' || event.altKey || event.shiftKey || event.metaKey) return;
+  if (!event.ctrlKey && (event.target.localName !== 'input' || (ok && pressedFirst === ok))) return;
   event.preventDefault();
-  HTMLFormElement.prototype.requestSubmit.call(form, Element.prototype.querySelector.call(form, 'button.ok'));
+  if (ok) HTMLFormElement.prototype.requestSubmit.call(form, ok);
 });
 })();

@@ -382,6 +382,46 @@ bool AnyControl(const std::vector<Field>& fields) {
   });
 }
 
+// Cancel, then OK, as they are drawn and as Tab reaches them. Enter in a
+// one-line field still presses OK: Cancel belongs to a form of its own,
+// which holds nothing else (it sends its entry alone, never what was
+// typed), so OK is the first button of the fields' form. A form with
+// nothing to fill in starts on OK, as a message dialog does.
+void DefaultButtons(std::string& out, const FormTexts& texts, bool focusOk) {
+  out += "<button type=\"submit\" class=\"cancel\" form=\"cancel\"";
+  Attribute(out, "name", CancelEntryName);
+  Attribute(out, "value", CancelEntryValue);
+  out += ">" + Escaped(texts.cancel) + "</button>\n";
+  out += "<button type=\"submit\" class=\"ok\"";
+  Flag(out, "autofocus", focusOk);
+  out += ">" + Escaped(texts.ok) + "</button>\n";
+}
+
+// The caller's buttons, in its order. Enter in a one-line field presses the
+// first that ends with 0 (the page's script sees to it, whichever comes
+// first), and a form with nothing to fill in starts on it.
+void OwnButtons(std::string& out, const std::vector<FormButton>& buttons, bool focusOk) {
+  bool okSeen = false;
+  for (const FormButton& button : buttons) {
+    out += "<button type=\"submit\"";
+    if (button.status == 1) {
+      Attribute(out, "class", "cancel");
+      Attribute(out, "form", "cancel");
+      Attribute(out, "name", CancelEntryName);
+      Attribute(out, "value", CancelEntryValue);
+    } else {
+      const bool ok = button.status == 0 && !okSeen;
+      okSeen = okSeen || ok;
+      if (ok) Attribute(out, "class", "ok");
+      Attribute(out, "name", ButtonEntryName);
+      Attribute(out, "value", button.label);
+      Flag(out, "formnovalidate", button.status != 0);
+      Flag(out, "autofocus", ok && focusOk);
+    }
+    out += ">" + Escaped(button.label) + "</button>\n";
+  }
+}
+
 }  // namespace
 
 std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places,
@@ -418,18 +458,12 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   }
   for (; field != fields.end(); ++field) OneField(out, *field, count, texts);
   if (inColumns) out += "</div>\n";
-  // Cancel, then OK, as they are drawn and as Tab reaches them. Enter in a
-  // one-line field still presses OK: Cancel belongs to a form of its own,
-  // which holds nothing else (it sends its entry alone, never what was
-  // typed), so OK is the first button of the fields' form.
-  out += "<div class=\"buttons\">\n<button type=\"submit\" class=\"cancel\" form=\"cancel\"";
-  Attribute(out, "name", CancelEntryName);
-  Attribute(out, "value", CancelEntryValue);
-  out += ">" + Escaped(texts.cancel) + "</button>\n";
-  // A form with nothing to fill in starts on OK, as a message dialog does.
-  out += "<button type=\"submit\" class=\"ok\"";
-  Flag(out, "autofocus", !AnyControl(fields));
-  out += ">" + Escaped(texts.ok) + "</button>\n</div>\n</form>\n";
+  out += "<div class=\"buttons\">\n";
+  if (layout.buttons.empty())
+    DefaultButtons(out, texts, !AnyControl(fields));
+  else
+    OwnButtons(out, layout.buttons, !AnyControl(fields));
+  out += "</div>\n</form>\n";
   out += "<form id=\"cancel\" method=\"post\"></form>\n";
   // Where a refused OK is told to a screen reader.
   out += "<p id=\"formsnare-status\" class=\"visually-hidden\" role=\"status\"></p>\n<script>\n";

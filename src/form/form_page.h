@@ -56,10 +56,23 @@ struct PathPlaces {
   std::string folder, home;
 };
 
+// A button of the caller's own (in place of OK and Cancel), and the exit
+// status it ends the run with: 0 sends the form as OK does, once every
+// value is valid; 1 cancels as Cancel does; any other sends the form as it
+// is, unchecked (a "Skip" is not held back by a field left empty). Each
+// that sends the form sends its label under ButtonEntryName.
+struct FormButton {
+  std::string label;
+  int status = 0;
+};
+inline constexpr const char* ButtonEntryName = "_BUTTON_";
+
 // How the fields are laid out: in `columns` columns, filled down each in
-// turn (so that Tab goes as the eye reads), a text above them across all.
+// turn (so that Tab goes as the eye reads), a text above them across all;
+// the buttons under them (none given: Cancel and OK).
 struct FormLayout {
   int columns = 1;
+  std::vector<FormButton> buttons;
 };
 
 std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places = {},

@@ -370,6 +370,53 @@ const std::vector<std::string> UntouchedForm = {"--field=name",
                                                 "--field=note:label",
                                                 "--label=Note"};
 
+struct ButtonCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::vector<std::string> keys;
+  std::string output;
+  int exitCode;
+};
+
+class OwnButtons : public FieldForm, public testing::WithParamInterface<ButtonCase> {};
+
+// The caller's buttons take the place of OK and Cancel: the one pressed is
+// in the result and is the exit status.
+TEST_P(OwnButtons, TellWhichWasPressed) {
+  EXPECT_EQ(RunForm(GetParam().arguments, GetParam().keys, GetParam().exitCode).output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OwnButtons,
+                         testing::Values(
+                             // A status other than 0 sends the form as it is: an empty required
+                             // field does not hold a "Skip" back.
+                             ButtonCase{"skip_sends_unchecked",
+                                        {"--field=a", "--required", "--button=Skip:2", "--button=Save"},
+                                        {"key Tab", "key Return"},
+                                        "a=''\n_BUTTON_='Skip'\n",
+                                        2},
+                             // Return in a field presses the button of status 0, though another
+                             // is drawn first; and it is checked as OK is: the first Return is
+                             // held back while the field is empty.
+                             ButtonCase{"return_presses_the_checked_button",
+                                        {"--field=a", "--required", "--button=Skip:2", "--button=Save"},
+                                        {"key Return", "type y", "key Return"},
+                                        "a='y'\n_BUTTON_='Save'\n",
+                                        0},
+                             // Status 1 cancels: nothing typed is sent.
+                             ButtonCase{"status_one_cancels",
+                                        {"--field=a", "--button=No:1", "--button=Yes:0"},
+                                        {"type secret", "key Tab", "key Return"},
+                                        "_ACTION_='cancel'\n",
+                                        1},
+                             // The status follows the last ":"; a label may hold one too.
+                             ButtonCase{"label_with_a_colon",
+                                        {"--field=a", "--button=Ratio 1:2:9"},
+                                        {"type x", "key Tab", "key Return"},
+                                        "a='x'\n_BUTTON_='Ratio 1:2'\n",
+                                        9}),
+                         [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+
 // --columns sets the fields side by side, filled down each column in turn:
 // four fields in two columns take a window more than twice as wide as it
 // is high once it has the form's size (in one column it is higher than
