@@ -171,7 +171,11 @@ void CaptureSession::OnPageLost(const std::string& url, const std::string& reaso
 }
 
 void CaptureSession::OnPreferredSize(int width, int height) noexcept {
-  if (!settings_.fit || fitted_ || outcome_) return;
+  if (!settings_.fit || outcome_) return;
+  if (fitted_) {
+    if (settings_.builtForm) Guarded([&] { GrowTo(height); });
+    return;
+  }
   fitted_ = true;
   // Never smaller than the design's view: a page that measures next to
   // nothing (its content placed by position) keeps a usable window.
@@ -190,6 +194,19 @@ void CaptureSession::OnPreferredSize(int width, int height) noexcept {
     fitted = WithRequestedGeometry(fitted, requested);
     window_->SetBounds(KeptOnWorkArea(fitted, monitor.workArea, requested));
   });
+}
+
+// The program's own form grows with the messages under its fields, so that
+// OK and Cancel stay in sight: taller, never shorter (a window that shrank
+// as messages went would jump under the pointer), up to the work area, in
+// its place unless that takes it past the work area's bottom.
+void CaptureSession::GrowTo(int pageHeight) {
+  const Rect window = window_->Bounds(), client = window_->ClientArea(), view = view_->Bounds();
+  Rect grown = window;
+  grown.height = view.top + pageHeight + (window.height - client.height);
+  if (grown.height <= window.height) return;
+  const RequestedGeometry requested{std::nullopt, std::nullopt, settings_.left, settings_.top};
+  window_->SetBounds(KeptOnWorkArea(grown, window_->PrimaryMonitor().workArea, requested));
 }
 
 void CaptureSession::OnResized() noexcept {

@@ -82,7 +82,8 @@ class CaptureSession final : public CaptureEvents {
   Window* window_ = nullptr;
   WebView* view_ = nullptr;
   bool startPageSeen_ = false;  // its navigation passes
-  bool fitted_ = false;         // --fit: the window has taken the page's size
+  void GrowTo(int pageHeight);
+  bool fitted_ = false;  // --fit: the window has taken the page's size
   bool signalled_ = false;
   bool decoding_ = false;  // the outcome waits for the engine's decoding
   std::optional<Outcome> outcome_;

@@ -344,7 +344,7 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
 }
 
 constexpr std::string_view StyleSheet = R"(:root { color-scheme: light dark; }
-body { margin: 0; padding: 12px 16px; font: 10pt system-ui, sans-serif; }
+body { margin: 0; padding: 12px 16px 0; font: 10pt system-ui, sans-serif; }
 form { display: flex; flex-direction: column; gap: 10px; min-width: 18em; }
 .columns { display: grid; grid-auto-flow: column; grid-auto-columns: minmax(min-content, 1fr); gap: 10px 20px;
            align-items: start; }
@@ -370,7 +370,9 @@ p.text { white-space: pre-line; }
 .error { font-size: 90%; color: #c01c28; }
 @media (prefers-color-scheme: dark) { .error { color: #ff7b63; } }
 [aria-invalid=true] { outline: 2px solid #c01c28; }
-.buttons { display: flex; justify-content: flex-end; gap: 8px; margin-top: 4px; }
+/* OK and Cancel stay in sight when the form is taller than the window. */
+.buttons { display: flex; justify-content: flex-end; gap: 8px; padding: 4px 0 12px; position: sticky; bottom: 0;
+           background: Canvas; }
 button { min-width: 6em; font: inherit; }
 )";
 

@@ -417,6 +417,59 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OwnButtons,
                                         9}),
                          [](const testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
+// The messages under the fields grow the window with them: OK and Cancel
+// do not scroll out of sight.
+TEST_F(FieldForm, WindowGrowsWithItsMessages) {
+  const RunResult result =
+      Run({"--field=a", "--required", "--field=b", "--required", "--field=c", "--required"}, [&](pid_t) {
+        const unsigned long window = TypeInto(FormTitle, {});
+        WindowGeometry fitted{}, grown{};
+        // The form's own size first: lower than the 305 pixels it opens with.
+        EXPECT_TRUE(WaitUntil([&] {
+          fitted = GetWindowGeometry(display_->Name(), window);
+          return fitted.height < 280;
+        })) << "the window stayed "
+            << fitted.height << " high";
+        TypeInto(FormTitle, {"key Return"});
+        EXPECT_TRUE(WaitUntil([&] {
+          grown = GetWindowGeometry(display_->Name(), window);
+          return grown.height > fitted.height;
+        })) << "the window stayed "
+            << grown.height << " high";
+        TypeInto(FormTitle, {"type x", "key Tab", "type y", "key Tab", "type z", "key Return"});
+      });
+  EXPECT_EQ(result.output, "a='x'\nb='y'\nc='z'\n");
+}
+
+// A form taller than the screen gets a window as high as the work area, and
+// OK stays at its bottom right corner, where a click sends the form.
+TEST_F(FieldForm, OkStaysInSightOfALongForm) {
+  std::vector<std::string> arguments;
+  std::string expected;
+  for (int i = 1; i <= 40; ++i) {
+    arguments.push_back("--field=f" + std::to_string(i));
+    expected += "f" + std::to_string(i) + "=''\n";
+  }
+  const RunResult result = Run(arguments, [&](pid_t) {
+    const unsigned long window = TypeInto(FormTitle, {});
+    WindowGeometry size{};
+    EXPECT_TRUE(WaitUntil([&] {
+      size = GetWindowGeometry(display_->Name(), window);
+      return size.height > 900;
+    })) << "the window stayed "
+        << size.height << " high";
+    // Clicked until the window goes: the page takes the window's new size
+    // a moment after the window has it.
+    const std::string id = std::to_string(window);
+    EXPECT_TRUE(WaitUntil([&] {
+      Xdotool(display_->Name(), "mousemove --window " + id + " " + std::to_string(size.width - 36) + " " +
+                                    std::to_string(size.height - 22) + " click 1");
+      return Xdotool(display_->Name(), "getwindowname " + id) != 0;
+    })) << "OK was not at the window's bottom right corner";
+  });
+  EXPECT_EQ(result.output, expected);
+}
+
 // --columns sets the fields side by side, filled down each column in turn:
 // four fields in two columns take a window more than twice as wide as it
 // is high once it has the form's size (in one column it is higher than

@@ -356,6 +356,21 @@ TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
   EXPECT_EQ(window_.bounds.width, 508);
 }
 
+// The program's own form grows with its messages, never shrinks, and stays
+// within the work area, moving up only when it must.
+TEST_F(CaptureSessionTest, BuiltFormGrowsWithItsPageUpToTheWorkArea) {
+  Open({"--field=a"}, nullptr, {{0, 0, 1920, 1080}, {0, 0, 1920, 1000}});
+  session().OnPreferredSize(500, 400);
+  const Rect fitted = window_.bounds;
+  EXPECT_EQ(fitted, (Rect{960 - 254, 500 - 204, 508, 408}));
+  session().OnPreferredSize(500, 600);
+  EXPECT_EQ(window_.bounds, (Rect{fitted.left, fitted.top, 508, 608}));
+  session().OnPreferredSize(500, 500);  // a message gone: the window stays
+  EXPECT_EQ(window_.bounds.height, 608);
+  session().OnPreferredSize(500, 5000);
+  EXPECT_EQ(window_.bounds, (Rect{fitted.left, 0, 508, 1000}));
+}
+
 TEST_F(CaptureSessionTest, FitIsWithinTheWorkAreaAndKeepsAGivenPosition) {
   Open({"--fit", Start, "-", "-", "10", "20"}, nullptr, {{0, 0, 1024, 768}, {0, 0, 1024, 740}});
   session().OnPreferredSize(3000, 3000);

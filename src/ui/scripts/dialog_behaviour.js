@@ -129,6 +129,20 @@ function preferredSize() {
   return [width, height];
 }
 
+// The size the page would like, and then each height it grows to (a form's
+// messages under its fields): the window decides what it follows.
+function reportSizes() {
+  const [width, height] = preferredSize();
+  post('size', {width, height});
+  let reported = height;
+  new ResizeObserver(() => {
+    const now = Math.ceil(document.documentElement.getBoundingClientRect().height);
+    if (now <= reported) return;
+    reported = now;
+    post('size', {width, height: now});
+  }).observe(document.documentElement);
+}
+
 if (document.readyState === 'loading')
   document.addEventListener('DOMContentLoaded', prefill);
 else
@@ -149,10 +163,7 @@ document.addEventListener('DOMContentLoaded', () => setTimeout(readyForKeys, 100
 window.addEventListener('load', () => {
   requestAnimationFrame(() => requestAnimationFrame(() => {
                           readyForKeys();
-                          if (reportSize) {
-                            const [width, height] = preferredSize();
-                            post('size', {width, height});
-                          }
+                          if (reportSize) reportSizes();
                         }));
 });
 
