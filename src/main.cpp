@@ -17,6 +17,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 #include <glib.h>
 
 #include "capture/session.h"
@@ -33,6 +35,7 @@
 #include "output/shell_result.h"
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
+#include "system/run_apart.h"
 #include "system/standard_streams.h"
 #include "ui/desktop/desktop_module.h"
 
@@ -154,11 +157,11 @@ std::optional<Outcome> ReadSchemaForm(Options& options) {
 
 // A pattern the page cannot compile would check nothing there, and a value
 // or fill it refuses would keep the form from being sent: either is a
-// mistake of the call, told before the window opens. The engine itself
-// compiles them, as the page will.
-void CheckPatterns(const std::vector<Field>& fields, const std::vector<std::pair<std::string, std::string>>& fills) {
+// mistake of the call. The engine itself compiles them, as the page will.
+std::optional<std::string> PatternMistake(const std::vector<Field>& fields,
+                                          const std::vector<std::pair<std::string, std::string>>& fills) {
   for (const Field& field : fields) {
-    CheckPatterns(field.members, fills);
+    if (auto inside = PatternMistake(field.members, fills)) return inside;
     if (!field.pattern) continue;
     std::vector<std::pair<std::string, std::string>> given;
     for (const std::string& value : field.values) given.emplace_back("--value=", value);
@@ -166,15 +169,35 @@ void CheckPatterns(const std::vector<Field>& fields, const std::vector<std::pair
       if (name == field.name) given.emplace_back("--fill=" + name + "=", value);
     const PagePattern read = ReadPatternAsThePageDoes(*field.pattern, "");
     if (!read.readable)
-      ExitWithMessage(Printf(_("--pattern=%s cannot be read as the page reads it (field %s): %s"),
-                             field.pattern->c_str(), field.name.c_str(), read.why.c_str()),
-                      ExitUsageError);
+      return Printf(_("--pattern=%s cannot be read as the page reads it (field %s): %s"), field.pattern->c_str(),
+                    field.name.c_str(), read.why.c_str());
     for (const auto& [option, value] : given)
       if (!ReadPatternAsThePageDoes(*field.pattern, value).matches)
-        ExitWithMessage(Printf(_("%s%s does not match --pattern=%s (field %s)"), option.c_str(), value.c_str(),
-                               field.pattern->c_str(), field.name.c_str()),
-                        ExitUsageError);
+        return Printf(_("%s%s does not match --pattern=%s (field %s)"), option.c_str(), value.c_str(),
+                      field.pattern->c_str(), field.name.c_str());
   }
+  return std::nullopt;
+}
+
+bool AnyPattern(const std::vector<Field>& fields) {
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const Field& field) { return field.pattern || AnyPattern(field.members); });
+}
+
+// The patterns are compiled before the window opens, by the engine in a
+// process of its own: its JavaScript machine started here would be the one
+// the window's engine finds, set up otherwise, and the page would take no
+// keys. A module that cannot be loaded there fails the window's start too,
+// which says why.
+bool PatternsAreSound(const Options& options) {
+  if (!AnyPattern(options.fields)) return true;
+  const int status = RunApart([&] {
+    if (auto mistake = PatternMistake(options.fields, options.fills)) {
+      Warn(*mistake);
+      _exit(ExitUsageError);
+    }
+  });
+  return status != ExitUsageError;
 }
 
 // The page built from the caller's fields, in the user's language.
@@ -343,11 +366,7 @@ int Run(Options options) {
     if (auto ended = ReadSchemaForm(options)) return WriteResult(options, *ended);
   std::string page;
   if (!options.fields.empty()) {
-    try {
-      CheckPatterns(options.fields, options.fills);
-    } catch (const std::exception& error) {
-      return ReportFailureToRun(options, error);
-    }
+    if (!PatternsAreSound(options)) return ExitUsageError;
     page = BuiltFormPage(options);
   } else if (options.pageOnStandardInput) {
     if (auto ended = ReadPageFromStandardInput(options, page)) return WriteResult(options, *ended);
