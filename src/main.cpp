@@ -226,6 +226,12 @@ std::string BuiltFormPage(const Options& options) {
   texts.tooFew = _("Choose at least %d.");
   // xgettext:no-c-format
   texts.tooMany = _("Choose at most %d.");
+  texts.noFile = _("There is no file at this path.");
+  texts.noFolder = _("There is no folder at this path.");
+  texts.notAFile = _("This is a folder, not a file.");
+  texts.notAFolder = _("This is a file, not a folder.");
+  texts.noParent = _("The folder to put it in does not exist.");
+  texts.replace = _("This file exists. Press OK again to replace it.");
   texts.oneToMend = _("1 field needs your attention.");
   // xgettext:no-c-format
   texts.someToMend = _("%d fields need your attention.");

@@ -129,11 +129,12 @@ void CheckWhole(const Field& field) {
   const std::string name(field.name), type(FieldTypeName(field.type));
   if (choosing && field.choices.empty())
     throw UsageError(Printf(_("the %s field %s needs at least one --option"), type.c_str(), name.c_str()));
-  const bool several = field.type == FieldType::Checks || field.type == FieldType::Files ||
+  const bool several = field.type == FieldType::Checks || SeveralPaths(field.type) ||
                        (field.type == FieldType::Select && field.multiple);
   if (field.values.size() > 1 && !several)
-    throw UsageError(Printf(_("the field %s takes one --value: only checks, files and a --multiple select take more"),
-                            name.c_str()));
+    throw UsageError(
+        Printf(_("the field %s takes one --value: only checks, files, folders and a --multiple select take more"),
+               name.c_str()));
   if (field.type == FieldType::Checkbox && !field.values.empty() && field.values.front() != "on")
     throw UsageError(Printf(_("a checkbox is checked by --value=on, not '%s' (field %s)"), field.values.front().c_str(),
                             name.c_str()));

@@ -12,14 +12,15 @@ struct TypeName {
   std::string_view name;
 };
 
-constexpr std::array<TypeName, 22> TypeNames{{
-    {FieldType::Text, "text"},     {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
-    {FieldType::Email, "email"},   {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
-    {FieldType::Number, "number"}, {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
-    {FieldType::Date, "date"},     {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
-    {FieldType::Color, "color"},   {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
-    {FieldType::Radio, "radio"},   {FieldType::Checks, "checks"},     {FieldType::File, "file"},
-    {FieldType::Files, "files"},   {FieldType::Folder, "folder"},     {FieldType::Hidden, "hidden"},
+constexpr std::array<TypeName, 25> TypeNames{{
+    {FieldType::Text, "text"},           {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
+    {FieldType::Email, "email"},         {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
+    {FieldType::Number, "number"},       {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
+    {FieldType::Date, "date"},           {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
+    {FieldType::Color, "color"},         {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
+    {FieldType::Radio, "radio"},         {FieldType::Checks, "checks"},     {FieldType::File, "file"},
+    {FieldType::Files, "files"},         {FieldType::Folder, "folder"},     {FieldType::Save, "save"},
+    {FieldType::NewFolder, "newfolder"}, {FieldType::Folders, "folders"},   {FieldType::Hidden, "hidden"},
     {FieldType::Label, "label"},
 }};
 
@@ -38,6 +39,13 @@ bool Choosing(FieldType type) {
 }
 
 }  // namespace
+
+bool OnePath(FieldType type) {
+  return type == FieldType::File || type == FieldType::Folder || type == FieldType::Save ||
+         type == FieldType::NewFolder;
+}
+
+bool SeveralPaths(FieldType type) { return type == FieldType::Files || type == FieldType::Folders; }
 
 std::string_view FieldTypeName(FieldType type) {
   for (const TypeName& entry : TypeNames)
@@ -67,16 +75,14 @@ bool FieldTypeTakes(FieldType type, std::string_view option) {
   if (option == "invalid") return shown && holdsValue;
   if (option == "required") return shown && holdsValue && type != FieldType::Range && type != FieldType::Color;
   if (option == "readonly") return typed || (Numeric(type) && type != FieldType::Range);
-  if (option == "placeholder")
-    return typed || type == FieldType::Number || type == FieldType::Integer || type == FieldType::File ||
-           type == FieldType::Folder;
+  if (option == "placeholder") return typed || type == FieldType::Number || type == FieldType::Integer || OnePath(type);
   if (option == "pattern") return OneLineText(type);
   if (option == "minlength" || option == "maxlength") return typed;
   if (option == "min" || option == "max" || option == "step") return Numeric(type);
   if (option == "option") return Choosing(type);
   if (option == "multiple") return type == FieldType::Select;
   if (option == "rows") return type == FieldType::Textarea;
-  if (option == "accept") return type == FieldType::File || type == FieldType::Files;
+  if (option == "accept") return type == FieldType::File || type == FieldType::Files || type == FieldType::Save;
   return false;
 }
 

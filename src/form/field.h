@@ -30,10 +30,13 @@ enum class FieldType {
   Checkbox,  // sends "on" when checked
   Select,
   Radio,
-  Checks,  // a group of check boxes: several values under one name
-  File,    // a file's full path, typed or chosen in the program's chooser
-  Files,   // several files' full paths, chosen: several values under one name
-  Folder,  // a folder's full path, typed or chosen
+  Checks,     // a group of check boxes: several values under one name
+  File,       // a file's full path, typed or chosen in the program's chooser
+  Files,      // several files' full paths, chosen: several values under one name
+  Folder,     // a folder's full path, typed or chosen
+  Save,       // the full path of a file to write: its folder exists, an existing file is confirmed
+  NewFolder,  // the full path of a folder to create (by the caller): its parent exists
+  Folders,    // several folders' full paths, chosen: several values under one name
   Hidden,
   Label,  // text shown, no value
   Group,  // a schema's nested object: its members in a group of their own, no value itself
@@ -90,6 +93,11 @@ struct Field {
 
   const std::string& Label() const { return label ? *label : name; }
 };
+
+// A path field of one path (file, folder, save, newfolder), and one of
+// several (files, folders).
+bool OnePath(FieldType type);
+bool SeveralPaths(FieldType type);
 
 // Which field options a type takes (an option's name without "--", as
 // "pattern" or "rows"): the others are a mistake in the caller's command.

@@ -105,7 +105,7 @@ function problem(field) {
     if (least !== undefined && length < Number(least)) return field.dataset.invalid || message(texts.tooShort, least);
     if (most !== undefined && length > Number(most)) return field.dataset.invalid || message(texts.tooLong, most);
   }
-  return schemaProblem(field, controls);
+  return schemaProblem(field, controls) || pathProblem(field);
 }
 
 // A time with its offset from UTC: the default's own when it had one,
@@ -130,6 +130,33 @@ function whole(path) {
   if ((path === '~' || path.startsWith('~/')) && texts.home) return texts.home.replace(/\/$/, '') + path.slice(1);
   if (!texts.folder || path.startsWith('~')) return path;
   return texts.folder.replace(/\/$/, '') + '/' + path.replace(/^(\.\/)+/, '');
+}
+
+// A path field's paths as the form will send them, one a line ('' for none).
+const pathFields =
+    fields.filter((field) => Element.prototype.querySelector.call(form, 'button[data-for="' + field.id + '"]'));
+function pathsOf(field) {
+  if (field.localName === 'input') return whole(field.value);
+  return within(field, 'input[type=hidden]').map((entry) => entry.value).join('\n');
+}
+
+// What the window found at a path field's paths, once it has looked at
+// these paths; a file to write that is there already is a problem until
+// the user has been asked (OK again replaces it).
+function pathProblem(field) {
+  const paths = pathsOf(field);
+  if (paths === '' || field.getAttribute('data-checked-paths') !== paths) return '';
+  const found = field.getAttribute('data-path-problem');
+  if (found === 'exists' && field.getAttribute('data-replace-shown') === paths) return '';
+  const text = {
+    'no-file': texts.noFile,
+    'no-folder': texts.noFolder,
+    'not-a-file': texts.notAFile,
+    'not-a-folder': texts.notAFolder,
+    'no-parent': texts.noParent,
+    'exists': texts.replace
+  }[found];
+  return text ? field.dataset.invalid || text : '';
 }
 
 function show(field) {
@@ -161,6 +188,16 @@ for (const field of fields) {
     });
 }
 
+// The button that sent the form ({submitter}) while the window looks at
+// its paths.
+let waiting = null;
+document.addEventListener('formsnare-paths-checked', () => {
+  for (const field of pathFields) field.removeAttribute('data-paths-to-check');
+  const pressed = waiting;
+  waiting = null;
+  if (pressed) HTMLFormElement.prototype.requestSubmit.call(form, pressed.submitter);
+});
+
 // What a sent form carries whole: times with their offsets, paths whole.
 function complete() {
   for (const control of within(form, '[data-zoned]'))
@@ -179,11 +216,28 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
     shown.add(field);
     if (!show(field) && !first) first = field;
   }
-  if (!first) {
+  // Paths the window has not looked at yet: it looks, and OK is pressed
+  // again once it has said.
+  const unchecked = first ?
+      [] :
+      pathFields.filter(
+          (field) => pathsOf(field) !== '' && field.getAttribute('data-checked-paths') !== pathsOf(field));
+  if (!first && unchecked.length === 0) {
     complete();
     return;
   }
   event.preventDefault();
+  if (!first) {
+    for (const field of unchecked) field.setAttribute('data-paths-to-check', pathsOf(field));
+    waiting = {submitter: event.submitter};
+    document.dispatchEvent(new Event('formsnare-check-paths'));
+    return;
+  }
+  // A file to write that is there: the user has been asked now.
+  for (const field of pathFields)
+    if (field.getAttribute('data-path-problem') === 'exists' &&
+        field.getAttribute('data-checked-paths') === pathsOf(field))
+      field.setAttribute('data-replace-shown', pathsOf(field));
   // Said, not only shown: how many fields need mending (a status region).
   const count = fields.filter((field) => field.getAttribute('aria-invalid') === 'true').length;
   const status = document.getElementById('formsnare-status');

@@ -247,8 +247,8 @@ void PathField(std::string& out, const Field& field, const FieldIds& ids, const 
   out += "</div>\n";
 }
 
-// Several files: one entry each under the field's name, listed; the chooser
-// replaces them.
+// Several files or folders: one entry each under the field's name, listed;
+// the chooser replaces them.
 void FilesField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
   out += "<fieldset class=\"field group\"";
   Attribute(out, "id", ids.control);
@@ -304,9 +304,12 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
       return;
     case FieldType::File:
     case FieldType::Folder:
+    case FieldType::Save:
+    case FieldType::NewFolder:
       PathField(out, field, ids, texts);
       return;
     case FieldType::Files:
+    case FieldType::Folders:
       FilesField(out, field, ids, texts);
       return;
     case FieldType::Hidden:
@@ -444,6 +447,12 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-few", texts.tooFew);
   Attribute(out, "data-too-many", texts.tooMany);
   Attribute(out, "data-one-to-mend", texts.oneToMend);
+  Attribute(out, "data-no-file", texts.noFile);
+  Attribute(out, "data-no-folder", texts.noFolder);
+  Attribute(out, "data-not-a-file", texts.notAFile);
+  Attribute(out, "data-not-a-folder", texts.notAFolder);
+  Attribute(out, "data-no-parent", texts.noParent);
+  Attribute(out, "data-replace", texts.replace);
   Attribute(out, "data-some-to-mend", texts.someToMend);
   if (!places.folder.empty()) Attribute(out, "data-folder", places.folder);
   if (!places.home.empty()) Attribute(out, "data-home", places.home);

@@ -34,14 +34,25 @@ struct FormTexts {
   std::string notWhole = "Use a whole number.";
   std::string tooFew = "Choose at least %d.";
   std::string tooMany = "Choose at most %d.";
+  // A path field's path that is not what the field asks for: nothing there
+  // (a file, a folder), a folder where a file is asked for and the other
+  // way round, no folder to put a new file or folder in, a file to write
+  // that is there already (OK again replaces it).
+  std::string noFile = "There is no file at this path.";
+  std::string noFolder = "There is no folder at this path.";
+  std::string notAFile = "This is a folder, not a file.";
+  std::string notAFolder = "This is a file, not a folder.";
+  std::string noParent = "The folder to put it in does not exist.";
+  std::string replace = "This file exists. Press OK again to replace it.";
   // Said to a screen reader when OK finds fields to mend ("%d": how many).
   std::string oneToMend = "1 field needs your attention.";
   std::string someToMend = "%d fields need your attention.";
 };
 
-// A file or folder field's button: the window's script asks for the
-// chooser (data-choose: "file", "files" or "folder") for the field (data-for),
-// and puts the chosen full paths in it.
+// A path field's button: the window's script asks for the chooser
+// (data-choose: the field's type, "file" to "folders") for the field
+// (data-for), and puts the chosen full paths in it. When the form is sent,
+// the window checks that each path is what its field asks for.
 inline constexpr const char* ChooseAttribute = "data-choose";
 
 // The Cancel button sends this entry alone (from a form of its own): the

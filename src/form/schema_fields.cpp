@@ -450,12 +450,13 @@ class FormBuilder {
       field.choices = Labelled(choices->list, ui, uiWhere);
       field.kind = choices->kind;
       if (widget && *widget != "select" && *widget != "checkboxes") WidgetDoesNotFit(*widget, "array", uiWhere);
-    } else if (widget && *widget == "files" && !items.is_null() && TypeOf(items, itemsWhere) == "string") {
-      field.type = FieldType::Files;
+    } else if (widget && (*widget == "files" || *widget == "folders") && !items.is_null() &&
+               TypeOf(items, itemsWhere) == "string") {
+      field.type = *widget == "files" ? FieldType::Files : FieldType::Folders;
       field.kind = ValueKind::Text;
     } else {
-      SchemaDocument::Fail(_("an array is a list of choices (items with enum or oneOf), or of files (ui:widget "
-                             "\"files\")"),
+      SchemaDocument::Fail(_("an array is a list of choices (items with enum or oneOf), or of files or folders "
+                             "(ui:widget \"files\" or \"folders\")"),
                            where);
     }
     if (schema.contains("default")) {
@@ -493,8 +494,9 @@ class FormBuilder {
       // react-jsonschema-form's names for the control the field has anyway.
     } else if (widget == "password" && text) {
       field.type = FieldType::Password;
-    } else if ((widget == "file" || widget == "folder") && text) {
-      field.type = widget == "file" ? FieldType::File : FieldType::Folder;
+    } else if ((widget == "file" || widget == "folder" || widget == "save" || widget == "newfolder") && text) {
+      // The program's own path fields, by their types' names.
+      field.type = *FieldTypeNamed(widget);
     } else if (widget == "range" && (field.type == FieldType::Number || field.type == FieldType::Integer)) {
       field.type = FieldType::Range;
       field.step = field.multipleOf ? field.multipleOf : field.whole ? std::optional<std::string>("1") : "any";

@@ -47,6 +47,7 @@ ValueSyntax SyntaxOf(FieldType type) {
     case FieldType::Textarea:
     case FieldType::Hidden:
     case FieldType::Files:  // each path is an entry of its own
+    case FieldType::Folders:
       return ValueSyntax::AnyText;
     case FieldType::Number:
     case FieldType::Range:

@@ -4,6 +4,7 @@
 // and Escape end it as a dialog's do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -102,11 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"key End", "type e", "key Return"},
                  "name='Joe'\n"},
         // Paths given, sent as they are without opening the chooser.
-        TypeCase{"paths_given",
-                 {"--field=doc:file", "--value=/srv/a b.pdf", "--field=docs:files", "--value=/srv/1", "--value=/srv/2",
-                  "--field=dir:folder", "--value=/srv"},
-                 {"key Return"},
-                 "doc='/srv/a b.pdf'\ndocs='/srv/1'\ndocs0='2'\ndocs1='/srv/1'\ndocs2='/srv/2'\ndir='/srv'\n"},
+        TypeCase{
+            "paths_given",
+            {"--field=doc:file", "--value=/etc/passwd", "--field=docs:files", "--value=/etc/group",
+             "--value=/etc/passwd", "--field=dir:folder", "--value=/etc"},
+            {"key Return"},
+            "doc='/etc/passwd'\ndocs='/etc/group'\ndocs0='2'\ndocs1='/etc/group'\ndocs2='/etc/passwd'\ndir='/etc'\n"},
         // A text above the fields takes no focus; --focus-field says which
         // field has it first.
         TypeCase{"text_and_focus_field",
@@ -326,14 +328,16 @@ TEST_F(FieldForm, TypedValuesSurviveEval) {
 // home; a whole one stays as it is.
 TEST_F(FieldForm, TypedPathsComeBackWhole) {
   Folder caller, home;
+  caller.Write("notes.txt", "n");
+  std::filesystem::create_directory(home.Path() + "/out");
   RunOptions options;
   options.workingDirectory = caller.Path();
   options.environment = {"HOME=" + home.Path()};
   EXPECT_EQ(RunForm({"--field=doc:file", "--field=dir:folder", "--field=log:file"},
-                    {"type notes.txt", "key Tab Tab", "type '~/out'", "key Tab Tab", "type /var/log/x", "key Return"},
+                    {"type notes.txt", "key Tab Tab", "type '~/out'", "key Tab Tab", "type /etc/passwd", "key Return"},
                     0, options)
                 .output,
-            "doc='" + caller.Path() + "/notes.txt'\ndir='" + home.Path() + "/out'\nlog='/var/log/x'\n");
+            "doc='" + caller.Path() + "/notes.txt'\ndir='" + home.Path() + "/out'\nlog='/etc/passwd'\n");
 }
 
 // Return opens a list on its current choice, as a dialog's own list does: a
@@ -618,6 +622,93 @@ INSTANTIATE_TEST_SUITE_P(
                              "key Tab Tab Return",  // from the field's button past Cancel to OK
                              "docs='{}/b.pdf'\n"}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+struct PathCheckCase {
+  const char* name;
+  std::vector<std::string> arguments;  // {} in one stands for the test's folder
+  std::vector<std::string> keys;
+  std::string output;  // {} stands for the test's folder
+  int exitCode;
+};
+
+class PathChecked : public FieldForm, public testing::WithParamInterface<PathCheckCase> {};
+
+// A path is what its field asks for before the form is sent: a file or a
+// folder that is there, a file to write whose folder is there (one that is
+// there already is replaced only on a second OK), a folder to create whose
+// parent is there. The field's message says what is wrong, the form waits
+// for the user to mend it, and nothing is ever created.
+TEST_P(PathChecked, BeforeTheFormIsSent) {
+  const PathCheckCase& test = GetParam();
+  Folder folder;
+  folder.Write("a.txt", "a");
+  std::filesystem::create_directory(folder.Path() + "/sub");
+  std::vector<std::string> arguments;
+  for (const std::string& argument : test.arguments) arguments.push_back(InFolder(argument, folder.Path()));
+  RunOptions options;
+  options.workingDirectory = folder.Path();
+  EXPECT_EQ(RunForm(arguments, test.keys, test.exitCode, options).output, InFolder(test.output, folder.Path()));
+  std::vector<std::string> contents = folder.Contents();
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"a.txt", "sub"}));
+}
+
+const std::vector<std::string> Mended = {"key ctrl+a", "type fresh", "key Return"};
+
+std::vector<std::string> Then(std::vector<std::string> keys, const std::vector<std::string>& more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, PathChecked,
+    testing::Values(PathCheckCase{"file_missing",
+                                  {"--field=doc:file"},
+                                  {"type gone.txt", "key Return", "key ctrl+a", "type a.txt", "key Return"},
+                                  "doc='{}/a.txt'\n",
+                                  0},
+                    PathCheckCase{"folder_for_a_file",
+                                  {"--field=doc:file"},
+                                  {"type sub", "key Return", "key ctrl+a", "type a.txt", "key Return"},
+                                  "doc='{}/a.txt'\n",
+                                  0},
+                    PathCheckCase{"file_for_a_folder",
+                                  {"--field=dir:folder"},
+                                  {"type a.txt", "key Return", "key ctrl+a", "type sub", "key Return"},
+                                  "dir='{}/sub'\n",
+                                  0},
+                    // The first OK asks; the user may think again, or press OK again.
+                    PathCheckCase{"save_over_a_file_asks_first",
+                                  {"--field=out:save"},
+                                  Then({"type a.txt", "key Return"}, Mended),
+                                  "out='{}/fresh'\n",
+                                  0},
+                    PathCheckCase{"save_over_a_file_on_a_second_ok",
+                                  {"--field=out:save"},
+                                  {"type a.txt", "key Return", "key Return"},
+                                  "out='{}/a.txt'\n",
+                                  0},
+                    PathCheckCase{"save_without_its_folder",
+                                  {"--field=out:save"},
+                                  Then({"type gone/x.txt", "key Return"}, Mended),
+                                  "out='{}/fresh'\n",
+                                  0},
+                    PathCheckCase{"newfolder_over_a_file",
+                                  {"--field=dir:newfolder"},
+                                  Then({"type a.txt", "key Return"}, Mended),
+                                  "dir='{}/fresh'\n",
+                                  0},
+                    PathCheckCase{"newfolder_without_its_parent",
+                                  {"--field=dir:newfolder"},
+                                  Then({"type gone/new", "key Return"}, Mended),
+                                  "dir='{}/fresh'\n",
+                                  0},
+                    PathCheckCase{"folders_given",
+                                  {"--field=dirs:folders", "--value={}/sub", "--value={}"},
+                                  {"key ctrl+Return"},
+                                  "dirs='{}/sub'\ndirs0='2'\ndirs1='{}/sub'\ndirs2='{}'\n",
+                                  0}),
+    [](const testing::TestParamInfo<PathCheckCase>& info) { return std::string(info.param.name); });
 
 // The example script: a form from --field, its typed values read with jq.
 TEST_F(FieldForm, ExampleScriptReadsTheTypedValues) {

@@ -507,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, email, url, tel, "
             "number, integer, range, date, time, datetime, color, checkbox, select, radio, checks, file, files, "
-            "folder, hidden, label)"},
+            "folder, save, newfolder, folders, hidden, label)"},
         BadCall{"option_before_any_field",
                 {"--label=Name", "--field=a"},
                 "",

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--field=a:colour"},
                 "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, "
                 "email, url, tel, number, integer, range, date, time, datetime, color, checkbox, select, "
-                "radio, checks, file, files, folder, hidden, label)"},
+                "radio, checks, file, files, folder, save, newfolder, folders, hidden, label)"},
         BadCase{{"--label=Name", "--field=a"}, "--label describes the --field before it, and there is none"},
         BadCase{{"--field=a", "http://h/"},
                 "with --field or --schema the parameters start at width, and 'http://h/' is not a number"},
@@ -113,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--field=a:checkbox", "--pattern=x"}, "--pattern does not apply to the checkbox field a"},
         BadCase{{"--field=a", "--label=x", "--label=y"}, "--label is given twice for the field a"},
         BadCase{{"--field=a", "--value=x", "--value=y"},
-                "the field a takes one --value: only checks, files and a --multiple select take more"},
+                "the field a takes one --value: only checks, files, folders and a --multiple select take more"},
         BadCase{{"--field=a:select", "--option=x", "--value=x", "--value=x"},
-                "the field a takes one --value: only checks, files and a --multiple select take more"},
+                "the field a takes one --value: only checks, files, folders and a --multiple select take more"},
         BadCase{{"--field=a:radio", "--option=x=X", "--value=X"}, "--value=X is not one of the options of the field a"},
         BadCase{{"--field=a:textarea", "--rows=two"}, "--rows needs a whole number, not 'two'"},
         BadCase{{"--field=a", "--maxlength=-1"}, "--maxlength needs a whole number, not '-1'"},

@@ -239,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSchema{"null_choice", R"({"properties": {"a": {"const": null}}})", nullptr,
                   "--schema: the choices must be all texts, all numbers or all true/false at #/properties/a"},
         BadSchema{"free_array", R"({"properties": {"a": {"type": "array", "items": {"type": "string"}}}})", nullptr,
-                  "--schema: an array is a list of choices (items with enum or oneOf), or of files (ui:widget "
-                  "\"files\") at #/properties/a"},
+                  "--schema: an array is a list of choices (items with enum or oneOf), or of files or folders "
+                  "(ui:widget \"files\" or \"folders\") at #/properties/a"},
         BadSchema{"required_no_property", R"({"properties": {"a": {}}, "required": ["b"]})", nullptr,
                   "--schema: required names \"b\", which is no property at #/required"},
         BadSchema{"cancel_name", R"({"properties": {"_action_": {}}})", nullptr,

@@ -203,9 +203,36 @@ if (pathChoosers) {
         return item;
       }));
     }
+    // The chooser has asked whether to replace a file chosen to write.
+    const button = document.querySelector('button[data-for="' + id + '"]');
+    if (button && button.dataset.choose === 'save') field.setAttribute('data-replace-shown', paths[0]);
     field.dispatchEvent(new Event('input', {bubbles: true}));
     field.dispatchEvent(new Event('change', {bubbles: true}));
     (field.localName === 'input' ? field : field.querySelector('button')).focus();
+  };
+
+  // The form's script asks, when OK is pressed, whether its paths are what
+  // their fields ask for (data-paths-to-check: the paths, one a line); the
+  // window looks, and each field gets the answer for those paths.
+  document.addEventListener('formsnare-check-paths', () => {
+    const asked = Array.from(document.querySelectorAll('[data-paths-to-check]'), (field) => {
+      const button = document.querySelector('button[data-for="' + field.id + '"]');
+      return {
+        field: field.id,
+        kind: button ? button.dataset.choose : '',
+        paths: field.getAttribute('data-paths-to-check').split('\n')
+      };
+    });
+    post('checkPaths', {paths: JSON.stringify(asked)});
+  });
+  globalThis.formsnarePathsChecked = (answers) => {
+    for (const answer of answers) {
+      const field = document.getElementById(answer.field);
+      if (!field) continue;
+      field.setAttribute('data-checked-paths', answer.paths.join('\n'));
+      field.setAttribute('data-path-problem', answer.problem);
+    }
+    document.dispatchEvent(new Event('formsnare-paths-checked'));
   };
 }
 })

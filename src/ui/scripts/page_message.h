@@ -12,8 +12,9 @@ namespace formsnare {
 // Every message a page script posts, with what it carries: Ready (nothing:
 // the page takes keys now), CloseKeySeen, Page (encoding), Size (width,
 // height), Unfilled (name), Form (number, method, encoding, target),
-// FilesEmptied (number), Choose (field, mode, accept, current, title).
-enum class PageMessageKind { Ready, CloseKeySeen, Page, Size, Unfilled, Form, FilesEmptied, Choose };
+// FilesEmptied (number), Choose (field, mode, accept, current, title),
+// CheckPaths (paths: JSON text, a list of {field, kind, paths}).
+enum class PageMessageKind { Ready, CloseKeySeen, Page, Size, Unfilled, Form, FilesEmptied, Choose, CheckPaths };
 
 struct PageMessageHandler {
   PageMessageKind kind;
@@ -23,7 +24,7 @@ struct PageMessageHandler {
 
 // The one list: the window registers these handlers, and the scripts are
 // given them (PageChannelsJson) rather than spelling them out.
-inline constexpr std::array<PageMessageHandler, 8> PageMessageHandlers{{
+inline constexpr std::array<PageMessageHandler, 9> PageMessageHandlers{{
     {PageMessageKind::Ready, "ready", "formsnareReady"},
     {PageMessageKind::CloseKeySeen, "closeKeySeen", "formsnareCloseKeySeen"},
     {PageMessageKind::Page, "page", "formsnarePage"},
@@ -32,6 +33,7 @@ inline constexpr std::array<PageMessageHandler, 8> PageMessageHandlers{{
     {PageMessageKind::Form, "form", "formsnareForm"},
     {PageMessageKind::FilesEmptied, "filesEmptied", "formsnareFilesEmptied"},
     {PageMessageKind::Choose, "choose", "formsnareChoose"},
+    {PageMessageKind::CheckPaths, "checkPaths", "formsnareCheckPaths"},
 }};
 
 // A message as the window reads it. A property the message lacks, or of

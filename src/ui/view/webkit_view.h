@@ -81,6 +81,9 @@ class WebKitView final : public WebView {
   void Handle(const PageMessage& message);
   // A path field's chooser; the chosen paths go into the field.
   void ChoosePaths(const std::string& field, const PathRequest& request);
+  // Whether the paths of the form's path fields are what the fields ask for
+  // (a list from the page as JSON text): the page gets each field's answer.
+  void CheckPaths(const std::string& asked);
 
   // Creates the engine's context and view, inside the window.
   void CreateView();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "system/diagnostics.h"
+#include "system/path_state.h"
 #include "system/text_format.h"
 #include "ui/scripts/page_message.h"
 #include "ui/view/webkit_view.h"
@@ -53,7 +54,38 @@ void WebKitView::Handle(const PageMessage& message) {
         ChoosePaths(message.Text("field"),
                     {message.Text("mode"), message.Text("accept"), message.Text("current"), message.Text("title")});
       break;
+    case PageMessageKind::CheckPaths:
+      if (pathChoosers_) CheckPaths(message.Text("paths"));
+      break;
   }
+}
+
+namespace {
+
+// Calls one of the capture world's functions, its arguments as values.
+void CallInCaptureWorld(WebKitWebView* view, const char* body, GVariantDict& arguments) {
+  webkit_web_view_call_async_javascript_function(view, body, -1, g_variant_dict_end(&arguments), CaptureWorld, nullptr,
+                                                 nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+void WebKitView::CheckPaths(const std::string& asked) {
+  // Each field's first path that is not what the field asks for says why.
+  nlohmann::json answers = nlohmann::json::array();
+  for (const nlohmann::json& field : nlohmann::json::parse(asked)) {
+    const std::string kind = field.at("kind").get<std::string>();
+    PathProblem problem = PathProblem::None;
+    for (const nlohmann::json& path : field.at("paths"))
+      if (problem == PathProblem::None) problem = ProblemOfPath(kind, path.get<std::string>());
+    answers.push_back(
+        {{"field", field.at("field")}, {"paths", field.at("paths")}, {"problem", PathProblemName(problem)}});
+  }
+  const std::string list = answers.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "answers", "s", list.c_str());
+  CallInCaptureWorld(view_.get(), "formsnarePathsChecked(JSON.parse(answers));", arguments);
 }
 
 void WebKitView::ChoosePaths(const std::string& field, const PathRequest& request) {
@@ -77,9 +109,7 @@ void WebKitView::ChoosePaths(const std::string& field, const PathRequest& reques
                    g_variant_dict_init(&arguments, nullptr);
                    g_variant_dict_insert(&arguments, "field", "s", id);
                    g_variant_dict_insert(&arguments, "paths", "s", list.c_str());
-                   static const char Body[] = "formsnareChosen(field, JSON.parse(paths));";
-                   webkit_web_view_call_async_javascript_function(view_.get(), Body, -1, g_variant_dict_end(&arguments),
-                                                                  CaptureWorld, nullptr, nullptr, nullptr, nullptr);
+                   CallInCaptureWorld(view_.get(), "formsnareChosen(field, JSON.parse(paths));", arguments);
                  });
 }
 }  // namespace formsnare

@@ -103,22 +103,41 @@ GtkFileFilter* AcceptFilter(const std::string& accept) {
   return filter;
 }
 
+// What the chooser does for each type of path field.
+GtkFileChooserAction ChooserAction(const std::string& mode) {
+  if (mode == "save") return GTK_FILE_CHOOSER_ACTION_SAVE;
+  if (mode == "newfolder") return GTK_FILE_CHOOSER_ACTION_CREATE_FOLDER;
+  if (mode == "folder" || mode == "folders") return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+  return GTK_FILE_CHOOSER_ACTION_OPEN;
+}
+
 }  // namespace
 
 void RunPathChooser(GtkWindow* parent, const PathRequest& request,
                     std::function<void(std::vector<std::string>)> chosen) {
-  const bool folder = request.mode == "folder";
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      request.title.c_str(), parent, folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
-      nullptr, nullptr);
+  const bool folder = request.mode == "folder" || request.mode == "folders" || request.mode == "newfolder";
+  const bool save = request.mode == "save";
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(request.title.c_str(), parent, ChooserAction(request.mode), nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_file_chooser_set_select_multiple(chooser, request.mode == "files");
+  gtk_file_chooser_set_select_multiple(chooser, request.mode == "files" || request.mode == "folders");
+  // A file to write that is there already: the chooser asks before it is taken.
+  if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   if (!request.accept.empty() && !folder) gtk_file_chooser_set_filter(chooser, AcceptFilter(request.accept));
   // The path the field holds, else the current folder (where the form's own
   // relative paths resolve), rather than the chooser's list of recent files.
   if (!request.current.empty() && g_path_is_absolute(request.current.c_str())) {
-    gtk_file_chooser_set_filename(chooser, request.current.c_str());
+    // A file to write or a folder to create need not be there yet: the
+    // chooser opens in its folder, with its name typed in.
+    if ((save || request.mode == "newfolder") && !g_file_test(request.current.c_str(), G_FILE_TEST_EXISTS)) {
+      g_autofree char* in = g_path_get_dirname(request.current.c_str());
+      g_autofree char* name = g_path_get_basename(request.current.c_str());
+      gtk_file_chooser_set_current_folder(chooser, in);
+      gtk_file_chooser_set_current_name(chooser, name);
+    } else {
+      gtk_file_chooser_set_filename(chooser, request.current.c_str());
+    }
   } else {
     g_autofree char* here = g_get_current_dir();
     gtk_file_chooser_set_current_folder(chooser, here);

@@ -17,7 +17,7 @@ gboolean RunFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, 
 
 // What a file or folder field of the program's own form asks to choose.
 struct PathRequest {
-  std::string mode;     // "file", "files" or "folder"
+  std::string mode;     // the field's type: "file", "files", "folder", "folders", "save" or "newfolder"
   std::string accept;   // as HTML's accept: ".pdf,image/*" (empty: anything)
   std::string current;  // the path the field holds, preselected
   std::string title;
