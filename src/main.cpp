@@ -232,13 +232,21 @@ std::string BuiltFormPage(const Options& options) {
   texts.notAFolder = _("This is a file, not a folder.");
   texts.noParent = _("The folder to put it in does not exist.");
   texts.replace = _("This file exists. Press OK again to replace it.");
+  // xgettext:no-c-format
+  texts.closesIn = _("Closes in %s");
+  // xgettext:no-c-format
+  texts.closingSoon = _("This form closes in %d seconds.");
+  // xgettext:no-c-format
+  texts.closingSoonMore = _("This form closes in %d seconds. Press More time to keep it open.");
+  texts.moreTime = _("More time");
   texts.oneToMend = _("1 field needs your attention.");
   // xgettext:no-c-format
   texts.someToMend = _("%d fields need your attention.");
   // A path typed relative is the caller's: in its folder, "~" its home.
   g_autofree char* folder = g_get_current_dir();
   return BuildFormPage(options.fields, texts, {folder ? folder : "", g_get_home_dir()},
-                       {options.columns.value_or(1), options.buttons});
+                       {options.columns.value_or(1), options.buttons, options.timeoutMilliseconds.has_value(),
+                        options.timeoutExtendable});
 }
 
 // How a reader that closes its end before the text is all written is taken.

@@ -57,6 +57,8 @@ void CaptureSession::PlaceAndLoad() {
   if (!settings_.fills.empty()) view_->PrefillFields(settings_.fills);
   if (settings_.fit) view_->ReportPreferredSize();
   if (settings_.builtForm) view_->OfferPathChoosers();
+  if (settings_.builtForm && settings_.timeoutMilliseconds)
+    view_->ShowTimeLeft(*settings_.timeoutMilliseconds, settings_.moreTime);
 
   if (settings_.pageOnStandardInput) {
     pageAddress_ = CurrentDirectoryUrl();
@@ -224,6 +226,15 @@ void CaptureSession::OnEndSignal() noexcept {
     Settle(Unsubmitted(Outcome::Kind::Signalled));
     // An error box waiting for the user would hold the end off for ever.
     window_->CloseErrorBox();
+  });
+}
+
+// The whole time again, from now, as often as the user asks.
+void CaptureSession::OnMoreTimeAsked() noexcept {
+  if (!settings_.moreTime || !settings_.timeoutMilliseconds || outcome_) return;
+  Guarded([this] {
+    window_->StartTimer(*settings_.timeoutMilliseconds);
+    view_->ShowTimeLeft(*settings_.timeoutMilliseconds, true);
   });
 }
 

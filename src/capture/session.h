@@ -34,6 +34,8 @@ struct CaptureSettings {
   std::vector<std::pair<std::string, std::string>> fills;
   bool fit = false;        // the window takes the page's own size
   bool builtForm = false;  // the page is the program's own form (from --field)
+  // The program's own form offers to give the time again (--timeout-extendable).
+  bool moreTime = false;
 };
 
 class CaptureSession final : public CaptureEvents {
@@ -55,6 +57,7 @@ class CaptureSession final : public CaptureEvents {
   void OnLoadFailed(const std::string& url, const std::string& reason) noexcept override;
   void OnPageLost(const std::string& url, const std::string& reason) noexcept override;
   void OnPreferredSize(int width, int height) noexcept override;
+  void OnMoreTimeAsked() noexcept override;
   void OnResized() noexcept override;
   void OnCloseRequested() noexcept override;
   void OnEndSignal() noexcept override;

@@ -67,6 +67,9 @@ class CaptureEvents {
   virtual void OnEndSignal() noexcept = 0;
   // The time given to Window::StartTimer has passed.
   virtual void OnTimer() noexcept = 0;
+  // The user asked for more time (the program's own form, its time shown
+  // with ShowTimeLeft's more time offered).
+  virtual void OnMoreTimeAsked() noexcept = 0;
 
  protected:
   ~CaptureEvents() = default;
@@ -95,7 +98,8 @@ class Window {
   // Queues the end request; events queued before it are still handled, and
   // an error box that is open is closed.
   virtual void Quit() = 0;
-  // Raises OnTimer once, after the given time.
+  // Raises OnTimer once, after the given time; a timer started before is
+  // forgotten.
   virtual void StartTimer(int milliseconds) = 0;
   // A modal error box with the error icon and an OK button. Returns at
   // once: the box waits for its OK while the event loop goes on.
@@ -132,6 +136,10 @@ class WebView {
   // open the window's chooser, and the chosen full paths go into the fields.
   // (No other page gets a chooser that hands it paths.)
   virtual void OfferPathChoosers() = 0;
+  // The program's own form shows how long until the run ends (from now),
+  // counting down, and warns before the end; `moreTime`: with a button that
+  // asks for more (OnMoreTimeAsked). Before the load or after it.
+  virtual void ShowTimeLeft(int milliseconds, bool moreTime) = 0;
   // Position inside the window's client area, and size.
   virtual Rect Bounds() const = 0;
   virtual void SetBounds(const Rect& bounds) = 0;

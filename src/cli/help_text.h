@@ -69,6 +69,8 @@ inline constexpr const char* FieldHelpText =
        "  --focus-field=NAME      the field that has the focus first (default: the\n"
        "                          first field; also with --schema)\n"
        "  --columns=N             the fields in N columns, filled down each in turn\n"
+       "  --timeout-extendable    with --timeout: a More time button gives the time\n"
+       "                          again (the time left is shown in the window)\n"
        "  --button=LABEL[:STATUS] a button in place of OK and Cancel (repeat); the\n"
        "                          one pressed ends with STATUS (0: sends the form\n"
        "                          checked, 1: cancels, else sends it unchecked) and\n"

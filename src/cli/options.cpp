@@ -105,6 +105,9 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
     options.shell = true;
   } else if (name == "--timeout") {
     options.timeoutMilliseconds = TimeoutMilliseconds(value);
+  } else if (name == "--timeout-extendable") {
+    noValue();
+    options.timeoutExtendable = true;
   } else if (name == "--title") {
     if (!hasValue) throw UsageError(_("--title needs a text: --title=TEXT"));
     options.title = value;
@@ -274,10 +277,13 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   CheckSchemaFiles(options);
 
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
+  if (options.timeoutExtendable && !options.timeoutMilliseconds)
+    throw UsageError(_("--timeout-extendable goes with --timeout=SECONDS"));
   if (!options.fields.empty() || options.schemaFile) return WithFields(std::move(options), std::move(words));
   for (const auto& [given, name] :
        {std::pair{options.text.has_value(), "--text"}, std::pair{options.focusField.has_value(), "--focus-field"},
-        std::pair{options.columns.has_value(), "--columns"}, std::pair{!options.buttons.empty(), "--button"}})
+        std::pair{options.columns.has_value(), "--columns"}, std::pair{!options.buttons.empty(), "--button"},
+        std::pair{options.timeoutExtendable, "--timeout-extendable"}})
     if (given) throw UsageError(Printf(_("%s is for a form the program builds (--field or --schema)"), name));
 
   ReadPositional(options, words);
@@ -316,6 +322,7 @@ CaptureSettings CaptureSettingsOf(const Options& options) {
   settings.title = options.title.value_or(builtForm ? BuiltFormTitle : DefaultWindowTitle);
   settings.fills = options.fills;
   settings.fit = options.fit;
+  settings.moreTime = options.timeoutExtendable;
   return settings;
 }
 

@@ -36,6 +36,7 @@ struct Options {
   bool json = false;                       // --json: one JSON document instead of the format
   bool shell = false;                      // --shell: shell assignments instead of the format
   std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS
+  bool timeoutExtendable = false;          // --timeout-extendable: the user may ask for the time again
   std::optional<std::string> title;        // --title=TEXT
   bool exitStatus = false;                 // --exit-status: the exit status tells the outcome
   // --fill=NAME=VALUE, as often as wanted: controls named NAME get VALUE

@@ -249,6 +249,30 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
   (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();
 });
 
+// --timeout: the time left, from the end the window sets on the form (a
+// moment on the wall clock, set again when the user asks for more time);
+// a screen reader hears of it once, 20 seconds before the end.
+const timeLeft = document.getElementById('formsnare-time-left');
+if (timeLeft) {
+  let warned = false;
+  const tick = () => {
+    const deadline = Number(form.getAttribute('data-deadline'));
+    if (!deadline) return;
+    const seconds = Math.max(0, Math.ceil((deadline - Date.now()) / 1000));
+    const shown = Math.floor(seconds / 60) + ':' + String(seconds % 60).padStart(2, '0');
+    timeLeft.textContent = texts.closesIn.replace('%s', shown);
+    timeLeft.hidden = false;
+    const soon = seconds <= 20;
+    timeLeft.classList.toggle('soon', soon);
+    if (soon && !warned) document.getElementById('formsnare-status').textContent = message(texts.closingSoon, seconds);
+    warned = soon;
+  };
+  tick();
+  setInterval(tick, 250);
+  const more = Element.prototype.querySelector.call(form, 'button.more-time');
+  if (more) more.addEventListener('click', () => document.dispatchEvent(new Event('formsnare-more-time')));
+}
+
 // Ctrl+Return sends the form from any of its controls, a text area or a
 // list too, as OK does (and is checked as OK's is). Return in a one-line
 // field presses OK too, also when a button of the caller's comes first

@@ -374,6 +374,9 @@ p.text { white-space: pre-line; }
 @media (prefers-color-scheme: dark) { .error { color: #ff7b63; } }
 [aria-invalid=true] { outline: 2px solid #c01c28; }
 /* OK and Cancel stay in sight when the form is taller than the window. */
+.time-left { margin-right: auto; align-self: center; }
+.time-left.soon { color: #c01c28; font-weight: bold; }
+@media (prefers-color-scheme: dark) { .time-left.soon { color: #ff7b63; } }
 .buttons { display: flex; justify-content: flex-end; gap: 8px; padding: 4px 0 12px; position: sticky; bottom: 0;
            background: Canvas; }
 button { min-width: 6em; font: inherit; }
@@ -385,6 +388,14 @@ bool AnyControl(const std::vector<Field>& fields) {
     if (field.type == FieldType::Group) return AnyControl(field.members);
     return field.type != FieldType::Label && field.type != FieldType::Hidden;
   });
+}
+
+// The time left, counted down by the page's script from the end the window
+// sets; a screen reader is told once, 20 seconds before the end, in the
+// status region (not at every second).
+void TimeLeft(std::string& out, const FormTexts& texts, bool moreTime) {
+  out += "<p id=\"formsnare-time-left\" class=\"time-left\" hidden></p>\n";
+  if (moreTime) out += "<button type=\"button\" class=\"more-time\">" + Escaped(texts.moreTime) + "</button>\n";
 }
 
 // Cancel, then OK, as they are drawn and as Tab reaches them. Enter in a
@@ -447,6 +458,8 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-few", texts.tooFew);
   Attribute(out, "data-too-many", texts.tooMany);
   Attribute(out, "data-one-to-mend", texts.oneToMend);
+  Attribute(out, "data-closes-in", texts.closesIn);
+  Attribute(out, "data-closing-soon", layout.moreTime ? texts.closingSoonMore : texts.closingSoon);
   Attribute(out, "data-no-file", texts.noFile);
   Attribute(out, "data-no-folder", texts.noFolder);
   Attribute(out, "data-not-a-file", texts.notAFile);
@@ -470,6 +483,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   for (; field != fields.end(); ++field) OneField(out, *field, count, texts);
   if (inColumns) out += "</div>\n";
   out += "<div class=\"buttons\">\n";
+  if (layout.timeLeft) TimeLeft(out, texts, layout.moreTime);
   if (layout.buttons.empty())
     DefaultButtons(out, texts, !AnyControl(fields));
   else

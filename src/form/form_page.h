@@ -44,6 +44,13 @@ struct FormTexts {
   std::string notAFolder = "This is a file, not a folder.";
   std::string noParent = "The folder to put it in does not exist.";
   std::string replace = "This file exists. Press OK again to replace it.";
+  // --timeout: the time left ("%s": as 1:05), the warning before the end
+  // ("%d": the seconds left), said to a screen reader too, and the button
+  // that gives the time again.
+  std::string closesIn = "Closes in %s";
+  std::string closingSoon = "This form closes in %d seconds.";
+  std::string closingSoonMore = "This form closes in %d seconds. Press More time to keep it open.";
+  std::string moreTime = "More time";
   // Said to a screen reader when OK finds fields to mend ("%d": how many).
   std::string oneToMend = "1 field needs your attention.";
   std::string someToMend = "%d fields need your attention.";
@@ -84,6 +91,9 @@ inline constexpr const char* ButtonEntryName = "_BUTTON_";
 struct FormLayout {
   int columns = 1;
   std::vector<FormButton> buttons;
+  // --timeout: the time left shown beside the buttons (the window sets the
+  // end), and a button that gives the time again.
+  bool timeLeft = false, moreTime = false;
 };
 
 std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& texts, const PathPlaces& places = {},

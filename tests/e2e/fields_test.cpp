@@ -543,6 +543,44 @@ TEST_F(FieldForm, ScreenReaderReadsLabelsAndHelp) {
     EXPECT_NE(tree.find(node), std::string::npos) << node << "\n" << tree;
 }
 
+// With --timeout the form shows the time left, and a screen reader is told
+// once it is 20 seconds or less; More time gives the whole time again, as
+// often as it is pressed: three times, each once 5 seconds or less are left,
+// keep the form open well past the 8 seconds it was given.
+TEST_F(FieldForm, TimeLeftIsShownAndGivenAgain) {
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+  std::string tree;
+  // The seconds the form shows as left, or -1 while it shows none.
+  const auto secondsLeft = [&] {
+    tree = AccessibleTree(display_->Name(), bus);
+    const size_t at = tree.find("Closes in ");
+    if (at == std::string::npos) return -1;
+    const std::string shown = tree.substr(at + 10, tree.find('\n', at) - at - 10);
+    const size_t colon = shown.find(':');
+    return std::stoi(shown.substr(0, colon)) * 60 + std::stoi(shown.substr(colon + 1));
+  };
+  const RunResult result = Run(
+      {"--field=a", "--timeout=8", "--timeout-extendable"},
+      [&](pid_t) {
+        TypeInto(FormTitle, {"key Tab"});  // from the field to More time
+        for (int round = 0; round < 3; ++round) {
+          EXPECT_TRUE(WaitUntil([&] {
+            const int left = secondsLeft();
+            return left >= 0 && left <= 5;
+          })) << tree;
+          // Said once, at 20 seconds or less: here at once.
+          EXPECT_NE(tree.find("This form closes in "), std::string::npos) << tree;
+          TypeInto(FormTitle, {"key Return"});
+          EXPECT_TRUE(WaitUntil([&] { return secondsLeft() >= 7; })) << tree;
+        }
+        TypeInto(FormTitle, {"key shift+Tab", "type hi", "key Return"});
+      },
+      options);
+  EXPECT_EQ(result.output, "a='hi'\n");
+}
+
 struct PathCase {
   const char* name;
   std::vector<std::string> arguments;  // {} in one stands for the test's folder

@@ -31,7 +31,10 @@ class ScriptedWindow : public Window {
   }
   void RunLoop() override {}
   void Quit() override { ++endRequests; }
-  void StartTimer(int milliseconds) override { timerMilliseconds = milliseconds; }
+  void StartTimer(int milliseconds) override {
+    timerMilliseconds = milliseconds;
+    ++timersStarted;
+  }
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
     errorBoxes.emplace_back(caption, text);
   }
@@ -46,6 +49,7 @@ class ScriptedWindow : public Window {
   int endRequests = 0;
   int errorBoxesClosed = 0;
   int timerMilliseconds = 0;  // 0: no timer started
+  int timersStarted = 0;
   std::vector<std::pair<std::string, std::string>> errorBoxes;
 };
 
@@ -68,6 +72,7 @@ class ScriptedWebView : public WebView {
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& values) override { fills = values; }
   void ReportPreferredSize() override { sizeAsked = true; }
   void OfferPathChoosers() override { choosersOffered = true; }
+  void ShowTimeLeft(int milliseconds, bool moreTime) override { timeShown.emplace_back(milliseconds, moreTime); }
   Rect Bounds() const override { return bounds; }
   void SetBounds(const Rect& value) override { bounds = value; }
 
@@ -75,6 +80,7 @@ class ScriptedWebView : public WebView {
   std::vector<std::pair<std::string, std::string>> fills;
   bool sizeAsked = false;
   bool choosersOffered = false;
+  std::vector<std::pair<int, bool>> timeShown;                // each ShowTimeLeft
   std::vector<std::pair<std::string, std::string>> toDecode;  // the latest DecodeTexts
   DecodedTexts decoded;                                       // and its answer, for the test to give
   std::string decodeError;                                    // not empty: DecodeTexts fails with it

@@ -356,6 +356,29 @@ TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
   EXPECT_EQ(window_.bounds.width, 508);
 }
 
+// The program's own form shows its time; More time starts it again, whole,
+// only when it is offered, and never once the run has its outcome.
+TEST_F(CaptureSessionTest, MoreTimeStartsTheTimerAgainWhenOffered) {
+  Open({"--field=a", "--timeout=8", "--timeout-extendable"});
+  EXPECT_EQ(view_.timeShown, (std::vector<std::pair<int, bool>>{{8000, true}}));
+  EXPECT_EQ(window_.timersStarted, 1);
+  session().OnMoreTimeAsked();
+  EXPECT_EQ(window_.timersStarted, 2);
+  EXPECT_EQ(window_.timerMilliseconds, 8000);
+  EXPECT_EQ(view_.timeShown.size(), 2u);
+  session().OnTimer();
+  session().OnMoreTimeAsked();
+  EXPECT_EQ(window_.timersStarted, 2);
+
+  Open({"--field=a", "--timeout=8"});
+  EXPECT_EQ(view_.timeShown, (std::vector<std::pair<int, bool>>{{8000, false}}));
+  session().OnMoreTimeAsked();
+  EXPECT_EQ(window_.timersStarted, 1);
+  // A page of the caller's shows no time of ours.
+  Open({"--timeout=8", Start});
+  EXPECT_TRUE(view_.timeShown.empty());
+}
+
 // The program's own form grows with its messages, never shrinks, and stays
 // within the work area, moving up only when it must.
 TEST_F(CaptureSessionTest, BuiltFormGrowsWithItsPageUpToTheWorkArea) {

@@ -6,7 +6,7 @@
 // names of the window's message handlers.
 (function(settings) {
 'use strict';
-const {fills, reportSize, pathChoosers, channels} = settings;
+const {fills, reportSize, pathChoosers, timeLimit, channels} = settings;
 // A message to the window; a kind it has no handler for is an error.
 function post(kind, message) {
   window.webkit.messageHandlers[channels[kind]].postMessage(message);
@@ -210,6 +210,22 @@ if (pathChoosers) {
     field.dispatchEvent(new Event('change', {bubbles: true}));
     (field.localName === 'input' ? field : field.querySelector('button')).focus();
   };
+
+  // --timeout: the form shows the time left from the end this sets on it
+  // (a moment on the wall clock), and its More time button asks for more.
+  if (timeLimit) {
+    let deadline = timeLimit.deadline;
+    const mark = () => {
+      const form = document.querySelector('form:not(#cancel)');
+      if (form) form.setAttribute('data-deadline', String(deadline));
+    };
+    document.addEventListener('DOMContentLoaded', mark);
+    globalThis.formsnareTimeLeft = (end) => {
+      deadline = end;
+      mark();
+    };
+    document.addEventListener('formsnare-more-time', () => post('moreTime', {}));
+  }
 
   // The form's script asks, when OK is pressed, whether its paths are what
   // their fields ask for (data-paths-to-check: the paths, one a line); the

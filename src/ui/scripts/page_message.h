@@ -13,8 +13,20 @@ namespace formsnare {
 // the page takes keys now), CloseKeySeen, Page (encoding), Size (width,
 // height), Unfilled (name), Form (number, method, encoding, target),
 // FilesEmptied (number), Choose (field, mode, accept, current, title),
-// CheckPaths (paths: JSON text, a list of {field, kind, paths}).
-enum class PageMessageKind { Ready, CloseKeySeen, Page, Size, Unfilled, Form, FilesEmptied, Choose, CheckPaths };
+// CheckPaths (paths: JSON text, a list of {field, kind, paths}), MoreTime
+// (nothing: the user asks for the time again).
+enum class PageMessageKind {
+  Ready,
+  CloseKeySeen,
+  Page,
+  Size,
+  Unfilled,
+  Form,
+  FilesEmptied,
+  Choose,
+  CheckPaths,
+  MoreTime
+};
 
 struct PageMessageHandler {
   PageMessageKind kind;
@@ -24,7 +36,7 @@ struct PageMessageHandler {
 
 // The one list: the window registers these handlers, and the scripts are
 // given them (PageChannelsJson) rather than spelling them out.
-inline constexpr std::array<PageMessageHandler, 9> PageMessageHandlers{{
+inline constexpr std::array<PageMessageHandler, 10> PageMessageHandlers{{
     {PageMessageKind::Ready, "ready", "formsnareReady"},
     {PageMessageKind::CloseKeySeen, "closeKeySeen", "formsnareCloseKeySeen"},
     {PageMessageKind::Page, "page", "formsnarePage"},
@@ -34,6 +46,7 @@ inline constexpr std::array<PageMessageHandler, 9> PageMessageHandlers{{
     {PageMessageKind::FilesEmptied, "filesEmptied", "formsnareFilesEmptied"},
     {PageMessageKind::Choose, "choose", "formsnareChoose"},
     {PageMessageKind::CheckPaths, "checkPaths", "formsnareCheckPaths"},
+    {PageMessageKind::MoreTime, "moreTime", "formsnareMoreTime"},
 }};
 
 // A message as the window reads it. A property the message lacks, or of

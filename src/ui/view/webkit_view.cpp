@@ -31,12 +31,26 @@ void WebKitView::ReportPreferredSize() { reportSize_ = true; }
 
 void WebKitView::OfferPathChoosers() { pathChoosers_ = true; }
 
+void WebKitView::ShowTimeLeft(int milliseconds, bool moreTime) {
+  // The page's clock is the wall clock: the end as a moment on it.
+  timeLimit_ = {{"deadline", static_cast<double>(g_get_real_time()) / 1000 + milliseconds}, {"moreTime", moreTime}};
+  if (!view_) return;  // the page's script gets it when it is added
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert(&arguments, "deadline", "d", timeLimit_["deadline"].get<double>());
+  webkit_web_view_call_async_javascript_function(view_.get(), "formsnareTimeLeft(deadline);", -1,
+                                                 g_variant_dict_end(&arguments), CaptureWorld, nullptr, nullptr,
+                                                 nullptr, nullptr);
+}
+
 void WebKitView::AddDialogBehaviour() {
   nlohmann::json fills = nlohmann::json::array();
   for (const auto& [name, value] : fills_) fills.push_back(nlohmann::json::array({name, value}));
-  const std::string source = ScriptCalledWith(
-      DialogBehaviourScript,
-      {{"fills", fills}, {"reportSize", reportSize_}, {"pathChoosers", pathChoosers_}, {"channels", PageChannels()}});
+  const std::string source = ScriptCalledWith(DialogBehaviourScript, {{"fills", fills},
+                                                                      {"reportSize", reportSize_},
+                                                                      {"pathChoosers", pathChoosers_},
+                                                                      {"timeLimit", timeLimit_},
+                                                                      {"channels", PageChannels()}});
   g_autoptr(WebKitUserScript) script =
       webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, CaptureWorld, nullptr, nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <webkit2/webkit2.h>
+#include <nlohmann/json.hpp>
 
 #include "capture/toolkit.h"
 #include "ui/glue/gobject_ref.h"
@@ -62,6 +63,7 @@ class WebKitView final : public WebView {
   void PrefillFields(const std::vector<std::pair<std::string, std::string>>& fills) override;
   void ReportPreferredSize() override;
   void OfferPathChoosers() override;
+  void ShowTimeLeft(int milliseconds, bool moreTime) override;
   Rect Bounds() const override { return bounds_; }
   void SetBounds(const Rect& bounds) override;
 
@@ -124,6 +126,7 @@ class WebKitView final : public WebView {
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
   bool pathChoosers_ = false;  // the program's own form: its path fields get choosers
+  nlohmann::json timeLimit_;   // its end on the wall clock, and whether more time is offered; null: none
   bool choosing_ = false;      // a path chooser is open
   // Gone with the view: a chooser that answers later finds no view to fill.
   std::shared_ptr<int> alive_ = std::make_shared<int>();

@@ -57,6 +57,9 @@ void WebKitView::Handle(const PageMessage& message) {
     case PageMessageKind::CheckPaths:
       if (pathChoosers_) CheckPaths(message.Text("paths"));
       break;
+    case PageMessageKind::MoreTime:
+      if (pathChoosers_) events_.OnMoreTimeAsked();
+      break;
   }
 }
 

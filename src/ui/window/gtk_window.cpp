@@ -117,6 +117,7 @@ gboolean GtkCaptureWindow::OnQuit(gpointer self) {
 }
 
 void GtkCaptureWindow::StartTimer(int milliseconds) {
+  if (timerSource_) g_source_remove(timerSource_);
   timerSource_ = g_timeout_add(static_cast<guint>(milliseconds), Guarded<OnTimerDue>, this);
 }
 
