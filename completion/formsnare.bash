@@ -34,7 +34,7 @@ _formsnare() {
     case $cur in
       --field=*:*)
         # What bash replaces is the piece after the last ":".
-        local types='text password textarea email url tel number integer range date time datetime color checkbox select radio checks file files folder folders save newfolder hidden label'
+        local types='text password textarea email url tel number integer range date time datetime color checkbox select combo radio checks file files folder folders save newfolder hidden label'
         COMPREPLY=($(compgen -W "$types" -- "${cur##*:}"))
         return
         ;;
@@ -50,7 +50,7 @@ _formsnare() {
     # A built form's own options, once there is a form.
     ((fields || schema)) && options+=' --text= --focus-field= --columns= --button= --timeout-extendable'
     # Each field's own options, once there is a field for them.
-    ((fields)) && options+=' --label= --value= --placeholder= --hint= --required --readonly --pattern= --min= --max= --step= --minlength= --maxlength= --option= --multiple --rows= --accept= --invalid='
+    ((fields)) && options+=' --label= --value= --placeholder= --hint= --required --readonly --pattern= --min= --max= --step= --minlength= --maxlength= --option= --multiple --rows= --accept= --invalid= --suggest='
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
     [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
     return

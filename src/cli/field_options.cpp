@@ -17,9 +17,9 @@ namespace {
 
 // Options that stand alone and options that take a value.
 constexpr std::array<std::string_view, 3> FieldFlags{"--required", "--readonly", "--multiple"};
-constexpr std::array<std::string_view, 14> FieldValues{
-    "--label", "--value",     "--placeholder", "--hint",   "--pattern", "--min",    "--max",
-    "--step",  "--minlength", "--maxlength",   "--option", "--rows",    "--accept", "--invalid"};
+constexpr std::array<std::string_view, 15> FieldValues{
+    "--label",     "--value",     "--placeholder", "--hint", "--pattern", "--min",     "--max",    "--step",
+    "--minlength", "--maxlength", "--option",      "--rows", "--accept",  "--invalid", "--suggest"};
 
 bool IsFlag(std::string_view name) { return std::find(FieldFlags.begin(), FieldFlags.end(), name) != FieldFlags.end(); }
 
@@ -127,7 +127,7 @@ void CheckWhole(const Field& field) {
   const bool choosing =
       field.type == FieldType::Select || field.type == FieldType::Radio || field.type == FieldType::Checks;
   const std::string name(field.name), type(FieldTypeName(field.type));
-  if (choosing && field.choices.empty())
+  if ((choosing || field.type == FieldType::Combo) && field.choices.empty())
     throw UsageError(Printf(_("the %s field %s needs at least one --option"), type.c_str(), name.c_str()));
   const bool several = field.type == FieldType::Checks || SeveralPaths(field.type) ||
                        (field.type == FieldType::Select && field.multiple);
@@ -185,7 +185,7 @@ void FieldOptions::Read(const std::string& name, bool hasValue, const std::strin
   if (!FieldTypeTakes(field.type, option))
     throw UsageError(Printf(_("%s does not apply to the %s field %s"), name.c_str(),
                             std::string(FieldTypeName(field.type)).c_str(), field.name.c_str()));
-  const bool repeatable = name == "--value" || name == "--option";
+  const bool repeatable = name == "--value" || name == "--option" || name == "--suggest";
   if (!repeatable) {
     if (std::find(seen_.begin(), seen_.end(), name) != seen_.end())
       throw UsageError(Printf(_("%s is given twice for the field %s"), name.c_str(), field.name.c_str()));
@@ -230,6 +230,8 @@ void FieldOptions::Read(const std::string& name, bool hasValue, const std::strin
     field.accept = Accept(value);
   else if (name == "--invalid")
     field.invalid = value;
+  else if (name == "--suggest")
+    field.suggestions.push_back(value);
   else if (name == "--option") {
     // VALUE=LABEL: the value up to the first "=", shown as the label.
     const size_t equals = value.find('=');

@@ -12,21 +12,21 @@ struct TypeName {
   std::string_view name;
 };
 
-constexpr std::array<TypeName, 25> TypeNames{{
-    {FieldType::Text, "text"},           {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
-    {FieldType::Email, "email"},         {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
-    {FieldType::Number, "number"},       {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
-    {FieldType::Date, "date"},           {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
-    {FieldType::Color, "color"},         {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
-    {FieldType::Radio, "radio"},         {FieldType::Checks, "checks"},     {FieldType::File, "file"},
-    {FieldType::Files, "files"},         {FieldType::Folder, "folder"},     {FieldType::Save, "save"},
-    {FieldType::NewFolder, "newfolder"}, {FieldType::Folders, "folders"},   {FieldType::Hidden, "hidden"},
-    {FieldType::Label, "label"},
+constexpr std::array<TypeName, 26> TypeNames{{
+    {FieldType::Text, "text"},       {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
+    {FieldType::Email, "email"},     {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
+    {FieldType::Number, "number"},   {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
+    {FieldType::Date, "date"},       {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
+    {FieldType::Color, "color"},     {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
+    {FieldType::Combo, "combo"},     {FieldType::Radio, "radio"},       {FieldType::Checks, "checks"},
+    {FieldType::File, "file"},       {FieldType::Files, "files"},       {FieldType::Folder, "folder"},
+    {FieldType::Folders, "folders"}, {FieldType::Save, "save"},         {FieldType::NewFolder, "newfolder"},
+    {FieldType::Hidden, "hidden"},   {FieldType::Label, "label"},
 }};
 
 bool OneLineText(FieldType type) {
   return type == FieldType::Text || type == FieldType::Password || type == FieldType::Email || type == FieldType::Url ||
-         type == FieldType::Tel;
+         type == FieldType::Tel || type == FieldType::Combo;
 }
 
 bool Numeric(FieldType type) {
@@ -79,7 +79,8 @@ bool FieldTypeTakes(FieldType type, std::string_view option) {
   if (option == "pattern") return OneLineText(type);
   if (option == "minlength" || option == "maxlength") return typed;
   if (option == "min" || option == "max" || option == "step") return Numeric(type);
-  if (option == "option") return Choosing(type);
+  if (option == "option") return Choosing(type) || type == FieldType::Combo;
+  if (option == "suggest") return OneLineText(type) && type != FieldType::Password && type != FieldType::Combo;
   if (option == "multiple") return type == FieldType::Select;
   if (option == "rows") return type == FieldType::Textarea;
   if (option == "accept") return type == FieldType::File || type == FieldType::Files || type == FieldType::Save;

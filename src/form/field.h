@@ -29,6 +29,7 @@ enum class FieldType {
   Color,
   Checkbox,  // sends "on" when checked
   Select,
+  Combo,  // a text field with a list of choices to pick from, or any text typed
   Radio,
   Checks,     // a group of check boxes: several values under one name
   File,       // a file's full path, typed or chosen in the program's chooser
@@ -60,6 +61,7 @@ struct Field {
   std::vector<std::string> values;   // initial value(s): several for checks, files and a multiple select
   std::optional<std::string> placeholder, hint, pattern, min, max, step, minLength, maxLength, accept, invalid;
   std::vector<FieldChoice> choices;
+  std::vector<std::string> suggestions;  // a text field's completions, offered as the user types
   bool required = false;
   bool readOnly = false;
   bool multiple = false;

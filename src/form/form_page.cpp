@@ -64,6 +64,8 @@ std::string_view InputType(FieldType type) {
       return "number";
     case FieldType::DateTime:
       return "datetime-local";
+    case FieldType::Combo:
+      return "text";
     default:
       return FieldTypeName(type);
   }
@@ -123,6 +125,25 @@ void ZonedEntry(std::string& out, const Field& field, const FieldIds& ids) {
   out += ">\n";
 }
 
+// The entries a combo or a text field's suggestions offer: a combo's
+// choices (their values go into the field), a text field's suggestions.
+void ChoiceList(std::string& out, const Field& field, const FieldIds& ids) {
+  out += "<ul class=\"choices\" role=\"listbox\"";
+  Attribute(out, "id", ids.control + "-list");
+  Attribute(out, "aria-label", field.Label());
+  out += " hidden>\n";
+  size_t count = 0;
+  auto entry = [&](const std::string& value, const std::string& label) {
+    out += "<li role=\"option\" aria-selected=\"false\"";
+    Attribute(out, "id", ids.control + "-choice-" + std::to_string(++count));
+    Attribute(out, "data-value", value);
+    out += ">" + Escaped(label) + "</li>\n";
+  };
+  for (const FieldChoice& choice : field.choices) entry(choice.value, choice.label);
+  for (const std::string& suggestion : field.suggestions) entry(suggestion, suggestion);
+  out += "</ul>\n";
+}
+
 void Input(std::string& out, const Field& field, const FieldIds& ids) {
   if (field.withZone) ZonedEntry(out, field, ids);
   out += "<input";
@@ -148,8 +169,20 @@ void Input(std::string& out, const Field& field, const FieldIds& ids) {
     Attribute(out, "step", "1");
   Flag(out, "required", field.required);
   Flag(out, "readonly", field.readOnly);
+  const bool listed = field.type == FieldType::Combo || !field.suggestions.empty();
+  if (listed) {
+    // A combo box as ARIA has it: the page's script shows the list under
+    // the field, and the field says which entry is active.
+    Attribute(out, "role", "combobox");
+    Attribute(out, "aria-autocomplete", "list");
+    Attribute(out, "aria-expanded", "false");
+    Attribute(out, "aria-controls", ids.control + "-list");
+    Attribute(out, "autocomplete", "off");
+    Flag(out, "data-combo", field.type == FieldType::Combo);
+  }
   Described(out, field, ids);
   out += ">\n";
+  if (listed) ChoiceList(out, field, ids);
 }
 
 void TextArea(std::string& out, const Field& field, const FieldIds& ids) {
@@ -364,6 +397,10 @@ ul.paths li { overflow-wrap: anywhere; }
 input:not([type=checkbox]):not([type=radio]):not([type=range]):not([type=color]), textarea, select {
   min-width: 16em; font: inherit; }
 p { margin: 0; }
+ul.choices { margin: 2px 0 0; padding: 2px 0; list-style: none; max-height: 10em; overflow-y: auto;
+             border: 1px solid GrayText; border-radius: 4px; }
+ul.choices li { padding: 2px 8px; cursor: default; }
+ul.choices li[aria-selected=true] { background: Highlight; color: HighlightText; }
 .hint { font-size: 90%; opacity: 0.75; }
 p.text { white-space: pre-line; }
 .required-mark { color: #c01c28; }
@@ -493,6 +530,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   // Where a refused OK is told to a screen reader.
   out += "<p id=\"formsnare-status\" class=\"visually-hidden\" role=\"status\"></p>\n<script>\n";
   out += FormChecksScript;
+  out += FormChoicesScript;
   out += "</script>\n</body>\n</html>\n";
   return out;
 }

@@ -115,6 +115,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--text=Who are you?", "--field=a", "--field=b", "--focus-field=b"},
                  {"type x", "key Return"},
                  "a=''\nb='x'\n"},
+        // A combo: Down opens every choice and moves through them, Return
+        // takes one (and then sends the form); any text typed goes too.
+        TypeCase{"combo_choice",
+                 {"--field=shell:combo", "--option=/bin/bash", "--option=/bin/zsh", "--value=/bin/sh"},
+                 {"key Down", "key Down", "key Down", "key Return", "key Return"},
+                 "shell='/bin/zsh'\n"},
+        TypeCase{"combo_typed",
+                 {"--field=shell:combo", "--option=/bin/bash", "--value=/bin/sh"},
+                 {"key ctrl+a", "type /usr/bin/fish", "key Return"},
+                 "shell='/usr/bin/fish'\n"},
+        // Suggestions holding what is typed.
+        TypeCase{"suggestion_taken",
+                 {"--field=city", "--suggest=Berlin", "--suggest=Bern", "--suggest=Bonn"},
+                 {"type ber", "key Down", "key Down", "key Return", "key Return"},
+                 "city='Bern'\n"},
         TypeCase{"hidden_and_label",
                  {"--field=note:label", "--label=Read this", "--field=id:hidden", "--value=42"},
                  {"key Return"},
@@ -579,6 +594,31 @@ TEST_F(FieldForm, TimeLeftIsShownAndGivenAgain) {
       },
       options);
   EXPECT_EQ(result.output, "a='hi'\n");
+}
+
+// A list of suggestions is a screen reader's list box under a combo box,
+// its entries named; Escape closes the list, not the window. (Escape typed
+// before the page is ready closes the window, as a dialog's does: the test
+// waits for the list.)
+TEST_F(FieldForm, SuggestionsAreAListThatEscapeCloses) {
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+  std::string tree;
+  const RunResult result = Run(
+      {"--field=city", "--label=City", "--suggest=Bonn", "--suggest=Berlin"},
+      [&](pid_t) {
+        TypeInto(FormTitle, {"type bo"});
+        EXPECT_TRUE(WaitUntil([&] {
+          tree = AccessibleTree(display_->Name(), bus);
+          return tree.find("|Bonn|") != std::string::npos;
+        })) << tree;
+        EXPECT_EQ(tree.find("|Berlin|"), std::string::npos) << tree;
+        TypeInto(FormTitle, {"key Escape", "type x", "key Return"});
+      },
+      options);
+  EXPECT_NE(tree.find("combo box|City|bo"), std::string::npos) << tree;
+  EXPECT_EQ(result.output, "city='box'\n");
 }
 
 struct PathCase {

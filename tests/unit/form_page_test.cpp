@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                           f.choices = {{"a", "A"}};
                         }),
                    {"<option value=\"\" aria-label=\"No choice\"></option>\n<option value=\"a\">A</option>"},
-                   {"selected"}},
+                   {" selected>"}},
         MarkupCase{"chosen_select_starts_on_its_value",
                    With(Named("s", FieldType::Select),
                         [](Field& f) {

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--field=a:colour"},
                 "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, "
                 "email, url, tel, number, integer, range, date, time, datetime, color, checkbox, select, "
-                "radio, checks, file, files, folder, save, newfolder, folders, hidden, label)"},
+                "combo, radio, checks, file, files, folder, folders, save, newfolder, hidden, label)"},
         BadCase{{"--label=Name", "--field=a"}, "--label describes the --field before it, and there is none"},
         BadCase{{"--field=a", "http://h/"},
                 "with --field or --schema the parameters start at width, and 'http://h/' is not a number"},
