@@ -48,7 +48,7 @@ _formsnare() {
     esac
     local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --schema= --ui-schema= --help --version --'
     # A built form's own options, once there is a form.
-    ((fields || schema)) && options+=' --text= --focus-field= --columns= --button= --timeout-extendable'
+    ((fields || schema)) && options+=' --text= --focus-field= --columns= --button= --timeout-extendable --listen'
     # Each field's own options, once there is a field for them.
     ((fields)) && options+=' --label= --value= --placeholder= --hint= --required --readonly --pattern= --min= --max= --step= --minlength= --maxlength= --option= --multiple --rows= --accept= --invalid= --suggest='
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 #include "capture/placement.h"
 #include "capture/start_page.h"
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
+#include "system/text_format.h"
 
 namespace formsnare {
 
@@ -57,6 +59,7 @@ void CaptureSession::PlaceAndLoad() {
   if (!settings_.fills.empty()) view_->PrefillFields(settings_.fills);
   if (settings_.fit) view_->ReportPreferredSize();
   if (settings_.builtForm) view_->OfferPathChoosers();
+  if (settings_.builtForm && settings_.listen) window_->ListenToInput();
   if (settings_.builtForm && settings_.timeoutMilliseconds)
     view_->ShowTimeLeft(*settings_.timeoutMilliseconds, settings_.moreTime);
 
@@ -227,6 +230,35 @@ void CaptureSession::OnEndSignal() noexcept {
     // An error box waiting for the user would hold the end off for ever.
     window_->CloseErrorBox();
   });
+}
+
+// --listen: each line of standard input an update of the form; a line that
+// is not one is told on standard error and changes nothing.
+void CaptureSession::OnInput(std::string_view bytes) noexcept {
+  Guarded([&] {
+    input_.Add(
+        bytes, [this](std::string_view line) { TakeUpdate(line); }, [this] { TooLongUpdate(); });
+  });
+}
+
+void CaptureSession::OnInputEnded() noexcept {
+  Guarded([this] { input_.Finish([this](std::string_view line) { TakeUpdate(line); }, [this] { TooLongUpdate(); }); });
+}
+
+void CaptureSession::TooLongUpdate() {
+  ++inputLines_;
+  Warn(Printf("--listen: line %d is longer than 1 MiB: left out", inputLines_));
+}
+
+void CaptureSession::TakeUpdate(std::string_view line) {
+  ++inputLines_;
+  if (outcome_) return;
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return;  // an empty line says nothing
+  try {
+    view_->UpdateForm(ReadFormUpdate(line));
+  } catch (const std::invalid_argument& error) {
+    Warn(Printf("--listen: line %d: %s: left out", inputLines_, error.what()));
+  }
 }
 
 // The whole time again, from now, as often as the user asks.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "capture/form_update.h"
 #include "capture/outcome.h"
 #include "capture/submission.h"
 #include "capture/toolkit.h"
@@ -36,6 +37,8 @@ struct CaptureSettings {
   bool builtForm = false;  // the page is the program's own form (from --field)
   // The program's own form offers to give the time again (--timeout-extendable).
   bool moreTime = false;
+  // The program's own form takes the caller's updates on standard input (--listen).
+  bool listen = false;
 };
 
 class CaptureSession final : public CaptureEvents {
@@ -58,6 +61,8 @@ class CaptureSession final : public CaptureEvents {
   void OnPageLost(const std::string& url, const std::string& reason) noexcept override;
   void OnPreferredSize(int width, int height) noexcept override;
   void OnMoreTimeAsked() noexcept override;
+  void OnInput(std::string_view bytes) noexcept override;
+  void OnInputEnded() noexcept override;
   void OnResized() noexcept override;
   void OnCloseRequested() noexcept override;
   void OnEndSignal() noexcept override;
@@ -86,6 +91,10 @@ class CaptureSession final : public CaptureEvents {
   WebView* view_ = nullptr;
   bool startPageSeen_ = false;  // its navigation passes
   void GrowTo(int pageHeight);
+  void TakeUpdate(std::string_view line);
+  void TooLongUpdate();
+  LineCollector input_;  // --listen: standard input's lines
+  int inputLines_ = 0;   // ... read so far
   bool fitted_ = false;  // --fit: the window has taken the page's size
   bool signalled_ = false;
   bool decoding_ = false;  // the outcome waits for the engine's decoding

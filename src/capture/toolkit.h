@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,10 @@ class CaptureEvents {
   // The user asked for more time (the program's own form, its time shown
   // with ShowTimeLeft's more time offered).
   virtual void OnMoreTimeAsked() noexcept = 0;
+  // Standard input, listened to (Window::ListenToInput): bytes as they
+  // came, and its end (or a read error, after which nothing more comes).
+  virtual void OnInput(std::string_view bytes) noexcept = 0;
+  virtual void OnInputEnded() noexcept = 0;
 
  protected:
   ~CaptureEvents() = default;
@@ -101,6 +106,8 @@ class Window {
   // Raises OnTimer once, after the given time; a timer started before is
   // forgotten.
   virtual void StartTimer(int milliseconds) = 0;
+  // Raises OnInput with what comes on standard input, and OnInputEnded.
+  virtual void ListenToInput() = 0;
   // A modal error box with the error icon and an OK button. Returns at
   // once: the box waits for its OK while the event loop goes on.
   virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;
@@ -140,6 +147,10 @@ class WebView {
   // counting down, and warns before the end; `moreTime`: with a button that
   // asks for more (OnMoreTimeAsked). Before the load or after it.
   virtual void ShowTimeLeft(int milliseconds, bool moreTime) = 0;
+  // The program's own form takes an update from the caller (JSON text, as
+  // ReadFormUpdate gives it), once the page is ready for it; updates keep
+  // their order.
+  virtual void UpdateForm(const std::string& update) = 0;
   // Position inside the window's client area, and size.
   virtual Rect Bounds() const = 0;
   virtual void SetBounds(const Rect& bounds) = 0;

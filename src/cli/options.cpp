@@ -108,6 +108,9 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--timeout-extendable") {
     noValue();
     options.timeoutExtendable = true;
+  } else if (name == "--listen") {
+    noValue();
+    options.listen = true;
   } else if (name == "--title") {
     if (!hasValue) throw UsageError(_("--title needs a text: --title=TEXT"));
     options.title = value;
@@ -279,11 +282,13 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
   if (options.timeoutExtendable && !options.timeoutMilliseconds)
     throw UsageError(_("--timeout-extendable goes with --timeout=SECONDS"));
+  if (options.listen && (options.schemaFile == "-" || options.uiSchemaFile == "-"))
+    throw UsageError(_("--listen reads standard input, and so does a document given as -: give the document's file"));
   if (!options.fields.empty() || options.schemaFile) return WithFields(std::move(options), std::move(words));
   for (const auto& [given, name] :
        {std::pair{options.text.has_value(), "--text"}, std::pair{options.focusField.has_value(), "--focus-field"},
         std::pair{options.columns.has_value(), "--columns"}, std::pair{!options.buttons.empty(), "--button"},
-        std::pair{options.timeoutExtendable, "--timeout-extendable"}})
+        std::pair{options.timeoutExtendable, "--timeout-extendable"}, std::pair{options.listen, "--listen"}})
     if (given) throw UsageError(Printf(_("%s is for a form the program builds (--field or --schema)"), name));
 
   ReadPositional(options, words);
@@ -323,6 +328,7 @@ CaptureSettings CaptureSettingsOf(const Options& options) {
   settings.fills = options.fills;
   settings.fit = options.fit;
   settings.moreTime = options.timeoutExtendable;
+  settings.listen = options.listen;
   return settings;
 }
 

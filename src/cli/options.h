@@ -37,6 +37,7 @@ struct Options {
   bool shell = false;                      // --shell: shell assignments instead of the format
   std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS
   bool timeoutExtendable = false;          // --timeout-extendable: the user may ask for the time again
+  bool listen = false;                     // --listen: the caller updates the open form on standard input
   std::optional<std::string> title;        // --title=TEXT
   bool exitStatus = false;                 // --exit-status: the exit status tells the outcome
   // --fill=NAME=VALUE, as often as wanted: controls named NAME get VALUE

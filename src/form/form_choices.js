@@ -8,12 +8,13 @@
 'use strict';
 function listUnder(input) {
   const list = document.getElementById(input.getAttribute('aria-controls'));
-  const entries = Array.from(list.children);
+  // Read each time: the caller may give the list new entries (--listen).
+  const entries = () => Array.from(list.children);
   const combo = input.hasAttribute('data-combo');
   let active = null;
 
   const isOpen = () => !list.hidden;
-  const shown = () => entries.filter((entry) => !entry.hidden);
+  const shown = () => entries().filter((entry) => !entry.hidden);
   function setActive(entry) {
     if (active) active.setAttribute('aria-selected', 'false');
     active = entry;
@@ -33,7 +34,7 @@ function listUnder(input) {
   // Every entry, or those that hold what is typed (in any case).
   function open(every) {
     const typed = input.value.toLowerCase();
-    for (const entry of entries) {
+    for (const entry of entries()) {
       const holds = entry.textContent.toLowerCase().includes(typed) ||
           entry.getAttribute('data-value').toLowerCase().includes(typed);
       entry.hidden = !(every || holds);

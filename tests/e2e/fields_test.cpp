@@ -489,6 +489,79 @@ TEST_F(FieldForm, OkStaysInSightOfALongForm) {
   EXPECT_EQ(result.output, expected);
 }
 
+struct ListenCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string input;  // the caller's lines on standard input
+  std::vector<std::string> keys;
+  std::string output;
+  int exitCode;
+  std::string errors;  // standard error, every byte
+};
+
+class Listening : public FieldForm, public testing::WithParamInterface<ListenCase> {};
+
+// --listen: the caller updates the open form, a JSON object a line; a line
+// that is none, or a field the form lacks, is told on standard error (the
+// window tells of a line at once, the form of a field once it has the
+// update), and the rest still comes.
+TEST_P(Listening, TakesTheCallersUpdates) {
+  const ListenCase& test = GetParam();
+  RunOptions options;
+  options.input = test.input;
+  options.inputStaysOpen = true;
+  options.standardErrorFile =
+      std::filesystem::temp_directory_path() / ("formsnare-listen-" + std::to_string(getpid()) + "-" + test.name);
+  std::vector<std::string> arguments = test.arguments;
+  arguments.insert(arguments.begin(), "--listen");
+  EXPECT_EQ(RunForm(arguments, test.keys, test.exitCode, options).output, test.output);
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile), test.errors);
+  std::filesystem::remove(options.standardErrorFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Updates, Listening,
+    testing::Values(ListenCase{"values_then_ok",
+                               {"--field=a", "--field=c:checkbox", "--field=r:radio", "--option=x", "--option=y"},
+                               "{\"set\": {\"a\": \"it's mine\", \"c\": \"on\", \"r\": \"y\"}}\n{\"end\": \"ok\"}\n",
+                               {},
+                               "a='it'\\''s mine'\nc='on'\nr='y'\n",
+                               0,
+                               ""},
+                    // New choices, and a value among them; a field turned off sends nothing.
+                    ListenCase{"choices_and_enable",
+                               {"--field=s:select", "--option=q", "--field=a", "--value=old"},
+                               "{\"choices\": {\"s\": [\"x\", [\"y\", \"Why\"]]}, \"set\": {\"s\": \"y\"}}\n"
+                               "{\"enable\": {\"a\": false}}\n{\"end\": \"ok\"}\n",
+                               {},
+                               "s='y'\na=''\n",
+                               0,
+                               ""},
+                    // OK from the caller is checked as the user's is: the form waits.
+                    ListenCase{"ok_is_checked",
+                               {"--field=a", "--required"},
+                               "{\"end\": \"ok\"}\n",
+                               {"type z", "key Return"},
+                               "a='z'\n",
+                               0,
+                               ""},
+                    ListenCase{"cancel", {"--field=a"}, "{\"end\": \"cancel\"}\n", {}, "_ACTION_='cancel'\n", 1, ""},
+                    ListenCase{"mistakes_are_told",
+                               {"--field=a"},
+                               "nonsense\n\n{\"set\": {\"a\": 5}}\n{\"sett\": {}}\n{\"set\": {\"zz\": \"1\"}}\n"
+                               "{\"set\": {\"a\": \"b\"}, \"end\": \"ok\"}\n",
+                               {},
+                               "a='b'\n",
+                               0,
+                               "formsnare: --listen: line 1: not JSON: left out\n"
+                               "formsnare: --listen: line 3: \"set\": a needs a text: left out\n"
+                               "formsnare: --listen: line 4: \"sett\" is not one of \"set\", \"choices\", \"message\", "
+                               "\"enable\", \"end\": left out\n"
+                               "formsnare: --listen: the form has no field named 'zz'\n"},
+                    // The caller has nothing to say: the user fills the form in.
+                    ListenCase{"nothing_said", {"--field=a"}, "", {"type x", "key Return"}, "a='x'\n", 0, ""}),
+    [](const testing::TestParamInfo<ListenCase>& info) { return std::string(info.param.name); });
+
 // --columns sets the fields side by side, filled down each column in turn:
 // four fields in two columns take a window more than twice as wide as it
 // is high once it has the form's size (in one column it is higher than

@@ -31,6 +31,7 @@ class ScriptedWindow : public Window {
   }
   void RunLoop() override {}
   void Quit() override { ++endRequests; }
+  void ListenToInput() override { listening = true; }
   void StartTimer(int milliseconds) override {
     timerMilliseconds = milliseconds;
     ++timersStarted;
@@ -50,6 +51,7 @@ class ScriptedWindow : public Window {
   int errorBoxesClosed = 0;
   int timerMilliseconds = 0;  // 0: no timer started
   int timersStarted = 0;
+  bool listening = false;
   std::vector<std::pair<std::string, std::string>> errorBoxes;
 };
 
@@ -73,6 +75,7 @@ class ScriptedWebView : public WebView {
   void ReportPreferredSize() override { sizeAsked = true; }
   void OfferPathChoosers() override { choosersOffered = true; }
   void ShowTimeLeft(int milliseconds, bool moreTime) override { timeShown.emplace_back(milliseconds, moreTime); }
+  void UpdateForm(const std::string& update) override { updates.push_back(update); }
   Rect Bounds() const override { return bounds; }
   void SetBounds(const Rect& value) override { bounds = value; }
 
@@ -81,6 +84,7 @@ class ScriptedWebView : public WebView {
   bool sizeAsked = false;
   bool choosersOffered = false;
   std::vector<std::pair<int, bool>> timeShown;                // each ShowTimeLeft
+  std::vector<std::string> updates;                           // each UpdateForm
   std::vector<std::pair<std::string, std::string>> toDecode;  // the latest DecodeTexts
   DecodedTexts decoded;                                       // and its answer, for the test to give
   std::string decodeError;                                    // not empty: DecodeTexts fails with it

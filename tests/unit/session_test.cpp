@@ -356,6 +356,19 @@ TEST_F(CaptureSessionTest, FitTakesThePagesSizeOnce) {
   EXPECT_EQ(window_.bounds.width, 508);
 }
 
+// --listen: the program's own form takes each good line as it comes, in
+// chunks of any size.
+TEST_F(CaptureSessionTest, ListeningFormTakesEachGoodLine) {
+  Open({"--field=a", "--listen"});
+  EXPECT_TRUE(window_.listening);
+  session().OnInput("{\"set\": {\"a\"");
+  EXPECT_TRUE(view_.updates.empty());
+  session().OnInput(": \"x\"}}\nbad\n{\"end\": \"ok\"}");
+  EXPECT_EQ(view_.updates, (std::vector<std::string>{R"({"set":{"a":"x"}})"}));
+  session().OnInputEnded();
+  EXPECT_EQ(view_.updates.back(), R"({"end":"ok"})");
+}
+
 // The program's own form shows its time; More time starts it again, whole,
 // only when it is offered, and never once the run has its outcome.
 TEST_F(CaptureSessionTest, MoreTimeStartsTheTimerAgainWhenOffered) {

@@ -227,6 +227,79 @@ if (pathChoosers) {
     document.addEventListener('formsnare-more-time', () => post('moreTime', {}));
   }
 
+  // --listen: the caller's updates of the open form, each checked by the
+  // window before it comes. A field is found by its name; each change comes
+  // with the events a user's would, so that the form's checks follow it.
+  globalThis.formsnareUpdate = (update) => {
+    const form = document.querySelector('form:not(#cancel)');
+    const controls = (name) => Array.from(form.querySelectorAll('[name]')).filter((control) => control.name === name);
+    // The control or group that describes a field: its message and state.
+    const fieldOf = (control) => control.closest('fieldset.group:not(.object)') || control;
+    const each = (names, apply) => {
+      for (const [name, value] of Object.entries(names || {})) {
+        const found = controls(name);
+        if (found.length === 0)
+          post('notInForm', {name});
+        else
+          apply(found, value);
+      }
+    };
+    const changed = (control) => {
+      control.dispatchEvent(new Event('input', {bubbles: true}));
+      control.dispatchEvent(new Event('change', {bubbles: true}));
+    };
+    // New choices first: a value set in the same update may be one of them.
+    each(update.choices, (found, list) => {
+      const pairs = list.map((choice) => (typeof choice === 'string' ? [choice, choice] : choice));
+      for (const control of found) {
+        const box =
+            control.getAttribute('aria-controls') && document.getElementById(control.getAttribute('aria-controls'));
+        if (control.localName === 'select') {
+          const kept = control.value;
+          const empty = Array.from(control.options).filter((option) => option.value === '' && option.label === '');
+          control.replaceChildren(
+              ...empty, ...pairs.map(([value, label]) => new Option(label, value, false, value === kept)));
+          changed(control);
+        } else if (box) {
+          box.replaceChildren(...pairs.map(([value, label], index) => {
+            const entry = document.createElement('li');
+            entry.setAttribute('role', 'option');
+            entry.setAttribute('aria-selected', 'false');
+            entry.id = control.id + '-choice-' + (index + 1);
+            entry.setAttribute('data-value', value);
+            entry.textContent = label;
+            return entry;
+          }));
+        }
+      }
+    });
+    each(update.set, (found, value) => {
+      for (const control of found) {
+        if (control.type === 'checkbox' || control.type === 'radio')
+          control.checked = control.value === value;
+        else if (control.type !== 'hidden' || !control.closest('ul.paths'))
+          control.value = value;
+        changed(control);
+      }
+    });
+    each(update.message, (found, text) => {
+      const box = document.getElementById(fieldOf(found[0]).id + '-error');
+      if (!box) return;
+      box.textContent = text;
+      box.hidden = text === '';
+    });
+    each(update.enable, (found, on) => {
+      for (const control of found) fieldOf(control).disabled = !on;
+    });
+    const ok = form.querySelector('button.ok');
+    if (update.end === 'ok' && ok) {
+      form.requestSubmit(ok);
+    } else if (update.end === 'cancel') {
+      const cancel = document.querySelector('button.cancel');
+      if (cancel) document.getElementById('cancel').requestSubmit(cancel);
+    }
+  };
+
   // The form's script asks, when OK is pressed, whether its paths are what
   // their fields ask for (data-paths-to-check: the paths, one a line); the
   // window looks, and each field gets the answer for those paths.

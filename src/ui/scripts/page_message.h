@@ -14,7 +14,8 @@ namespace formsnare {
 // height), Unfilled (name), Form (number, method, encoding, target),
 // FilesEmptied (number), Choose (field, mode, accept, current, title),
 // CheckPaths (paths: JSON text, a list of {field, kind, paths}), MoreTime
-// (nothing: the user asks for the time again).
+// (nothing: the user asks for the time again), NotInForm (name: a field an
+// update of the caller's names that the form does not have).
 enum class PageMessageKind {
   Ready,
   CloseKeySeen,
@@ -25,7 +26,8 @@ enum class PageMessageKind {
   FilesEmptied,
   Choose,
   CheckPaths,
-  MoreTime
+  MoreTime,
+  NotInForm
 };
 
 struct PageMessageHandler {
@@ -36,7 +38,7 @@ struct PageMessageHandler {
 
 // The one list: the window registers these handlers, and the scripts are
 // given them (PageChannelsJson) rather than spelling them out.
-inline constexpr std::array<PageMessageHandler, 10> PageMessageHandlers{{
+inline constexpr std::array<PageMessageHandler, 11> PageMessageHandlers{{
     {PageMessageKind::Ready, "ready", "formsnareReady"},
     {PageMessageKind::CloseKeySeen, "closeKeySeen", "formsnareCloseKeySeen"},
     {PageMessageKind::Page, "page", "formsnarePage"},
@@ -47,6 +49,7 @@ inline constexpr std::array<PageMessageHandler, 10> PageMessageHandlers{{
     {PageMessageKind::Choose, "choose", "formsnareChoose"},
     {PageMessageKind::CheckPaths, "checkPaths", "formsnareCheckPaths"},
     {PageMessageKind::MoreTime, "moreTime", "formsnareMoreTime"},
+    {PageMessageKind::NotInForm, "notInForm", "formsnareNotInForm"},
 }};
 
 // A message as the window reads it. A property the message lacks, or of

@@ -64,6 +64,7 @@ class WebKitView final : public WebView {
   void ReportPreferredSize() override;
   void OfferPathChoosers() override;
   void ShowTimeLeft(int milliseconds, bool moreTime) override;
+  void UpdateForm(const std::string& update) override;
   Rect Bounds() const override { return bounds_; }
   void SetBounds(const Rect& bounds) override;
 
@@ -86,6 +87,8 @@ class WebKitView final : public WebView {
   // Whether the paths of the form's path fields are what the fields ask for
   // (a list from the page as JSON text): the page gets each field's answer.
   void CheckPaths(const std::string& asked);
+  // The caller's updates held until the form is ready, given to it.
+  void SendUpdates();
 
   // Creates the engine's context and view, inside the window.
   void CreateView();
@@ -125,9 +128,11 @@ class WebKitView final : public WebView {
   PageTextDecoder decoder_;
   std::vector<std::pair<std::string, std::string>> fills_;
   bool reportSize_ = false;
-  bool pathChoosers_ = false;  // the program's own form: its path fields get choosers
-  nlohmann::json timeLimit_;   // its end on the wall clock, and whether more time is offered; null: none
-  bool choosing_ = false;      // a path chooser is open
+  bool pathChoosers_ = false;         // the program's own form: its path fields get choosers
+  std::vector<std::string> updates_;  // the caller's, waiting for the form
+  bool formReady_ = false;            // the page has said it takes keys (and updates)
+  nlohmann::json timeLimit_;          // its end on the wall clock, and whether more time is offered; null: none
+  bool choosing_ = false;             // a path chooser is open
   // Gone with the view: a chooser that answers later finds no view to fill.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
   // The data of each message handler's signal: the view and the kind.

@@ -29,6 +29,8 @@ void WebKitView::Handle(const PageMessage& message) {
   switch (message.Kind()) {
     case PageMessageKind::Ready:
       typeAhead_.PageReady();
+      formReady_ = true;
+      SendUpdates();
       break;
     case PageMessageKind::CloseKeySeen:
       busyPage_.CloseKeySeen();
@@ -60,6 +62,9 @@ void WebKitView::Handle(const PageMessage& message) {
     case PageMessageKind::MoreTime:
       if (pathChoosers_) events_.OnMoreTimeAsked();
       break;
+    case PageMessageKind::NotInForm:
+      Warn(Printf(_("--listen: the form has no field named '%s'"), message.Text("name").c_str()));
+      break;
   }
 }
 
@@ -72,6 +77,22 @@ void CallInCaptureWorld(WebKitWebView* view, const char* body, GVariantDict& arg
 }
 
 }  // namespace
+
+void WebKitView::UpdateForm(const std::string& update) {
+  updates_.push_back(update);
+  if (formReady_) SendUpdates();
+}
+
+void WebKitView::SendUpdates() {
+  // In their order: each call runs in the page after the one before.
+  for (const std::string& update : updates_) {
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "update", "s", update.c_str());
+    CallInCaptureWorld(view_.get(), "formsnareUpdate(JSON.parse(update));", arguments);
+  }
+  updates_.clear();
+}
 
 void WebKitView::CheckPaths(const std::string& asked) {
   // Each field's first path that is not what the field asks for says why.

@@ -1,6 +1,10 @@
 #include "ui/window/gtk_window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <string_view>
 #ifdef FORMSNARE_BENCH_LOG
 #include <cstdio>
 #endif
@@ -51,7 +55,7 @@ GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEve
 
 GtkCaptureWindow::~GtkCaptureWindow() {
   typeAhead_.reset();
-  for (guint source : {resizeSource_, signalSource_, timerSource_, quitSource_})
+  for (guint source : {resizeSource_, signalSource_, timerSource_, quitSource_, inputSource_})
     if (source) g_source_remove(source);
   CloseErrorBox();
   g_signal_handlers_disconnect_by_data(window_.get(), this);
@@ -126,6 +130,28 @@ gboolean GtkCaptureWindow::OnTimerDue(gpointer self) {
   window->timerSource_ = 0;
   window->events_.OnTimer();
   return G_SOURCE_REMOVE;
+}
+
+void GtkCaptureWindow::ListenToInput() {
+  if (!inputSource_)
+    inputSource_ =
+        g_unix_fd_add(STDIN_FILENO, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), Guarded<OnInput>, this);
+}
+
+gboolean GtkCaptureWindow::OnInput(gint descriptor, GIOCondition, gpointer self) {
+  auto* window = static_cast<GtkCaptureWindow*>(self);
+  // Readable: at least one byte, or the end, is there, and the read does
+  // not wait.
+  char bytes[65536];
+  const ssize_t count = read(descriptor, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return G_SOURCE_CONTINUE;
+  if (count <= 0) {
+    window->inputSource_ = 0;
+    window->events_.OnInputEnded();
+    return G_SOURCE_REMOVE;
+  }
+  window->events_.OnInput(std::string_view(bytes, static_cast<size_t>(count)));
+  return G_SOURCE_CONTINUE;
 }
 
 gboolean GtkCaptureWindow::OnSignal(gint, GIOCondition, gpointer self) {

@@ -45,6 +45,7 @@ class GtkCaptureWindow final : public Window {
   void RunLoop() override;
   void Quit() override;
   void StartTimer(int milliseconds) override;
+  void ListenToInput() override;
   void ShowErrorBox(const std::string& title, const std::string& text) override;
   void CloseErrorBox() override;
 
@@ -61,6 +62,7 @@ class GtkCaptureWindow final : public Window {
   static gboolean OnQuit(gpointer self);
   static gboolean OnTimerDue(gpointer self);
   static gboolean OnSignal(gint, GIOCondition, gpointer self);
+  static gboolean OnInput(gint descriptor, GIOCondition, gpointer self);
   static void OnErrorBoxAnswered(GtkDialog* box, gint, gpointer self);
 
   // The frame around the client area (left, top, right, bottom), as the
@@ -80,7 +82,7 @@ class GtkCaptureWindow final : public Window {
   Rect bounds_;
   Extents extents_;
   int clientWidth_ = 0, clientHeight_ = 0;
-  guint resizeSource_ = 0, signalSource_ = 0, timerSource_ = 0, quitSource_ = 0;
+  guint resizeSource_ = 0, signalSource_ = 0, timerSource_ = 0, quitSource_ = 0, inputSource_ = 0;
   std::vector<GtkWidget*> errorBoxes_;  // open, each until its OK (owned by GTK)
   bool quitReached_ = false;
 };
