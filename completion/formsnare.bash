@@ -34,7 +34,7 @@ _formsnare() {
     case $cur in
       --field=*:*)
         # What bash replaces is the piece after the last ":".
-        local types='text password textarea email url tel number integer range date time datetime color checkbox select combo radio checks file files folder folders save newfolder hidden label'
+        local types='text password textarea email url tel number integer range date time datetime color font checkbox select combo radio checks file files folder folders save newfolder hidden label'
         COMPREPLY=($(compgen -W "$types" -- "${cur##*:}"))
         return
         ;;

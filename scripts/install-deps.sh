@@ -19,6 +19,7 @@ packages=(
   dbus-daemon at-spi2-core                # a session and an accessibility bus
   dbus-x11                                # dbus-launch, which must never be run for us
   python3-gi gir1.2-atspi-2.0             # to read the accessible tree
+  fonts-dejavu-core                       # a font of known faces, chosen in the font field's test
   jq                                      # the --json caller example
   python3-jsonschema                      # schema forms: values checked
   json-schema-test-suite                  # the official cases, typed into schema forms

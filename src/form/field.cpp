@@ -12,16 +12,16 @@ struct TypeName {
   std::string_view name;
 };
 
-constexpr std::array<TypeName, 26> TypeNames{{
-    {FieldType::Text, "text"},       {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
-    {FieldType::Email, "email"},     {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
-    {FieldType::Number, "number"},   {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
-    {FieldType::Date, "date"},       {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
-    {FieldType::Color, "color"},     {FieldType::Checkbox, "checkbox"}, {FieldType::Select, "select"},
-    {FieldType::Combo, "combo"},     {FieldType::Radio, "radio"},       {FieldType::Checks, "checks"},
-    {FieldType::File, "file"},       {FieldType::Files, "files"},       {FieldType::Folder, "folder"},
-    {FieldType::Folders, "folders"}, {FieldType::Save, "save"},         {FieldType::NewFolder, "newfolder"},
-    {FieldType::Hidden, "hidden"},   {FieldType::Label, "label"},
+constexpr std::array<TypeName, 27> TypeNames{{
+    {FieldType::Text, "text"},           {FieldType::Password, "password"}, {FieldType::Textarea, "textarea"},
+    {FieldType::Email, "email"},         {FieldType::Url, "url"},           {FieldType::Tel, "tel"},
+    {FieldType::Number, "number"},       {FieldType::Integer, "integer"},   {FieldType::Range, "range"},
+    {FieldType::Date, "date"},           {FieldType::Time, "time"},         {FieldType::DateTime, "datetime"},
+    {FieldType::Color, "color"},         {FieldType::Font, "font"},         {FieldType::Checkbox, "checkbox"},
+    {FieldType::Select, "select"},       {FieldType::Combo, "combo"},       {FieldType::Radio, "radio"},
+    {FieldType::Checks, "checks"},       {FieldType::File, "file"},         {FieldType::Files, "files"},
+    {FieldType::Folder, "folder"},       {FieldType::Folders, "folders"},   {FieldType::Save, "save"},
+    {FieldType::NewFolder, "newfolder"}, {FieldType::Hidden, "hidden"},     {FieldType::Label, "label"},
 }};
 
 bool OneLineText(FieldType type) {
@@ -75,7 +75,8 @@ bool FieldTypeTakes(FieldType type, std::string_view option) {
   if (option == "invalid") return shown && holdsValue;
   if (option == "required") return shown && holdsValue && type != FieldType::Range && type != FieldType::Color;
   if (option == "readonly") return typed || (Numeric(type) && type != FieldType::Range);
-  if (option == "placeholder") return typed || type == FieldType::Number || type == FieldType::Integer || OnePath(type);
+  if (option == "placeholder")
+    return typed || type == FieldType::Number || type == FieldType::Integer || OnePath(type) || type == FieldType::Font;
   if (option == "pattern") return OneLineText(type);
   if (option == "minlength" || option == "maxlength") return typed;
   if (option == "min" || option == "max" || option == "step") return Numeric(type);

@@ -27,6 +27,7 @@ enum class FieldType {
   Time,
   DateTime,
   Color,
+  Font,      // a font as Pango names it ("Sans Bold 12"), typed or chosen in the program's font chooser
   Checkbox,  // sends "on" when checked
   Select,
   Combo,  // a text field with a list of choices to pick from, or any text typed

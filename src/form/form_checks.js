@@ -133,8 +133,10 @@ function whole(path) {
 }
 
 // A path field's paths as the form will send them, one a line ('' for none).
-const pathFields =
-    fields.filter((field) => Element.prototype.querySelector.call(form, 'button[data-for="' + field.id + '"]'));
+// (A font field's button is a chooser's too, but a font is no path.)
+const pathFields = fields.filter(
+    (field) =>
+        Element.prototype.querySelector.call(form, 'button[data-for="' + field.id + '"]:not([data-choose=font])'));
 function pathsOf(field) {
   if (field.localName === 'input') return whole(field.value);
   return within(field, 'input[type=hidden]').map((entry) => entry.value).join('\n');

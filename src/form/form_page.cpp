@@ -262,10 +262,14 @@ void ChooseButton(std::string& out, const Field& field, const FieldIds& ids, con
   out += ">" + Escaped(texts.choose) + "</button>\n";
 }
 
-// A file or a folder: its path in a text field, typed or chosen.
-void PathField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
+// A text field whose value is typed, or chosen in the window's chooser
+// (`kind`: "path" for a file or a folder, "font").
+void ChosenField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts,
+                 std::string_view kind) {
   out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + LabelText(field, texts) + "</label>\n";
-  out += "<div class=\"path\">\n<input";
+  out += "<div class=\"chosen ";
+  out += kind;
+  out += "\">\n<input";
   Attribute(out, "id", ids.control);
   Attribute(out, "type", "text");
   Attribute(out, "name", field.name);
@@ -278,6 +282,11 @@ void PathField(std::string& out, const Field& field, const FieldIds& ids, const 
   out += "</div>\n";
   HintAndMessage(out, field, ids);
   out += "</div>\n";
+}
+
+// A file or a folder: its path in a text field, typed or chosen.
+void PathField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
+  ChosenField(out, field, ids, texts, "path");
 }
 
 // Several files or folders: one entry each under the field's name, listed;
@@ -345,6 +354,9 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
     case FieldType::Folders:
       FilesField(out, field, ids, texts);
       return;
+    case FieldType::Font:
+      ChosenField(out, field, ids, texts, "font");
+      return;
     case FieldType::Hidden:
       out += "<input type=\"hidden\"";
       Attribute(out, "name", field.name);
@@ -390,8 +402,8 @@ form { display: flex; flex-direction: column; gap: 10px; min-width: 18em; }
 fieldset.group { border: 1px solid GrayText; border-radius: 4px; padding: 6px 10px; }
 legend { padding: 0 4px; }
 label.choice { display: block; }
-.path { display: flex; gap: 6px; }
-.path input { flex: 1; }
+.chosen { display: flex; gap: 6px; }
+.chosen input { flex: 1; }
 ul.paths { margin: 0 0 6px; padding: 0; list-style: none; }
 ul.paths li { overflow-wrap: anywhere; }
 input:not([type=checkbox]):not([type=radio]):not([type=range]):not([type=color]), textarea, select {

@@ -861,6 +861,30 @@ INSTANTIATE_TEST_SUITE_P(
                                   0}),
     [](const testing::TestParamInfo<PathCheckCase>& info) { return std::string(info.param.name); });
 
+// A font field's button opens GTK's font chooser, on the font the field
+// holds; the font chosen there, as Pango names it, is what the form sends.
+TEST_F(FieldForm, FontFieldSendsTheChosenFont) {
+  const RunResult result = Run({"--field=f:font", "--label=Typeface", "--value=Monospace 12"}, [&](pid_t) {
+    const unsigned long window = TypeInto(FormTitle, {"key Tab Return"});
+    ASSERT_NE(window, 0u);
+    const unsigned long chooser = WaitForWindow(display_->Name(), "Typeface", 15s);
+    ASSERT_NE(chooser, 0u);
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(chooser));
+    // The search leaves one face, which Down selects; Alt+S takes it.
+    Xdotool(display_->Name(), "type 'Sans Mono Bold Oblique'");
+    Xdotool(display_->Name(), "key Down");
+    const auto chooserGone = [&] { return WaitForWindow(display_->Name(), "Typeface", 0ms) == 0; };
+    for (int tries = 0; tries < 30 && !chooserGone(); ++tries) {
+      Xdotool(display_->Name(), "key alt+s");
+      WaitUntil(chooserGone, 2s);
+    }
+    ASSERT_TRUE(chooserGone());
+    Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
+    Xdotool(display_->Name(), "key Return");
+  });
+  EXPECT_EQ(result.output, "f='DejaVu Sans Mono Bold Oblique 12'\n");
+}
+
 // The example script: a form from --field, its typed values read with jq.
 TEST_F(FieldForm, ExampleScriptReadsTheTypedValues) {
   RunOptions options;

@@ -506,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"--field=a:colour"},
             "",
             "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, email, url, tel, "
-            "number, integer, range, date, time, datetime, color, checkbox, select, combo, radio, checks, file, "
+            "number, integer, range, date, time, datetime, color, font, checkbox, select, combo, radio, checks, file, "
             "files, folder, folders, save, newfolder, hidden, label)"},
         BadCall{"option_before_any_field",
                 {"--label=Name", "--field=a"},

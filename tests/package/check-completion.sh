@@ -47,7 +47,7 @@ expect "" formsnare "$folder/order.html" "4"
 expect "--field= --fill= --fit " formsnare "$folder/order.html" --f
 # A form from the command line: its types, each field's options, no files.
 expect "radio range " formsnare --field=size:ra
-expect "folder folders " formsnare --field=d:fo
+expect "folder folders font " formsnare --field=d:fo
 expect "--max= --maxlength= --min= --minlength= --multiple " formsnare --field=a --m
 expect "--max= --maxlength= " formsnare --field=a --required --ma
 expect "" formsnare --mu

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The form from the command line.
         BadCase{{"--field=a:colour"},
                 "unknown field type 'colour' in --field=a:colour (the types: text, password, textarea, "
-                "email, url, tel, number, integer, range, date, time, datetime, color, checkbox, select, "
+                "email, url, tel, number, integer, range, date, time, datetime, color, font, checkbox, select, "
                 "combo, radio, checks, file, files, folder, folders, save, newfolder, hidden, label)"},
         BadCase{{"--label=Name", "--field=a"}, "--label describes the --field before it, and there is none"},
         BadCase{{"--field=a", "http://h/"},

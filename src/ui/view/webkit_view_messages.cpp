@@ -12,6 +12,7 @@
 #include "ui/view/webkit_view.h"
 #include "ui/view/webkit_view_private.h"
 #include "ui/window/file_chooser.h"
+#include "ui/window/font_chooser.h"
 
 namespace formsnare {
 
@@ -117,23 +118,28 @@ void WebKitView::ChoosePaths(const std::string& field, const PathRequest& reques
   if (choosing_) return;
   choosing_ = true;
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view_.get()));
+  GtkWindow* parent = gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
   std::weak_ptr<int> alive = alive_;
-  RunPathChooser(gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr, request,
-                 [this, alive, field](const std::vector<std::string>& paths) {
-                   if (alive.expired()) return;
-                   choosing_ = false;
-                   if (paths.empty() || !view_) return;
-                   // The paths come as the function's arguments, not as its source
-                   // (a list as JSON text: the engine passes texts, numbers and
-                   // dictionaries only).
-                   const std::string list =
-                       nlohmann::json(paths).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-                   g_autofree char* id = g_utf8_make_valid(field.c_str(), static_cast<gssize>(field.size()));
-                   GVariantDict arguments;
-                   g_variant_dict_init(&arguments, nullptr);
-                   g_variant_dict_insert(&arguments, "field", "s", id);
-                   g_variant_dict_insert(&arguments, "paths", "s", list.c_str());
-                   CallInCaptureWorld(view_.get(), "formsnareChosen(field, JSON.parse(paths));", arguments);
-                 });
+  auto chosen = [this, alive, field](const std::vector<std::string>& values) {
+    if (alive.expired()) return;
+    choosing_ = false;
+    if (values.empty() || !view_) return;
+    // The values come as the function's arguments, not as its source (a
+    // list as JSON text: the engine passes texts, numbers and dictionaries
+    // only).
+    const std::string list = nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    g_autofree char* id = g_utf8_make_valid(field.c_str(), static_cast<gssize>(field.size()));
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "field", "s", id);
+    g_variant_dict_insert(&arguments, "paths", "s", list.c_str());
+    CallInCaptureWorld(view_.get(), "formsnareChosen(field, JSON.parse(paths));", arguments);
+  };
+  if (request.mode == "font")
+    RunFontChooser(parent, request.title, request.current, [chosen](const std::string& font) {
+      chosen(font.empty() ? std::vector<std::string>{} : std::vector<std::string>{font});
+    });
+  else
+    RunPathChooser(parent, request, chosen);
 }
 }  // namespace formsnare
