@@ -214,6 +214,7 @@ std::string BuiltFormPage(const Options& options) {
   // xgettext:no-c-format
   texts.tooLong = _("Use at most %d characters.");
   texts.chooseOne = _("Choose at least one.");
+  texts.fourDigitYear = _("Use a year of four digits.");
   texts.noMatch = _("Use the requested format.");
   // xgettext:no-c-format
   texts.tooLow = _("Use a value greater than %s.");

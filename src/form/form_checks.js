@@ -97,6 +97,9 @@ function problem(field) {
     return field.dataset.invalid || texts.chooseOne;
   const invalid = controls.find((control) => !control.checkValidity());
   if (invalid) return field.dataset.invalid || invalid.validationMessage;
+  // The engine takes a year typed "11" as 0011: no year a form means.
+  if ((field.type === 'date' || field.type === 'datetime-local') && /^0\d{3}-/.test(field.value))
+    return field.dataset.invalid || texts.fourDigitYear;
   // Lengths count characters, not UTF-16 units, and count a value the
   // user has not touched too.
   if (field.localName !== 'fieldset' && field.value !== '') {

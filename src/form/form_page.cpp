@@ -499,6 +499,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-short", texts.tooShort);
   Attribute(out, "data-too-long", texts.tooLong);
   Attribute(out, "data-choose-one", texts.chooseOne);
+  Attribute(out, "data-four-digit-year", texts.fourDigitYear);
   Attribute(out, "data-no-match", texts.noMatch);
   Attribute(out, "data-too-low", texts.tooLow);
   Attribute(out, "data-too-high", texts.tooHigh);

@@ -26,6 +26,7 @@ struct FormTexts {
   std::string tooShort = "Use at least %d characters.";
   std::string tooLong = "Use at most %d characters.";
   std::string chooseOne = "Choose at least one.";
+  std::string fourDigitYear = "Use a year of four digits.";  // a date's year below 1000
   // A schema's checks ("%s": the schema's number, "%d": a count).
   std::string noMatch = "Use the requested format.";
   std::string tooLow = "Use a value greater than %s.";

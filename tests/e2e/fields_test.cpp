@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Up changes the part that has the focus: the month, the hour.
         TypeCase{"date", {"--field=day:date", "--value=2026-11-18"}, {"key Up Return"}, "day='2026-12-18'\n"},
         TypeCase{"time", {"--field=at:time", "--value=09:30"}, {"key Up Return"}, "at='10:30'\n"},
+        // A year typed "11" is no year of four digits: the form waits for one.
+        TypeCase{"date_year_of_four_digits",
+                 {"--field=day:date"},
+                 {"type 12", "key Tab", "type 18", "key Tab", "type 11", "key Return", "key Tab Tab", "type 2011",
+                  "key Return"},
+                 "day='2011-12-18'\n"},
         TypeCase{"datetime",
                  {"--field=when:datetime", "--value=2026-10-18T09:30"},
                  {"key Up Return"},
