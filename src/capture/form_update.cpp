@@ -2,7 +2,10 @@
 
 #include <stdexcept>
 
+#include <glib/gi18n.h>
 #include <nlohmann/json.hpp>
+
+#include "system/text_format.h"
 
 namespace formsnare {
 
@@ -16,9 +19,9 @@ using nlohmann::json;
 template <class Fits>
 void ByName(const json& update, const char* member, Fits fits, const char* what) {
   const json& names = update.at(member);
-  if (!names.is_object()) Wrong(std::string("\"") + member + "\" is an object of field names");
+  if (!names.is_object()) Wrong(Printf(_("\"%s\" is an object of field names"), member));
   for (const auto& [name, value] : names.items())
-    if (!fits(value)) Wrong(std::string("\"") + member + "\": " + name + " needs " + what);
+    if (!fits(value)) Wrong(Printf(_("\"%s\": %s needs %s"), member, name.c_str(), what));
 }
 
 bool IsChoice(const json& choice) {
@@ -30,13 +33,13 @@ bool IsChoice(const json& choice) {
 
 std::string ReadFormUpdate(std::string_view line) {
   const json update = json::parse(line, nullptr, false);
-  if (update.is_discarded()) Wrong("not JSON");
+  if (update.is_discarded()) Wrong(_("not JSON"));
   if (!update.is_object() || update.empty())
-    Wrong("not an object of \"set\", \"choices\", \"message\", \"enable\", \"end\"");
+    Wrong(_("not an object of \"set\", \"choices\", \"message\", \"enable\", \"end\""));
   for (const auto& [member, value] : update.items()) {
     if (member == "set" || member == "message") {
       ByName(
-          update, member.c_str(), [](const json& text) { return text.is_string(); }, "a text");
+          update, member.c_str(), [](const json& text) { return text.is_string(); }, _("a text"));
     } else if (member == "choices") {
       ByName(
           update, "choices",
@@ -46,14 +49,14 @@ std::string ReadFormUpdate(std::string_view line) {
               if (!IsChoice(choice)) return false;
             return true;
           },
-          "a list of texts or [value, label] pairs");
+          _("a list of texts or [value, label] pairs"));
     } else if (member == "enable") {
       ByName(
-          update, "enable", [](const json& on) { return on.is_boolean(); }, "true or false");
+          update, "enable", [](const json& on) { return on.is_boolean(); }, _("true or false"));
     } else if (member == "end") {
-      if (value != "ok" && value != "cancel") Wrong("\"end\" is \"ok\" or \"cancel\"");
+      if (value != "ok" && value != "cancel") Wrong(_("\"end\" is \"ok\" or \"cancel\""));
     } else {
-      Wrong("\"" + member + "\" is not one of \"set\", \"choices\", \"message\", \"enable\", \"end\"");
+      Wrong(Printf(_("\"%s\" is not one of \"set\", \"choices\", \"message\", \"enable\", \"end\""), member.c_str()));
     }
   }
   return update.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -5,6 +5,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include <glib/gi18n.h>
+
 #include "capture/placement.h"
 #include "capture/start_page.h"
 #include "system/diagnostics.h"
@@ -247,7 +249,7 @@ void CaptureSession::OnInputEnded() noexcept {
 
 void CaptureSession::TooLongUpdate() {
   ++inputLines_;
-  Warn(Printf("--listen: line %d is longer than 1 MiB: left out", inputLines_));
+  Warn(Printf(_("--listen: line %d is longer than 1 MiB: left out"), inputLines_));
 }
 
 void CaptureSession::TakeUpdate(std::string_view line) {
@@ -257,7 +259,7 @@ void CaptureSession::TakeUpdate(std::string_view line) {
   try {
     view_->UpdateForm(ReadFormUpdate(line));
   } catch (const std::invalid_argument& error) {
-    Warn(Printf("--listen: line %d: %s: left out", inputLines_, error.what()));
+    Warn(Printf(_("--listen: line %d: %s: left out"), inputLines_, error.what()));
   }
 }
 

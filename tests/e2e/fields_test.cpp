@@ -568,6 +568,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ListenCase{"nothing_said", {"--field=a"}, "", {"type x", "key Return"}, "a='x'\n", 0, ""}),
     [](const testing::TestParamInfo<ListenCase>& info) { return std::string(info.param.name); });
 
+// What --listen tells of a line is in the user's language, as every
+// message of the program's is.
+TEST_F(FieldForm, ListenSpeaksTheUsersLanguage) {
+  const std::string lines = "nonsense\n{\"enable\": {\"a\": 1}}\n{\"end\": \"ok\"}\n";
+  RunOptions options;
+  options.input = lines;
+  options.inputStaysOpen = true;
+  options.environment = {"LC_ALL=de_DE.UTF-8", "LANGUAGE="};
+  options.standardErrorFile =
+      std::filesystem::temp_directory_path() / ("formsnare-listen-de-" + std::to_string(getpid()));
+  EXPECT_EQ(RunForm({"--listen", "--field=a"}, {}, 0, options).output, "a=''\n");
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
+            "formsnare: --listen: Zeile 1: kein JSON: ausgelassen\n"
+            "formsnare: --listen: Zeile 2: \u201eenable\u201c: a braucht true oder false: ausgelassen\n");
+  std::filesystem::remove(options.standardErrorFile);
+}
+
 // --columns sets the fields side by side, filled down each column in turn:
 // four fields in two columns take a window more than twice as wide as it
 // is high once it has the form's size (in one column it is higher than
