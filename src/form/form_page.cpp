@@ -284,11 +284,6 @@ void ChosenField(std::string& out, const Field& field, const FieldIds& ids, cons
   out += "</div>\n";
 }
 
-// A file or a folder: its path in a text field, typed or chosen.
-void PathField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
-  ChosenField(out, field, ids, texts, "path");
-}
-
 // Several files or folders: one entry each under the field's name, listed;
 // the chooser replaces them.
 void FilesField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
@@ -348,7 +343,7 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
     case FieldType::Folder:
     case FieldType::Save:
     case FieldType::NewFolder:
-      PathField(out, field, ids, texts);
+      ChosenField(out, field, ids, texts, "path");
       return;
     case FieldType::Files:
     case FieldType::Folders:
@@ -422,10 +417,10 @@ p.text { white-space: pre-line; }
 .error { font-size: 90%; color: #c01c28; }
 @media (prefers-color-scheme: dark) { .error { color: #ff7b63; } }
 [aria-invalid=true] { outline: 2px solid #c01c28; }
-/* OK and Cancel stay in sight when the form is taller than the window. */
 .time-left { margin-right: auto; align-self: center; }
 .time-left.soon { color: #c01c28; font-weight: bold; }
 @media (prefers-color-scheme: dark) { .time-left.soon { color: #ff7b63; } }
+/* OK and Cancel stay in sight when the form is taller than the window. */
 .buttons { display: flex; justify-content: flex-end; gap: 8px; padding: 4px 0 12px; position: sticky; bottom: 0;
            background: Canvas; }
 button { min-width: 6em; font: inherit; }
@@ -447,15 +442,22 @@ void TimeLeft(std::string& out, const FormTexts& texts, bool moreTime) {
   if (moreTime) out += "<button type=\"button\" class=\"more-time\">" + Escaped(texts.moreTime) + "</button>\n";
 }
 
+// What makes a button Cancel: it sends the cancel form's entry alone.
+void CancelButton(std::string& out) {
+  Attribute(out, "class", "cancel");
+  Attribute(out, "form", "cancel");
+  Attribute(out, "name", CancelEntryName);
+  Attribute(out, "value", CancelEntryValue);
+}
+
 // Cancel, then OK, as they are drawn and as Tab reaches them. Enter in a
 // one-line field still presses OK: Cancel belongs to a form of its own,
 // which holds nothing else (it sends its entry alone, never what was
 // typed), so OK is the first button of the fields' form. A form with
 // nothing to fill in starts on OK, as a message dialog does.
 void DefaultButtons(std::string& out, const FormTexts& texts, bool focusOk) {
-  out += "<button type=\"submit\" class=\"cancel\" form=\"cancel\"";
-  Attribute(out, "name", CancelEntryName);
-  Attribute(out, "value", CancelEntryValue);
+  out += "<button type=\"submit\"";
+  CancelButton(out);
   out += ">" + Escaped(texts.cancel) + "</button>\n";
   out += "<button type=\"submit\" class=\"ok\"";
   Flag(out, "autofocus", focusOk);
@@ -470,10 +472,7 @@ void OwnButtons(std::string& out, const std::vector<FormButton>& buttons, bool f
   for (const FormButton& button : buttons) {
     out += "<button type=\"submit\"";
     if (button.status == 1) {
-      Attribute(out, "class", "cancel");
-      Attribute(out, "form", "cancel");
-      Attribute(out, "name", CancelEntryName);
-      Attribute(out, "value", CancelEntryValue);
+      CancelButton(out);
     } else {
       const bool ok = button.status == 0 && !okSeen;
       okSeen = okSeen || ok;

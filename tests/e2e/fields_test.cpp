@@ -27,6 +27,18 @@ class FieldForm : public UnderWindowManager {
     return Run(
         arguments, [&](pid_t) { TypeInto(FormTitle, keys); }, options);
   }
+
+  // Presses a chooser's accept key (its mnemonic) until the chooser titled
+  // `title` is gone: it takes the key only once it has read its folder or
+  // its fonts, in its own time, and the key means nothing to the form.
+  static bool AcceptChooser(const std::string& title, const std::string& key) {
+    const auto gone = [&] { return WaitForWindow(display_->Name(), title, std::chrono::milliseconds(0)) == 0; };
+    for (int tries = 0; tries < 30 && !gone(); ++tries) {
+      Xdotool(display_->Name(), "key " + key);
+      WaitUntil(gone, std::chrono::seconds(2));
+    }
+    return gone();
+  }
 };
 
 struct TypeCase {
@@ -736,9 +748,7 @@ class PathField : public FieldForm, public testing::WithParamInterface<PathCase>
 
 // A file or folder field's button opens the program's own chooser; the full
 // path chosen there is what the form sends. (The chooser's location field
-// takes the path; Alt+O accepts it once the chooser has read its folder,
-// which it does in its own time: Alt+O is pressed until the chooser is gone,
-// and means nothing to the form.)
+// takes the path; Alt+O accepts it.)
 TEST_P(PathField, SendsTheChosenFullPath) {
   const PathCase& test = GetParam();
   Folder folder;
@@ -755,12 +765,7 @@ TEST_P(PathField, SendsTheChosenFullPath) {
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(chooser));
     Xdotool(display_->Name(), "key ctrl+l");
     Xdotool(display_->Name(), "type '" + folder.Path() + "/" + test.chosen + "'");
-    const auto chooserGone = [&] { return WaitForWindow(display_->Name(), "Attachment", 0ms) == 0; };
-    for (int tries = 0; tries < 30 && !chooserGone(); ++tries) {
-      Xdotool(display_->Name(), "key alt+o");
-      WaitUntil(chooserGone, 2s);
-    }
-    ASSERT_TRUE(chooserGone());
+    ASSERT_TRUE(AcceptChooser("Attachment", "alt+o"));
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
     Xdotool(display_->Name(), test.send);
   });
@@ -896,12 +901,7 @@ TEST_F(FieldForm, FontFieldSendsTheChosenFont) {
     // The search leaves one face, which Down selects; Alt+S takes it.
     Xdotool(display_->Name(), "type 'Sans Mono Bold Oblique'");
     Xdotool(display_->Name(), "key Down");
-    const auto chooserGone = [&] { return WaitForWindow(display_->Name(), "Typeface", 0ms) == 0; };
-    for (int tries = 0; tries < 30 && !chooserGone(); ++tries) {
-      Xdotool(display_->Name(), "key alt+s");
-      WaitUntil(chooserGone, 2s);
-    }
-    ASSERT_TRUE(chooserGone());
+    ASSERT_TRUE(AcceptChooser("Typeface", "alt+s"));
     Xdotool(display_->Name(), "windowfocus --sync " + std::to_string(window));
     Xdotool(display_->Name(), "key Return");
   });

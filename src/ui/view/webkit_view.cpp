@@ -38,9 +38,7 @@ void WebKitView::ShowTimeLeft(int milliseconds, bool moreTime) {
   GVariantDict arguments;
   g_variant_dict_init(&arguments, nullptr);
   g_variant_dict_insert(&arguments, "deadline", "d", timeLimit_["deadline"].get<double>());
-  webkit_web_view_call_async_javascript_function(view_.get(), "formsnareTimeLeft(deadline);", -1,
-                                                 g_variant_dict_end(&arguments), CaptureWorld, nullptr, nullptr,
-                                                 nullptr, nullptr);
+  CallInCaptureWorld(view_.get(), "formsnareTimeLeft(deadline);", arguments);
 }
 
 void WebKitView::AddDialogBehaviour() {

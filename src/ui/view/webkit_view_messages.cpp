@@ -69,16 +69,6 @@ void WebKitView::Handle(const PageMessage& message) {
   }
 }
 
-namespace {
-
-// Calls one of the capture world's functions, its arguments as values.
-void CallInCaptureWorld(WebKitWebView* view, const char* body, GVariantDict& arguments) {
-  webkit_web_view_call_async_javascript_function(view, body, -1, g_variant_dict_end(&arguments), CaptureWorld, nullptr,
-                                                 nullptr, nullptr, nullptr);
-}
-
-}  // namespace
-
 void WebKitView::UpdateForm(const std::string& update) {
   updates_.push_back(update);
   if (formReady_) SendUpdates();

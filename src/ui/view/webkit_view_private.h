@@ -1,10 +1,11 @@
 // What the web view's files share: the page scripts' world and channel,
-// and its waits. Only webkit_view*.cpp include it.
+// the calls into it, and its waits. Only webkit_view*.cpp include it.
 #pragma once
 
 #include <string>
 
 #include <glib.h>
+#include <webkit2/webkit2.h>
 
 namespace formsnare {
 
@@ -16,6 +17,13 @@ inline constexpr guint UndrawnWindowWait = 1000;
 // How long after its load a page that never says it is ready for keys gets
 // the keys typed ahead all the same, in milliseconds.
 inline constexpr guint KeysFallbackWait = 1000;
+
+// Calls one of the capture world's functions, its arguments as values (never
+// spliced into the script's source); nothing waits for its answer.
+inline void CallInCaptureWorld(WebKitWebView* view, const char* body, GVariantDict& arguments) {
+  webkit_web_view_call_async_javascript_function(view, body, -1, g_variant_dict_end(&arguments), CaptureWorld, nullptr,
+                                                 nullptr, nullptr, nullptr);
+}
 
 // Whether the engine makes a request for a navigation to the address (and
 // so a body that can be read): not for about:, data: or javascript:.
