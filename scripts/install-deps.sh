@@ -28,7 +28,7 @@ packages=(
   clang libclang-rt-14-dev                # the fuzz targets (libFuzzer)
   clang-format clang-tidy git eslint      # the style check
   groff-base                              # to check the manual page
-  gettext locales                         # the message catalogues, a German locale to test them
+  gettext locales                         # the message catalogues, the locales the tests use
   lintian binutils                        # to check the Debian package
 )
 
@@ -50,7 +50,10 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 
-# The tests read the help in German.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-  localedef -i de_DE -f UTF-8 de_DE.UTF-8 >&2
-fi
+# The tests read the help in German, and dates as German and American
+# English write them (the latter with a twelve-hour clock).
+for name in de_DE en_US; do
+  if ! locale -a 2>/dev/null | grep -qix "$name.utf8"; then
+    localedef -i "$name" -f UTF-8 "$name.UTF-8" >&2
+  fi
+done

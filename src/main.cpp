@@ -27,6 +27,7 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/translation.h"
+#include "form/date_style.h"
 #include "form/field_values.h"
 #include "form/form_page.h"
 #include "output/decoded_text.h"
@@ -35,6 +36,7 @@
 #include "output/shell_result.h"
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
+#include "system/locale_dates.h"
 #include "system/run_apart.h"
 #include "system/standard_streams.h"
 #include "ui/desktop/desktop_module.h"
@@ -215,6 +217,24 @@ std::string BuiltFormPage(const Options& options) {
   texts.tooLong = _("Use at most %d characters.");
   texts.chooseOne = _("Choose at least one.");
   texts.fourDigitYear = _("Use a year of four digits.");
+  texts.dates = DateStyleOf(ReadLocaleDateFormats());
+  // TRANSLATORS: the letters a date field's placeholder writes the parts of
+  // a date and a time with: day, month, year, hour, minute, second, six
+  // words separated by single spaces (German: "TT MM JJJJ hh mm ss").
+  texts.dateLetters = _("DD MM YYYY hh mm ss");
+  // xgettext:no-c-format
+  texts.notADate = _("Write the date as %s.");
+  // xgettext:no-c-format
+  texts.notATime = _("Write the time as %s.");
+  // xgettext:no-c-format
+  texts.notADateTime = _("Write the date and time as %s.");
+  // xgettext:no-c-format
+  texts.tooEarly = _("Use %s or later.");
+  // xgettext:no-c-format
+  texts.tooLate = _("Use %s or earlier.");
+  // TRANSLATORS: the two values nearest to one that is off the field's step.
+  // xgettext:no-c-format
+  texts.offStep = _("Use %s or %s.");
   texts.noMatch = _("Use the requested format.");
   // xgettext:no-c-format
   texts.tooLow = _("Use a value greater than %s.");

@@ -97,9 +97,9 @@ function problem(field) {
     return field.dataset.invalid || texts.chooseOne;
   const invalid = controls.find((control) => !control.checkValidity());
   if (invalid) return field.dataset.invalid || invalid.validationMessage;
-  // The engine takes a year typed "11" as 0011: no year a form means.
-  if ((field.type === 'date' || field.type === 'datetime-local') && /^0\d{3}-/.test(field.value))
-    return field.dataset.invalid || texts.fourDigitYear;
+  // A date or a time: what the field read in what the user wrote.
+  const unread = field.getAttribute('data-date-problem');
+  if (unread) return field.dataset.invalid || unread;
   // Lengths count characters, not UTF-16 units, and count a value the
   // user has not touched too.
   if (field.localName !== 'fieldset' && field.value !== '') {
@@ -109,21 +109,6 @@ function problem(field) {
     if (most !== undefined && length > Number(most)) return field.dataset.invalid || message(texts.tooLong, most);
   }
   return schemaProblem(field, controls) || pathProblem(field);
-}
-
-// A time with its offset from UTC: the default's own when it had one,
-// else the user's, as "+01:00", at the moment the value names (today for
-// a time alone).
-function zoned(control) {
-  if (control.value === '') return '';
-  const withSeconds = control.value.replace(/(T|^)(\d\d:\d\d)$/, '$1$2:00');
-  const own = control.getAttribute('data-zone');
-  if (own !== null) return withSeconds + own;
-  const local = control.type === 'time' ? new Date() : new Date(control.value);
-  const minutes = -local.getTimezoneOffset();
-  const sign = minutes < 0 ? '-' : '+';
-  const pad = (n) => String(Math.floor(Math.abs(n))).padStart(2, '0');
-  return withSeconds + sign + pad(minutes / 60) + ':' + pad(minutes % 60);
 }
 
 // A path as the caller's script needs it: one typed relative is in the
@@ -203,10 +188,8 @@ document.addEventListener('formsnare-paths-checked', () => {
   if (pressed) HTMLFormElement.prototype.requestSubmit.call(form, pressed.submitter);
 });
 
-// What a sent form carries whole: times with their offsets, paths whole.
+// What a sent form carries whole: paths.
 function complete() {
-  for (const control of within(form, '[data-zoned]'))
-    document.getElementById(control.id + '-zoned').value = zoned(control);
   for (const input of within(form, '.path input[type=text]')) input.value = whole(input.value);
 }
 

@@ -62,8 +62,6 @@ std::string_view InputType(FieldType type) {
   switch (type) {
     case FieldType::Integer:
       return "number";
-    case FieldType::DateTime:
-      return "datetime-local";
     case FieldType::Combo:
       return "text";
     default:
@@ -115,13 +113,37 @@ void HintAndMessage(std::string& out, const Field& field, const FieldIds& ids) {
   out += "<p class=\"error\" id=\"" + ids.error + "\" hidden></p>\n";
 }
 
-// A date and time with the user's offset from UTC: the control shows the
-// local time and sends nothing itself; the page's script puts the time with
-// its offset in a hidden entry of the field's name when the form is sent.
-void ZonedEntry(std::string& out, const Field& field, const FieldIds& ids) {
+bool IsDateOrTime(FieldType type) {
+  return type == FieldType::Date || type == FieldType::Time || type == FieldType::DateTime;
+}
+
+// A date or a time: typed in one field as the user's locale writes it (the
+// page's script moves on from one part to the next by itself, and writes
+// the value as the locale does once the user leaves it). What the form
+// sends, as ISO 8601 writes it (with its offset from UTC when the field
+// has one), is in a hidden entry of the field's name that the script keeps
+// up to date; the caller's --listen sets that entry.
+void DateField(std::string& out, const Field& field, const FieldIds& ids) {
   out += "<input type=\"hidden\"";
-  Attribute(out, "id", ids.control + "-zoned");
+  Attribute(out, "id", ids.control + "-value");
   Attribute(out, "name", field.name);
+  if (!field.values.empty()) Attribute(out, "value", field.values.front());
+  Attribute(out, "data-shown-in", ids.control);
+  out += ">\n<input";
+  Attribute(out, "id", ids.control);
+  Attribute(out, "type", "text");
+  Attribute(out, "data-date", field.type == FieldType::DateTime ? "datetime" : FieldTypeName(field.type));
+  Flag(out, "data-zoned", field.withZone);
+  OptionalAttribute(out, "data-zone", field.zone);
+  OptionalAttribute(out, "data-min", field.min);
+  OptionalAttribute(out, "data-max", field.max);
+  if (field.step && *field.step != "any") Attribute(out, "data-step", *field.step);
+  OptionalAttribute(out, "placeholder", field.placeholder);
+  Attribute(out, "autocomplete", "off");
+  Attribute(out, "spellcheck", "false");
+  Flag(out, "required", field.required);
+  Flag(out, "readonly", field.readOnly);
+  Described(out, field, ids);
   out += ">\n";
 }
 
@@ -145,16 +167,14 @@ void ChoiceList(std::string& out, const Field& field, const FieldIds& ids) {
 }
 
 void Input(std::string& out, const Field& field, const FieldIds& ids) {
-  if (field.withZone) ZonedEntry(out, field, ids);
+  if (IsDateOrTime(field.type)) {
+    DateField(out, field, ids);
+    return;
+  }
   out += "<input";
   Attribute(out, "id", ids.control);
   Attribute(out, "type", InputType(field.type));
-  if (field.withZone) {
-    Flag(out, "data-zoned", true);
-    OptionalAttribute(out, "data-zone", field.zone);
-  } else {
-    Attribute(out, "name", field.name);
-  }
+  Attribute(out, "name", field.name);
   if (!field.values.empty()) Attribute(out, "value", field.values.front());
   OptionalAttribute(out, "placeholder", field.placeholder);
   OptionalAttribute(out, "pattern", field.pattern);
@@ -499,6 +519,18 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-long", texts.tooLong);
   Attribute(out, "data-choose-one", texts.chooseOne);
   Attribute(out, "data-four-digit-year", texts.fourDigitYear);
+  Attribute(out, "data-date-format", texts.dates.date);
+  Attribute(out, "data-time-format", texts.dates.time);
+  Attribute(out, "data-time-seconds-format", texts.dates.timeWithSeconds);
+  Attribute(out, "data-am", texts.dates.am);
+  Attribute(out, "data-pm", texts.dates.pm);
+  Attribute(out, "data-date-letters", texts.dateLetters);
+  Attribute(out, "data-not-a-date", texts.notADate);
+  Attribute(out, "data-not-a-time", texts.notATime);
+  Attribute(out, "data-not-a-date-time", texts.notADateTime);
+  Attribute(out, "data-too-early", texts.tooEarly);
+  Attribute(out, "data-too-late", texts.tooLate);
+  Attribute(out, "data-off-step", texts.offStep);
   Attribute(out, "data-no-match", texts.noMatch);
   Attribute(out, "data-too-low", texts.tooLow);
   Attribute(out, "data-too-high", texts.tooHigh);
@@ -541,6 +573,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   out += "<form id=\"cancel\" method=\"post\"></form>\n";
   // Where a refused OK is told to a screen reader.
   out += "<p id=\"formsnare-status\" class=\"visually-hidden\" role=\"status\"></p>\n<script>\n";
+  out += FormDatesScript;
   out += FormChecksScript;
   out += FormChoicesScript;
   out += "</script>\n</body>\n</html>\n";

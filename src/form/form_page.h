@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "form/date_style.h"
 #include "form/field.h"
 
 namespace formsnare {
@@ -27,6 +28,19 @@ struct FormTexts {
   std::string tooLong = "Use at most %d characters.";
   std::string chooseOne = "Choose at least one.";
   std::string fourDigitYear = "Use a year of four digits.";  // a date's year below 1000
+  // Dates and times, written as the user's locale writes them; a field's
+  // placeholder names their parts with these letters (day, month, year,
+  // hour, minute, second, in this order), and a text the field cannot read
+  // is told how to write it ("%s": as DD.MM.YYYY). A bound ("%s") is
+  // written as the field writes its value.
+  DateStyle dates = {};
+  std::string dateLetters = "DD MM YYYY hh mm ss";
+  std::string notADate = "Write the date as %s.";
+  std::string notATime = "Write the time as %s.";
+  std::string notADateTime = "Write the date and time as %s.";
+  std::string tooEarly = "Use %s or later.";
+  std::string tooLate = "Use %s or earlier.";
+  std::string offStep = "Use %s or %s.";  // a --step the value is not on: the nearest two
   // A schema's checks ("%s": the schema's number, "%d": a count).
   std::string noMatch = "Use the requested format.";
   std::string tooLow = "Use a value greater than %s.";

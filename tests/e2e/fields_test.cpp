@@ -83,19 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"integer", {"--field=age:integer", "--min=0"}, {"type 42", "key Return"}, "age='42'\n"},
         TypeCase{
             "range", {"--field=level:range", "--min=0", "--max=10", "--value=5"}, {"key Right Return"}, "level='6'\n"},
-        // Up changes the part that has the focus: the month, the hour.
-        TypeCase{"date", {"--field=day:date", "--value=2026-11-18"}, {"key Up Return"}, "day='2026-12-18'\n"},
-        TypeCase{"time", {"--field=at:time", "--value=09:30"}, {"key Up Return"}, "at='10:30'\n"},
-        // A year typed "11" is no year of four digits: the form waits for one.
-        TypeCase{"date_year_of_four_digits",
-                 {"--field=day:date"},
-                 {"type 12", "key Tab", "type 18", "key Tab", "type 11", "key Return", "key Tab Tab", "type 2011",
-                  "key Return"},
-                 "day='2011-12-18'\n"},
-        TypeCase{"datetime",
-                 {"--field=when:datetime", "--value=2026-10-18T09:30"},
-                 {"key Up Return"},
-                 "when='2026-11-18T09:30'\n"},
         TypeCase{"color", {"--field=ink:color", "--value=#336699"}, {"key Tab Tab Return"}, "ink='#336699'\n"},
         TypeCase{"checkbox", {"--field=agree:checkbox"}, {"key space Return"}, "agree='on'\n"},
         TypeCase{
@@ -546,6 +533,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "a='it'\\''s mine'\nc='on'\nr='y'\n",
                                0,
                                ""},
+                    // A date set is sent as set; a time turned off sends nothing.
+                    ListenCase{"dates_set_and_turned_off",
+                               {"--field=d:date", "--field=t:time", "--value=09:00"},
+                               "{\"set\": {\"d\": \"2026-12-18\"}, \"enable\": {\"t\": false}}\n{\"end\": \"ok\"}\n",
+                               {},
+                               "d='2026-12-18'\nt=''\n",
+                               0,
+                               ""},
                     // New choices, and a value among them; a field turned off sends nothing.
                     ListenCase{"choices_and_enable",
                                {"--field=s:select", "--option=q", "--field=a", "--value=old"},
@@ -616,6 +611,100 @@ TEST_F(FieldForm, ColumnsSetTheFieldsSideBySide) {
   EXPECT_EQ(result.output, "a='1'\nb='2'\nc='3'\nd='4'\n");
 }
 
+struct DateCase {
+  const char* name;
+  const char* locale;
+  std::vector<std::string> arguments;
+  std::vector<std::string> keys;
+  std::string output;
+};
+
+class DatesAndTimes : public FieldForm, public testing::WithParamInterface<DateCase> {};
+
+// A date or a time is typed in one field as the user's locale writes it,
+// moving on from one part to the next by itself; the form sends it as ISO
+// 8601 writes it. A value the field cannot take keeps the form open until
+// it is mended (the first Return sends nothing).
+TEST_P(DatesAndTimes, AreTypedAsTheLocaleWritesThem) {
+  RunOptions options;
+  options.environment = {std::string("LC_ALL=") + GetParam().locale, "LANGUAGE="};
+  EXPECT_EQ(RunForm(GetParam().arguments, GetParam().keys, 0, options).output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DatesAndTimes,
+    testing::Values(
+        DateCase{"c_date_in_one_run",
+                 "C.UTF-8",
+                 {"--field=day:date"},
+                 {"type 12182026", "key Return"},
+                 "day='2026-12-18'\n"},
+        DateCase{"c_date_with_its_own_separators",
+                 "C.UTF-8",
+                 {"--field=day:date"},
+                 {"type 1/2/2026", "key Return"},
+                 "day='2026-01-02'\n"},
+        DateCase{"german_date_in_one_run",
+                 "de_DE.UTF-8",
+                 {"--field=day:date"},
+                 {"type 18122026", "key Return"},
+                 "day='2026-12-18'\n"},
+        // The value is shown as German writes it: its last four characters
+        // are the year.
+        DateCase{"german_value_shown_in_german",
+                 "de_DE.UTF-8",
+                 {"--field=day:date", "--value=2026-11-18"},
+                 {"key BackSpace BackSpace BackSpace BackSpace", "type 2027", "key Return"},
+                 "day='2027-11-18'\n"},
+        DateCase{"german_date_and_time_in_one_run",
+                 "de_DE.UTF-8",
+                 {"--field=when:datetime"},
+                 {"type 181220261430", "key Return"},
+                 "when='2026-12-18T14:30'\n"},
+        // No day starts with 4: the month comes next.
+        DateCase{"german_day_of_one_digit",
+                 "de_DE.UTF-8",
+                 {"--field=day:date"},
+                 {"type 4122026", "key Return"},
+                 "day='2026-12-04'\n"},
+        // No hour starts with 9: the minutes come next.
+        DateCase{
+            "german_hour_of_one_digit", "de_DE.UTF-8", {"--field=at:time"}, {"type 930", "key Return"}, "at='09:30'\n"},
+        DateCase{"us_afternoon", "en_US.UTF-8", {"--field=at:time"}, {"type 230p", "key Return"}, "at='14:30'\n"},
+        // 14:05 is shown as 02:05 PM: without its PM, and an "a", it is morning.
+        DateCase{"us_value_shown_with_pm",
+                 "en_US.UTF-8",
+                 {"--field=at:time", "--value=14:05"},
+                 {"key BackSpace BackSpace", "type a", "key Return"},
+                 "at='02:05'\n"},
+        DateCase{"seconds_kept",
+                 "de_DE.UTF-8",
+                 {"--field=when:datetime", "--value=2026-10-18T09:30:15"},
+                 {"key Return"},
+                 "when='2026-10-18T09:30:15'\n"},
+        // The engine took a year typed "11" as 0011.
+        DateCase{"year_of_four_digits",
+                 "C.UTF-8",
+                 {"--field=day:date"},
+                 {"type 121811", "key Return", "key BackSpace BackSpace", "type 2011", "key Return"},
+                 "day='2011-12-18'\n"},
+        DateCase{"no_such_day",
+                 "de_DE.UTF-8",
+                 {"--field=day:date"},
+                 {"type 31022026", "key Return", "key ctrl+a", "type 28022026", "key Return"},
+                 "day='2026-02-28'\n"},
+        DateCase{"before_the_least",
+                 "de_DE.UTF-8",
+                 {"--field=day:date", "--min=2026-01-01"},
+                 {"type 31122025", "key Return", "key ctrl+a", "type 01012026", "key Return"},
+                 "day='2026-01-01'\n"},
+        DateCase{"off_the_step",
+                 "de_DE.UTF-8",
+                 {"--field=at:time", "--step=900"},
+                 {"type 1020", "key Return", "key ctrl+a", "type 1015", "key Return"},
+                 "at='10:15'\n"}),
+    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FieldForm, UntouchedFormAnswersEveryField) {
   Folder folder;
   folder.Write("result", RunForm(UntouchedForm, {"key Return"}).output);
@@ -664,6 +753,36 @@ TEST_F(FieldForm, ScreenReaderReadsLabelsAndHelp) {
         "check box|Einverstanden|", "combo box|Land (Pflichtfeld)|\n", "menu item|Keine Auswahl|", "push button|OK|",
         "push button|Abbrechen|"})
     EXPECT_NE(tree.find(node), std::string::npos) << node << "\n" << tree;
+}
+
+// A date field is empty until something is typed (no date of the engine's
+// own in grey), takes a date as German writes it, and says in German how
+// to write one, or which is the first it takes, written as German does.
+TEST_F(FieldForm, DatesSpeakTheUsersLanguage) {
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address(), "LC_ALL=de_DE.UTF-8", "LANGUAGE="};
+  options.expectedExitCode = 1;
+  std::string empty, refused;
+  const auto treeHas = [&](std::string& tree, const std::string& node) {
+    return WaitUntil([&] {
+      tree = AccessibleTree(display_->Name(), bus, {"LC_ALL=de_DE.UTF-8", "LANGUAGE="});
+      return tree.find(node) != std::string::npos;
+    });
+  };
+  Run(
+      {"--field=day:date", "--label=Tag", "--required", "--field=from:date", "--label=Ab", "--min=2026-01-01"},
+      [&](pid_t pid) {
+        EXPECT_TRUE(treeHas(empty, "entry|Tag (Pflichtfeld)| focused\n")) << empty;
+        TypeInto(FormTitle, {"type 3102", "key Tab", "type 31122025", "key Return"});
+        EXPECT_TRUE(treeHas(refused, "entry|Ab|31.12.2025 [Verwenden Sie 01.01.2026 oder später.] invalid\n"))
+            << refused;
+        kill(pid, SIGTERM);
+      },
+      options);
+  EXPECT_NE(refused.find("entry|Tag (Pflichtfeld)|31.02. [Geben Sie das Datum als TT.MM.JJJJ ein.] focused invalid\n"),
+            std::string::npos)
+      << refused;
 }
 
 // With --timeout the form shows the time left, and a screen reader is told

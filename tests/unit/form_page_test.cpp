@@ -104,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                    With(Named("n", FieldType::Integer), [](Field& f) { f.step = "5"; }),
                    {"step=\"5\""},
                    {"step=\"1\""}},
-        MarkupCase{"datetime", Named("d", FieldType::DateTime), {"type=\"datetime-local\""}, {}},
+        // A date or a time is typed as text; what it sends is in a hidden
+        // entry of its name, as ISO 8601 writes it.
+        MarkupCase{"datetime",
+                   With(Named("d", FieldType::DateTime), [](Field& f) { f.values = {"2026-12-18T09:30"}; }),
+                   {"<input type=\"hidden\" id=\"field-1-value\" name=\"d\" value=\"2026-12-18T09:30\" "
+                    "data-shown-in=\"field-1\">\n<input id=\"field-1\" type=\"text\" data-date=\"datetime\""},
+                   {"datetime-local", "name=\"d\" value=\"2026-12-18T09:30\" data-date"}},
         MarkupCase{"checkbox_checked_by_on",
                    With(Named("c", FieldType::Checkbox), [](Field& f) { f.values = {"on"}; }),
                    {"value=\"on\" checked"},

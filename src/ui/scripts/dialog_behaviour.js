@@ -233,8 +233,10 @@ if (pathChoosers) {
   globalThis.formsnareUpdate = (update) => {
     const form = document.querySelector('form:not(#cancel)');
     const controls = (name) => Array.from(form.querySelectorAll('[name]')).filter((control) => control.name === name);
-    // The control or group that describes a field: its message and state.
-    const fieldOf = (control) => control.closest('fieldset.group:not(.object)') || control;
+    // The control or group that describes a field: its message and state
+    // (a date's hidden entry is shown in a field of its own).
+    const fieldOf = (control) => control.closest('fieldset.group:not(.object)') ||
+        (control.dataset.shownIn && document.getElementById(control.dataset.shownIn)) || control;
     const each = (names, apply) => {
       for (const [name, value] of Object.entries(names || {})) {
         const found = controls(name);
@@ -289,7 +291,10 @@ if (pathChoosers) {
       box.hidden = text === '';
     });
     each(update.enable, (found, on) => {
-      for (const control of found) fieldOf(control).disabled = !on;
+      for (const control of found) {
+        fieldOf(control).disabled = !on;
+        control.disabled = !on;
+      }
     });
     const ok = form.querySelector('button.ok');
     if (update.end === 'ok' && ok) {
