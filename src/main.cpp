@@ -235,6 +235,7 @@ std::string BuiltFormPage(const Options& options) {
   // TRANSLATORS: the two values nearest to one that is off the field's step.
   // xgettext:no-c-format
   texts.offStep = _("Use %s or %s.");
+  texts.notJson = _("This is not JSON text.");
   texts.noMatch = _("Use the requested format.");
   // xgettext:no-c-format
   texts.tooLow = _("Use a value greater than %s.");

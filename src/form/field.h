@@ -42,6 +42,7 @@ enum class FieldType {
   Hidden,
   Label,  // text shown, no value
   Group,  // a schema's nested object: its members in a group of their own, no value itself
+  Json,   // a schema's part the form has no control for: its value as JSON text
 };
 
 // The type's name on the command line ("text", "datetime", ...), and back.
@@ -88,6 +89,9 @@ struct Field {
   // Where the value goes in the JSON result's "values" (a schema's nested
   // object): empty for the name itself.
   std::vector<std::string> path;
+  // The document as a whole (a schema's JSON text field that stands for
+  // all of it): its value is the values themselves.
+  bool wholeDocument = false;
   // What its value is in the JSON result's "values" when a schema says more
   // than the field's type does (a choice among numbers, say): Text, Number
   // or Truth; the field's type decides when unset.

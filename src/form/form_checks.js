@@ -97,6 +97,14 @@ function problem(field) {
     return field.dataset.invalid || texts.chooseOne;
   const invalid = controls.find((control) => !control.checkValidity());
   if (invalid) return field.dataset.invalid || invalid.validationMessage;
+  // A schema's part asked for as JSON text.
+  if (field.hasAttribute('data-json') && field.value.trim() !== '') {
+    try {
+      JSON.parse(field.value);
+    } catch (error) {
+      return field.dataset.invalid || texts.notJson;
+    }
+  }
   // A date or a time: what the field read in what the user wrote.
   const unread = field.getAttribute('data-date-problem');
   if (unread) return field.dataset.invalid || unread;

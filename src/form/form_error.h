@@ -13,4 +13,12 @@ class FormError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A part of a schema that is sound but that the form has no control for
+// yet (an "anyOf", a list of objects, a reference to another document):
+// that part is asked for as JSON text instead, and the run says so.
+class UnbuiltStructure : public FormError {
+ public:
+  using FormError::FormError;
+};
+
 }  // namespace formsnare

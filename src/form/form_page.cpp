@@ -209,6 +209,12 @@ void TextArea(std::string& out, const Field& field, const FieldIds& ids) {
   out += "<textarea";
   Attribute(out, "id", ids.control);
   Attribute(out, "name", field.name);
+  if (field.type == FieldType::Json) {
+    // JSON text: the page's script checks that it is JSON.
+    Attribute(out, "class", "json");
+    Flag(out, "data-json", true);
+    Attribute(out, "spellcheck", "false");
+  }
   if (field.rows) Attribute(out, "rows", std::to_string(*field.rows));
   OptionalAttribute(out, "placeholder", field.placeholder);
   Flag(out, "required", field.required);
@@ -396,7 +402,7 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
       break;
   }
   out += "<div class=\"field\">\n<label for=\"" + ids.control + "\">" + LabelText(field, texts) + "</label>\n";
-  if (field.type == FieldType::Textarea)
+  if (field.type == FieldType::Textarea || field.type == FieldType::Json)
     TextArea(out, field, ids);
   else if (field.type == FieldType::Select)
     Select(out, field, ids, texts);
@@ -430,6 +436,7 @@ ul.choices li { padding: 2px 8px; cursor: default; }
 ul.choices li[aria-selected=true] { background: Highlight; color: HighlightText; }
 .hint { font-size: 90%; opacity: 0.75; }
 p.text { white-space: pre-line; }
+textarea.json { font-family: monospace; }
 .required-mark { color: #c01c28; }
 @media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }
 .visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
@@ -531,6 +538,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-early", texts.tooEarly);
   Attribute(out, "data-too-late", texts.tooLate);
   Attribute(out, "data-off-step", texts.offStep);
+  Attribute(out, "data-not-json", texts.notJson);
   Attribute(out, "data-no-match", texts.noMatch);
   Attribute(out, "data-too-low", texts.tooLow);
   Attribute(out, "data-too-high", texts.tooHigh);

@@ -40,7 +40,8 @@ struct FormTexts {
   std::string notADateTime = "Write the date and time as %s.";
   std::string tooEarly = "Use %s or later.";
   std::string tooLate = "Use %s or earlier.";
-  std::string offStep = "Use %s or %s.";  // a --step the value is not on: the nearest two
+  std::string offStep = "Use %s or %s.";           // a --step the value is not on: the nearest two
+  std::string notJson = "This is not JSON text.";  // a schema's part asked for as JSON
   // A schema's checks ("%s": the schema's number, "%d": a count).
   std::string noMatch = "Use the requested format.";
   std::string tooLow = "Use a value greater than %s.";

@@ -22,8 +22,9 @@ constexpr std::array<std::string_view, 19> Checks{
     "maximum",    "exclusiveMinimum", "exclusiveMaximum", "multipleOf", "minItems", "maxItems",
     "uniqueItems"};
 
-// Keywords that check a value in ways the form cannot yet: a schema using
-// one is refused rather than shown with a check missing. (Every keyword
+// Keywords that check a value in ways the form has no control for yet: a
+// part using one is asked for as JSON text rather than shown with a check
+// missing. (Every keyword
 // neither here nor among the checks describes only, as "title" or a
 // vendor's "x-..." do, or holds definitions, and is read where it is used.)
 constexpr std::array<std::string_view, 19> NotYetChecked{"allOf",
@@ -66,8 +67,9 @@ std::string PointerPart(const std::string& key) {
 
 std::string Member(const std::string& where, const std::string& key) { return where + "/" + PointerPart(key); }
 
-void RequireObject(const JsonDocument& schema, const std::string& where) {
-  if (!schema.is_object()) SchemaDocument::Fail(_("a schema must be a JSON object"), where);
+void RequireSchema(const JsonDocument& schema, const std::string& where) {
+  if (!schema.is_object() && !schema.is_boolean())
+    SchemaDocument::Fail(_("a schema must be a JSON object, or true or false"), where);
 }
 
 }  // namespace
@@ -75,20 +77,16 @@ void RequireObject(const JsonDocument& schema, const std::string& where) {
 // Every keyword of the subschema and of those it holds, before anything is
 // built from them. Definitions are judged only where a reference uses them.
 void SchemaDocument::CheckKeywords(const JsonDocument& schema, const std::string& where) const {
-  RequireObject(schema, where);
+  RequireSchema(schema, where);
+  if (schema.is_boolean()) return;
   for (const auto& [key, value] : schema.items()) {
-    if (Among(key, NotYetChecked)) Fail(Printf(_("\"%s\" is a check the form cannot make yet"), key.c_str()), where);
-    // A nested $id (draft 4's id) starts a document of its own, against
-    // which the "#/..." references inside it resolve; the form reads one
-    // document only.
-    if ((key == "$id" ||
-         (key == "id" && olderIds_ && value.is_string() && !value.get<std::string>().starts_with("#"))) &&
-        where != "#")
-      Fail(Printf(_("%s is read only at the top of the document"), key.c_str()), where);
     const std::string at = Member(where, key);
     if (key == "properties") {
       if (!value.is_object()) Fail(Printf(_("%s must be an object"), key.c_str()), at);
       for (const auto& [name, member] : value.items()) CheckKeywords(member, Member(at, name));
+    } else if (key == "items" && value.is_array()) {
+      // Draft 4's items as a list: a schema for each place.
+      for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
     } else if (key == "items") {
       CheckKeywords(value, at);
     } else if (key == "oneOf") {
@@ -179,6 +177,24 @@ void SchemaDocument::Fail(const std::string& what, const std::string& where) {
   throw FormError(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
 }
 
+void SchemaDocument::NotBuilt(const std::string& what, const std::string& where) {
+  throw UnbuiltStructure(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
+}
+
+void SchemaDocument::CheckBuildable(const JsonDocument& schema, const std::string& where) const {
+  if (schema.is_boolean()) NotBuilt(_("a schema of true or false"), where);
+  for (const auto& [key, value] : schema.items()) {
+    if (Among(key, NotYetChecked)) NotBuilt(Printf("\"%s\"", key.c_str()), where);
+    // A nested $id (draft 4's id) starts a document of its own, against
+    // which the "#/..." references inside it resolve; the form reads one
+    // document only.
+    if ((key == "$id" ||
+         (key == "id" && olderIds_ && value.is_string() && !value.get<std::string>().starts_with("#"))) &&
+        where != "#")
+      NotBuilt(Printf(_("a nested %s"), key.c_str()), where);
+  }
+}
+
 JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::string& where) const {
   JsonDocument merged = schema;
   std::vector<std::string> followed;
@@ -189,24 +205,27 @@ JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::str
     if (std::find(followed.begin(), followed.end(), target) != followed.end())
       Fail(Printf(_("$ref \"%s\" leads back to itself"), target.c_str()), where);
     followed.push_back(target);
+    // Another document (the meta-schema, another site) is never fetched.
+    if (!target.starts_with("#/") && target != "#") NotBuilt(Printf("$ref \"%s\"", target.c_str()), where);
     const JsonDocument* found = nullptr;
-    if (target.starts_with("#")) {
+    {
       try {
         const JsonDocument::json_pointer pointer(Unescaped(target.substr(1)));
         if (root_.contains(pointer)) found = &root_.at(pointer);
       } catch (const nlohmann::json::exception&) {
       }
     }
-    if (!found || !found->is_object())
-      Fail(Printf(_("$ref \"%s\" does not resolve (only references within the document do)"), target.c_str()), where);
+    if (!found || !(found->is_object() || found->is_boolean()))
+      Fail(Printf(_("$ref \"%s\" does not resolve"), target.c_str()), where);
     // A reference may point anywhere in the document: what it finds must be
     // a schema of known keywords too.
     CheckKeywords(*found, "#" + Unescaped(target.substr(1)));
+    if (found->is_boolean()) NotBuilt(_("a schema of true or false"), where);
     JsonDocument next = *found;
     for (const auto& [key, value] : merged.items()) {
       if (key == "$ref") continue;
       if (next.contains(key) && next[key] != value && Among(key, Checks))
-        Fail(Printf(_("%s beside $ref \"%s\" contradicts the one it refers to"), key.c_str(), target.c_str()), where);
+        NotBuilt(Printf(_("%s beside $ref \"%s\" and in it"), key.c_str(), target.c_str()), where);
       next[key] = value;
     }
     merged = std::move(next);

@@ -2,10 +2,10 @@
 // and local references ("#/$defs/...", "#/definitions/...") followed. A
 // keyword that only describes (a vendor's "x-...", "markdownDescription")
 // is ignored, as the standard says of keywords an implementation does not
-// know; one that checks values in a way the form cannot is refused. A
-// document the program cannot build a form from in full is a FormError
-// that names what and where (a JSON pointer such as "#/properties/age"),
-// never half a form.
+// know. A part that checks values in a way the form has no control for
+// yet raises UnbuiltStructure, for the form to ask for that part as JSON
+// text; a document that is no schema is a FormError that names what and
+// where (a JSON pointer such as "#/properties/age"), never half a form.
 #pragma once
 
 #include <string>
@@ -24,19 +24,27 @@ JsonDocument ReadJsonDocument(const std::string& text, const std::string& option
 
 class SchemaDocument {
  public:
-  // Raises FormError for a keyword the program does not understand, or a
-  // subschema that is not an object.
+  // Raises FormError for a keyword's value that is no schema's, or a
+  // subschema that is neither an object nor true or false.
   explicit SchemaDocument(JsonDocument root);
 
   const JsonDocument& Root() const { return root_; }
 
   // The schema at `where` with its "$ref" followed (and the target's own),
   // the keywords beside a "$ref" added to the target's. Raises FormError
-  // for a reference that does not resolve or that leads back to itself.
+  // for a reference within the document that does not resolve or that
+  // leads back to itself, UnbuiltStructure for one to another document or
+  // with checks beside it that the target's would have to be merged with.
   JsonDocument Resolved(const JsonDocument& schema, const std::string& where) const;
+
+  // Raises UnbuiltStructure when the schema (itself, not what it holds)
+  // checks values in a way the form has no control for yet.
+  void CheckBuildable(const JsonDocument& schema, const std::string& where) const;
 
   // The error about the schema at `where`.
   [[noreturn]] static void Fail(const std::string& what, const std::string& where);
+  // The part at `where`, which the form asks for as JSON text.
+  [[noreturn]] static void NotBuilt(const std::string& what, const std::string& where);
 
  private:
   void CheckKeywords(const JsonDocument& schema, const std::string& where) const;

@@ -103,10 +103,11 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
     for (size_t i = 0; i < schema["oneOf"].size(); ++i) {
       const JsonDocument& choice = schema["oneOf"][i];
       const std::string choiceAt = Member(at, std::to_string(i));
+      // Alternatives that are schemas of their own: no list of choices.
+      if (!choice.is_object()) SchemaDocument::NotBuilt(_("\"oneOf\" of schemas"), choiceAt);
       for (const auto& [key, unused] : choice.items())
-        if (key != "const" && ChecksValues(key))
-          SchemaDocument::Fail(Printf(_("a choice in oneOf takes const and title, not %s"), key.c_str()), choiceAt);
-      if (!choice.contains("const")) SchemaDocument::Fail(_("a choice in oneOf needs its const"), choiceAt);
+        if (key != "const" && ChecksValues(key)) SchemaDocument::NotBuilt(_("\"oneOf\" of schemas"), choiceAt);
+      if (!choice.contains("const")) SchemaDocument::NotBuilt(_("\"oneOf\" of schemas"), choiceAt);
       values.emplace_back(choice["const"], SchemaText(choice, "title", choiceAt));
     }
   }
@@ -118,8 +119,9 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
   Choices choices;
   choices.kind = KindOf(values.front().first);
   for (const auto& [value, label] : values) {
+    // Choices of several JSON types, or of null, objects or lists.
     if (!(value.is_string() || value.is_number() || value.is_boolean()) || KindOf(value) != choices.kind)
-      SchemaDocument::Fail(_("the choices must be all texts, all numbers or all true/false"), where);
+      SchemaDocument::NotBuilt(_("choices that are not all texts, all numbers or all true/false"), where);
     const std::string text = FormText(value);
     choices.list.push_back({text, label.value_or(text)});
   }
@@ -132,11 +134,9 @@ std::string TypeOf(const JsonDocument& schema, const std::string& where) {
   if (schema.contains("type")) {
     const JsonDocument& type = schema["type"];
     static constexpr std::array<std::string_view, 6> Known{"string", "number", "integer", "boolean", "object", "array"};
+    // A union of types ("null" among them), or null alone.
     if (!type.is_string() || std::find(Known.begin(), Known.end(), type.get<std::string>()) == Known.end())
-      SchemaDocument::Fail(
-          Printf(_("type %s is not one a form asks for (string, number, integer, boolean, object, array)"),
-                 type.dump().c_str()),
-          Member(where, "type"));
+      SchemaDocument::NotBuilt(Printf("type %s", type.dump().c_str()), where);
     return type.get<std::string>();
   }
   if (schema.contains("properties")) return "object";
@@ -191,6 +191,9 @@ JsonDocument UiOf(const JsonDocument& ui, const std::string& name, const std::st
   return WithOptions(ui.is_object() && ui.contains(name) ? ui[name] : JsonDocument(), where, warnings);
 }
 
+// The one field of a document the form cannot build fields for.
+constexpr const char* DocumentName = "_DOCUMENT_";
+
 // How deep objects may nest in a form.
 constexpr size_t MostNesting = 32;
 // A form for a person to fill in; the largest real ones have a few hundred.
@@ -213,21 +216,51 @@ class FormBuilder {
       const std::string at = Member(where, "required");
       if (!list.is_array()) SchemaDocument::Fail(_("required must be a list of property names"), at);
       for (const JsonDocument& name : list) {
-        if (!name.is_string() || !properties.contains(name.get<std::string>()))
-          SchemaDocument::Fail(Printf(_("required names %s, which is no property"), name.dump().c_str()), at);
+        if (!name.is_string()) SchemaDocument::Fail(_("required must be a list of property names"), at);
+        // A member that only additionalProperties or patternProperties give.
+        if (!properties.contains(name.get<std::string>()))
+          SchemaDocument::NotBuilt(Printf(_("required %s, which is no property"), name.dump().c_str()), where);
         required.insert(name.get<std::string>());
       }
     }
     std::vector<Field> fields;
     for (const std::string& name : Order(properties, ui, uiWhere))
-      fields.push_back(PropertyField(name, properties[name], Member(Member(where, "properties"), name),
-                                     UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
-                                     required.contains(name), parent));
+      fields.push_back(PropertyOrJson(name, properties[name], Member(Member(where, "properties"), name),
+                                      UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
+                                      required.contains(name), parent));
     return fields;
   }
 
-  // What the ui-schema holds that the form does not use, one line each.
-  std::vector<std::string> TakeWarnings() { return std::move(warnings_); }
+  // The document as a whole as JSON text, sent as the values themselves.
+  Field DocumentField(const JsonDocument& root, const JsonDocument& ui, const UnbuiltStructure& unbuilt) {
+    names_.clear();
+    namesInOrder_.clear();
+    unbuilt_.clear();
+    Note(unbuilt);
+    static const JsonDocument Untitled = JsonDocument::object();
+    JsonDocument described = root.is_object() ? root : Untitled;
+    described.erase("title");        // the form's own title
+    described.erase("description");  // shown above the field
+    Field field = JsonField(DocumentName, described, "#", ui.is_object() ? ui : JsonDocument(), "#", true, nullptr);
+    field.label = _("The whole document");
+    field.path.clear();
+    field.wholeDocument = true;
+    return field;
+  }
+
+  // What the ui-schema holds that the form does not use, one line each;
+  // then, in one line, the parts asked for as JSON text.
+  std::vector<std::string> TakeWarnings() {
+    if (!unbuilt_.empty()) {
+      std::string parts;
+      for (size_t i = 0; i < unbuilt_.size() && i < 3; ++i) parts += (i ? "; " : "") + unbuilt_[i];
+      if (unbuilt_.size() > 3) parts += Printf(_(" and %d more"), static_cast<int>(unbuilt_.size() - 3));
+      warnings_.push_back(
+          Printf(_("--schema: the form has no control yet for %s: asked for as JSON text"), parts.c_str()));
+      unbuilt_.clear();
+    }
+    return std::move(warnings_);
+  }
 
  private:
   std::vector<std::string> Order(const JsonDocument& properties, const JsonDocument& ui, const std::string& uiWhere) {
@@ -259,9 +292,66 @@ class FormBuilder {
     return listed;
   }
 
+  // The property's field, or, where the form has no control for what its
+  // schema describes, a field for its value as JSON text. What was
+  // registered for the field that could not be built is forgotten.
+  Field PropertyOrJson(const std::string& key, const JsonDocument& given, const std::string& where,
+                       const JsonDocument& ui, const std::string& uiWhere, bool required, const Field* parent) {
+    const size_t namesBefore = namesInOrder_.size(), warningsBefore = warnings_.size(), open = openRefs_.size();
+    try {
+      return PropertyField(key, given, where, ui, uiWhere, required, parent);
+    } catch (const UnbuiltStructure& unbuilt) {
+      openRefs_.resize(open);
+      for (size_t i = namesBefore; i < namesInOrder_.size(); ++i) names_.erase(namesInOrder_[i]);
+      namesInOrder_.resize(namesBefore);
+      warnings_.resize(warningsBefore);
+      Note(unbuilt);
+      return JsonField(key, given, where, ui, uiWhere, required, parent);
+    }
+  }
+
+  // What is asked for as JSON text, for the warning: what and where.
+  void Note(const UnbuiltStructure& unbuilt) {
+    std::string what = unbuilt.what();
+    if (what.starts_with("--schema: ")) what.erase(0, 10);
+    unbuilt_.push_back(what);
+  }
+
+  // A value as JSON text: the property's label and help, its default as
+  // JSON writes it; the page checks that it is JSON.
+  Field JsonField(const std::string& key, const JsonDocument& given, const std::string& where, const JsonDocument& ui,
+                  const std::string& uiWhere, bool required, const Field* parent) {
+    Field field;
+    field.name = parent ? parent->name + "." + key : key;
+    field.path = parent ? parent->path : std::vector<std::string>();
+    field.path.push_back(key);
+    NameOnce(field.name, where);
+    field.type = FieldType::Json;
+    field.kind = ValueKind::Json;
+    field.required = required;
+    const JsonDocument& own = given.is_object() ? given : JsonDocument::object();
+    field.label = UiText(ui, "ui:title", uiWhere);
+    if (!field.label && own.contains("title") && own["title"].is_string()) field.label = own["title"];
+    if (!field.label) field.label = key;
+    if (own.contains("description") && own["description"].is_string()) field.hint = own["description"];
+    field.readOnly = own.contains("readOnly") && own["readOnly"] == true;
+    if (own.contains("default")) field.values = {own["default"].dump(own["default"].is_structured() ? 2 : -1)};
+    const auto lines = field.values.empty() ? 1 : std::count(field.values[0].begin(), field.values[0].end(), '\n') + 1;
+    field.rows = static_cast<int>(std::clamp<decltype(lines)>(lines, 3, 12));
+    return field;
+  }
+
   Field PropertyField(const std::string& key, const JsonDocument& given, const std::string& where,
                       const JsonDocument& ui, const std::string& uiWhere, bool required, const Field* parent) {
+    // An object that holds itself through a $ref would never end: the
+    // level that repeats one it is in is asked for as JSON text.
+    const std::string target = given.is_object() && given.contains("$ref") && given["$ref"].is_string()
+                                   ? given["$ref"].get<std::string>()
+                                   : "";
+    if (!target.empty() && std::find(openRefs_.begin(), openRefs_.end(), target) != openRefs_.end())
+      SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
     const JsonDocument schema = schema_.Resolved(given, where);
+    schema_.CheckBuildable(schema, where);
     Field field;
     field.name = parent ? parent->name + "." + key : key;
     field.path = parent ? parent->path : std::vector<std::string>();
@@ -299,7 +389,9 @@ class FormBuilder {
       if (widget) WidgetDoesNotFit(*widget, type, uiWhere);
       field.type = FieldType::Group;
       field.required = false;
+      if (!target.empty()) openRefs_.push_back(target);
       field.members = Properties(schema, where, ui, uiWhere, &field);
+      if (!target.empty()) openRefs_.pop_back();
       return field;
     }
     CheckUi(ui, uiWhere, nullptr, warnings_);
@@ -443,21 +535,20 @@ class FormBuilder {
     const std::string itemsWhere = Member(where, "items");
     const JsonDocument items =
         schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
-    const auto choices = items.is_null() ? std::nullopt : ChoicesOf(items, itemsWhere);
+    if (items.is_object() || items.is_boolean()) schema_.CheckBuildable(items, itemsWhere);
+    const auto choices = items.is_object() ? ChoicesOf(items, itemsWhere) : std::nullopt;
     if (choices) {
       field.type = widget && *widget == "select" ? FieldType::Select : FieldType::Checks;
       field.multiple = field.type == FieldType::Select;
       field.choices = Labelled(choices->list, ui, uiWhere);
       field.kind = choices->kind;
       if (widget && *widget != "select" && *widget != "checkboxes") WidgetDoesNotFit(*widget, "array", uiWhere);
-    } else if (widget && (*widget == "files" || *widget == "folders") && !items.is_null() &&
+    } else if (widget && (*widget == "files" || *widget == "folders") && items.is_object() &&
                TypeOf(items, itemsWhere) == "string") {
       field.type = *widget == "files" ? FieldType::Files : FieldType::Folders;
       field.kind = ValueKind::Text;
     } else {
-      SchemaDocument::Fail(_("an array is a list of choices (items with enum or oneOf), or of files or folders "
-                             "(ui:widget \"files\" or \"folders\")"),
-                           where);
+      SchemaDocument::NotBuilt(_("a list of values that are not choices"), where);
     }
     if (schema.contains("default")) {
       if (!schema["default"].is_array()) SchemaDocument::Fail(_("default must be a list"), Member(where, "default"));
@@ -523,6 +614,7 @@ class FormBuilder {
       SchemaDocument::Fail(Printf(_("the property name \"%s\" cannot be sent by a form"), name.c_str()), where);
     if (!names_.insert(name).second)
       SchemaDocument::Fail(Printf(_("two fields would be sent as \"%s\""), name.c_str()), where);
+    namesInOrder_.push_back(name);
     // References can multiply a small document into more fields than any
     // form has (each level's properties referring to the next twice).
     if (names_.size() > MostFields)
@@ -531,7 +623,10 @@ class FormBuilder {
 
   const SchemaDocument& schema_;
   std::set<std::string> names_;
+  std::vector<std::string> namesInOrder_;  // as registered, to forget a field's
   std::vector<std::string> warnings_;
+  std::vector<std::string> unbuilt_;   // what was asked for as JSON text, and where
+  std::vector<std::string> openRefs_;  // the $refs of the objects being built, outermost first
 };
 
 }  // namespace
@@ -541,8 +636,22 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
   std::vector<std::string> warnings;
   const JsonDocument ui =
       WithOptions(uiSchemaText ? ReadJsonDocument(*uiSchemaText, "--ui-schema") : JsonDocument(), "#", warnings);
-  const JsonDocument root = schema.Resolved(schema.Root(), "#");
-  if (TypeOf(root, "#") != "object") SchemaDocument::Fail(_("the form's schema must be an object"), "#");
+  FormBuilder builder(schema);
+  // The fields of the document's properties; or, where the document as a
+  // whole is no object of properties the form can build, one field for
+  // all of it as JSON text.
+  JsonDocument root = schema.Root();
+  std::vector<Field> fields;
+  try {
+    root = schema.Resolved(schema.Root(), "#");
+    schema.CheckBuildable(root, "#");
+    if (TypeOf(root, "#") != "object") SchemaDocument::NotBuilt(_("a document that is no object"), "#");
+    fields = builder.Properties(root, "#", ui, "#", nullptr);
+    if (fields.empty()) SchemaDocument::NotBuilt(_("an object with no properties"), "#");
+  } catch (const UnbuiltStructure& unbuilt) {
+    fields = {builder.DocumentField(root, ui, unbuilt)};
+  }
+  if (!root.is_object()) root = JsonDocument::object();
   if (ui.is_object())
     for (const char* key : {"ui:widget", "ui:placeholder", "ui:autofocus"})
       if (ui.contains(key)) UiFail(Printf(_("%s does not apply to the form as a whole"), key), "#");
@@ -561,9 +670,6 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
     intro.label = *text;
     form.fields.push_back(std::move(intro));
   }
-  FormBuilder builder(schema);
-  std::vector<Field> fields = builder.Properties(root, "#", ui, "#", nullptr);
-  if (fields.empty()) SchemaDocument::Fail(_("the schema has no properties to ask for"), "#");
   std::move(fields.begin(), fields.end(), std::back_inserter(form.fields));
   form.warnings = std::move(warnings);
   for (std::string& line : builder.TakeWarnings()) form.warnings.push_back(std::move(line));

@@ -17,13 +17,15 @@ struct SchemaForm {
   std::optional<std::string> title;  // the schema's own
   std::vector<Field> fields;
   // What the ui-schema holds that the form does not use (an entry naming
-  // no property, another renderer's keyword): one line each, to report.
+  // no property, another renderer's keyword): one line each, to report;
+  // then one line for the parts asked for as JSON text.
   std::vector<std::string> warnings;
 };
 
 // The texts of the two documents. Raises FormError for a document that is
-// not valid JSON, a keyword the program does not understand, a reference
-// that does not resolve or a value a keyword cannot take, naming where.
+// not valid JSON, a reference within it that does not resolve or a value a
+// keyword cannot take, naming where; a part the form has no control for
+// is a field for JSON text, named in one of the warnings.
 SchemaForm ReadSchemaForm(const std::string& schema, const std::optional<std::string>& uiSchema);
 
 }  // namespace formsnare

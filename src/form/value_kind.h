@@ -15,6 +15,7 @@ enum class ValueKind {
   Truth,    // "true" or "false" sent: true or false; absent when empty
   List,     // every value sent under the name, in order, each as `item` says; absent when none
   Object,   // a group of values: an object, which its members fill in
+  Json,     // JSON text, as the value it writes; absent when empty
   Nothing,  // shown only: never in the values
 };
 
@@ -24,6 +25,7 @@ struct ExpectedValue {
   ValueKind item = ValueKind::Text;    // a list's values: Text, Number or Truth
   std::vector<std::string> path = {};  // where it goes in the values: the name when empty
   bool always = false;                 // a list: there, empty, when nothing was sent
+  bool whole = false;                  // the values themselves (a document sent as JSON text)
 };
 
 }  // namespace formsnare

@@ -35,6 +35,9 @@ nlohmann::ordered_json Scalar(const std::string& text, ValueKind kind) {
   if (text.empty()) return nullptr;
   if (kind == ValueKind::Number) return NumberValue(text);
   if (kind == ValueKind::Truth && (text == "true" || text == "false")) return text == "true";
+  // (Sent unchecked, by a button that skips the checks: kept as the text.)
+  if (kind == ValueKind::Json)
+    return nlohmann::ordered_json::accept(text) ? nlohmann::ordered_json::parse(text) : nlohmann::ordered_json(text);
   return text;
 }
 
@@ -50,6 +53,13 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const ExpectedValue& field : expected) {
     if (field.kind == ValueKind::Nothing) continue;
+    if (field.whole) {
+      // The document as a whole; nothing typed leaves the values empty.
+      const auto found = sent.find(field.name);
+      if (found != sent.end() && !found->second.empty())
+        if (auto value = Scalar(found->second.front(), field.kind); !value.is_null()) values = std::move(value);
+      continue;
+    }
     // The member's place: the objects on its path come first.
     nlohmann::ordered_json* place = &values;
     const std::vector<std::string> path = field.path.empty() ? std::vector<std::string>{field.name} : field.path;
@@ -78,6 +88,7 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
       case ValueKind::Number:
       case ValueKind::Text:
       case ValueKind::Truth:
+      case ValueKind::Json:
         if (!texts.empty())
           if (auto value = Scalar(texts.front(), field.kind); !value.is_null()) (*place)[member] = std::move(value);
         break;

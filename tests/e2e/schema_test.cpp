@@ -436,6 +436,42 @@ TEST_F(SchemaForm, UiEntriesNotReadAreReportedAndIgnored) {
             "formsnare: --ui-schema: ui:classNames is not read by the form (ignored) at #/a\n");
 }
 
+// A part the form has no control for yet is typed as JSON text: text that
+// is no JSON keeps the form open, and the values hold what was typed, as
+// JSON, valid for the schema; one line on standard error says which parts
+// and why.
+TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
+  const std::string schema = R"({"properties": {
+      "name": {"type": "string"},
+      "tags": {"type": "array", "items": {"type": "string"}, "default": ["a"]},
+      "port": {"anyOf": [{"type": "integer"}, {"const": "auto"}]}}})";
+  Folder folder;
+  RunOptions options;
+  options.standardErrorFile = folder.Path() + "/stderr";
+  const RunResult run = RunSchema(schema,
+                                  {"type Ada", "key Tab", "key ctrl+a", "type '[\"a\", \"b\"]'", "key Tab", "type 80x",
+                                   "key ctrl+Return", "key BackSpace", "key ctrl+Return"},
+                                  nullptr, options);
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"name":"Ada","tags":["a","b"],"port":80})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+  EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
+            "formsnare: --schema: the form has no control yet for a list of values that are not choices at "
+            "#/properties/tags; \"anyOf\" at #/properties/port: asked for as JSON text\n");
+}
+
+// A document that is no object of properties the form can build is one
+// JSON text, and the values are what it holds.
+TEST_F(SchemaForm, WholeDocumentIsTypedAsJson) {
+  const std::string schema = R"({"type": "object", "additionalProperties": {"type": "integer"}})";
+  const RunResult run = RunSchema(schema, {"type '{\"a\": 1, \"b\": 20}'", "key ctrl+Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"a":1,"b":20})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // "-" reads the schema from standard input.
 TEST_F(SchemaForm, SchemaFromStandardInput) {
   RunOptions options;
@@ -526,15 +562,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"properties\": {\"a\": {},}}",
                 "--schema: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - "
                 "unexpected '}'; expected string literal"},
-        BadCall{"check_not_made_yet",
-                {"--schema={}"},
-                R"({"properties": {"a": {"type": "string", "if": {}}}})",
-                "--schema: \"if\" is a check the form cannot make yet at #/properties/a"},
         BadCall{"unresolved_ref",
                 {"--schema={}"},
                 R"({"properties": {"a": {"$ref": "#/$defs/gone"}}})",
-                "--schema: $ref \"#/$defs/gone\" does not resolve (only references within the document do) at "
-                "#/properties/a"},
+                "--schema: $ref \"#/$defs/gone\" does not resolve at #/properties/a"},
         BadCall{"ui_order_names_no_property",
                 {"--schema={}", "--ui-schema={}"},
                 R"({"properties": {"a": {}}, "ui:order": ["b"]})",
@@ -582,8 +613,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"terminal_controls",
                 {"--schema={}"},
                 "{\"properties\": {\"a\": {\"$ref\": \"#/\\u001b]0;x\\u0007\\u001b[2J\"}}}",
-                "--schema: $ref \"#/%1B]0;x%07%1B[2J\" does not resolve (only references within the document do) at "
-                "#/properties/a"}),
+                "--schema: $ref \"#/%1B]0;x%07%1B[2J\" does not resolve at #/properties/a"}),
     [](const testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
 }  // namespace

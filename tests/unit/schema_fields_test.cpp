@@ -1,6 +1,8 @@
 // A form from a JSON Schema and a ui-schema: the fields the schema's
 // properties become, the checks each carries, and every document the program
 // cannot build a whole form from refused with a line that says what and where.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "form/field_values.h"
@@ -69,7 +71,7 @@ TEST(SchemaFormTest, PropertiesBecomeFieldsInOrder) {
 
   std::string kinds;
   for (const ExpectedValue& value : ExpectedValues(form.fields))
-    kinds += value.name + "=" + "TNBbLOX"[static_cast<int>(value.kind)] + " ";
+    kinds += value.name + "=" + "TNBbLOJX"[static_cast<int>(value.kind)] + " ";
   EXPECT_EQ(kinds, "=X size=N login=T pin=T mail=T when=T age=N ok=B tags=L home=O home.path=T ");
 }
 
@@ -161,6 +163,115 @@ TEST(SchemaFormTest, UiSchemaOfAnotherRendererIsReadWhereItCanBe) {
                                       "--ui-schema: ui:label is not read by the form (ignored) at #/name"}));
 }
 
+struct UnbuiltPart {
+  const char* name;
+  const char* schema;
+  const char* field;  // the one asked for as JSON text
+  const char* warning;
+};
+
+class UnbuiltPartTest : public testing::TestWithParam<UnbuiltPart> {};
+
+// A sound schema the form has no control for yet: the part it cannot build
+// is one field for JSON text (the whole document when that is the part),
+// and one line says which parts and why. Nothing is refused.
+TEST_P(UnbuiltPartTest, IsAskedForAsJsonText) {
+  const UnbuiltPart& part = GetParam();
+  const SchemaForm form = ReadSchemaForm(part.schema, std::nullopt);
+  std::string json;
+  std::function<void(const std::vector<Field>&)> find = [&](const std::vector<Field>& fields) {
+    for (const Field& field : fields) {
+      if (field.type == FieldType::Json) json += field.name + " ";
+      find(field.members);
+    }
+  };
+  find(form.fields);
+  EXPECT_EQ(json, std::string(part.field) + " ");
+  ASSERT_FALSE(form.warnings.empty());
+  EXPECT_EQ(form.warnings.back(), part.warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnbuiltPartTest,
+    testing::Values(
+        UnbuiltPart{"any_of", R"({"properties": {"a": {"type": "string", "anyOf": [{"minLength": 2}]}, "b": {}}})", "a",
+                    "--schema: the form has no control yet for \"anyOf\" at #/properties/a: asked for as JSON text"},
+        UnbuiltPart{"in_used_defs", R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"if": {}}}})", "a",
+                    "--schema: the form has no control yet for \"if\" at #/properties/a: asked for as JSON text"},
+        // Another document is never fetched.
+        UnbuiltPart{"remote_ref", R"({"properties": {"a": {"$ref": "https://example.org/s.json"}, "b": {}}})", "a",
+                    "--schema: the form has no control yet for $ref \"https://example.org/s.json\" at "
+                    "#/properties/a: asked for as JSON text"},
+        UnbuiltPart{"ref_and_its_own_checks",
+                    R"({"properties": {"a": {"$ref": "#/$defs/x", "maxLength": 3}}, "$defs": {"x": {"maxLength": 2}}})",
+                    "a",
+                    "--schema: the form has no control yet for maxLength beside $ref \"#/$defs/x\" and in it at "
+                    "#/properties/a: asked for as JSON text"},
+        // The level that repeats one it is in.
+        UnbuiltPart{"object_holding_itself",
+                    R"({"properties": {"next": {"$ref": "#/$defs/n"}},
+                        "$defs": {"n": {"properties": {"v": {}, "next": {"$ref": "#/$defs/n"}}}}})",
+                    "next.next",
+                    "--schema: the form has no control yet for $ref \"#/$defs/n\" inside itself at "
+                    "#/properties/next/properties/next: asked for as JSON text"},
+        UnbuiltPart{"several_types", R"({"properties": {"a": {"type": ["string", "null"]}}})", "a",
+                    "--schema: the form has no control yet for type [\"string\",\"null\"] at #/properties/a: "
+                    "asked for as JSON text"},
+        UnbuiltPart{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", "a",
+                    "--schema: the form has no control yet for choices that are not all texts, all numbers or all "
+                    "true/false at #/properties/a: asked for as JSON text"},
+        UnbuiltPart{"free_array", R"({"properties": {"a": {"type": "array", "items": {"type": "string"}}}})", "a",
+                    "--schema: the form has no control yet for a list of values that are not choices at "
+                    "#/properties/a: asked for as JSON text"},
+        UnbuiltPart{"choices_of_schemas", R"({"properties": {"a": {"oneOf": [{"const": "x", "maxLength": 1}]}}})", "a",
+                    "--schema: the form has no control yet for \"oneOf\" of schemas at #/properties/a/oneOf/0: "
+                    "asked for as JSON text"},
+        UnbuiltPart{"boolean_schema", R"({"properties": {"a": true, "b": {}}})", "a",
+                    "--schema: the form has no control yet for a schema of true or false at #/properties/a: asked "
+                    "for as JSON text"},
+        // Inside, "#/$defs/a" would mean the $defs beside that $id.
+        UnbuiltPart{"nested_id",
+                    R"({"properties": {"a": {"$id": "https://example.org/a", "$defs": {"b": {}}, "$ref": "#/$defs/b"}},
+                        "$defs": {"b": {"type": "integer"}}})",
+                    "a",
+                    "--schema: the form has no control yet for a nested $id at #/properties/a: asked for as JSON "
+                    "text"},
+        UnbuiltPart{"nested_draft4_id",
+                    R"({"$schema": "http://json-schema.org/draft-04/schema#", "id": "https://example.org/s",
+                        "properties": {"a": {"id": "a.json", "definitions": {"b": {}}, "$ref": "#/definitions/b"}},
+                        "definitions": {"b": {"type": "integer"}}})",
+                    "a",
+                    "--schema: the form has no control yet for a nested id at #/properties/a: asked for as JSON text"},
+        UnbuiltPart{"nested_object_with_rows",
+                    R"({"properties": {"o": {"properties": {"a": {}}, "required": ["b"]}, "c": {}}})", "o",
+                    "--schema: the form has no control yet for required \"b\", which is no property at "
+                    "#/properties/o: asked for as JSON text"},
+        // The document as a whole.
+        UnbuiltPart{"whole_any_of", R"({"anyOf": [{"properties": {"a": {}}}]})", "_DOCUMENT_",
+                    "--schema: the form has no control yet for \"anyOf\" at #: asked for as JSON text"},
+        UnbuiltPart{"whole_not_an_object", R"({"type": "string"})", "_DOCUMENT_",
+                    "--schema: the form has no control yet for a document that is no object at #: asked for as JSON "
+                    "text"},
+        UnbuiltPart{"whole_without_properties", R"({"type": "object", "additionalProperties": {"type": "string"}})",
+                    "_DOCUMENT_",
+                    "--schema: the form has no control yet for an object with no properties at #: asked for as JSON "
+                    "text"},
+        UnbuiltPart{"whole_with_rows", R"({"properties": {"a": {}}, "required": ["b"]})", "_DOCUMENT_",
+                    "--schema: the form has no control yet for required \"b\", which is no property at #: asked "
+                    "for as JSON text"}),
+    [](const testing::TestParamInfo<UnbuiltPart>& info) { return std::string(info.param.name); });
+
+// One line for every part asked for as JSON text: the first three named.
+TEST(UnbuiltPartTest, ManyPartsAreOneLine) {
+  const SchemaForm form = ReadSchemaForm(
+      R"({"properties": {"a": {"anyOf": []}, "b": {"allOf": []}, "c": {"not": {}}, "d": {"if": {}}, "e": {}}})",
+      std::nullopt);
+  EXPECT_EQ(form.warnings, std::vector<std::string>{
+                               "--schema: the form has no control yet for \"anyOf\" at #/properties/a; \"allOf\" at "
+                               "#/properties/b; \"not\" at #/properties/c and 1 more: asked for as JSON text"});
+  EXPECT_EQ(form.fields[4].type, FieldType::Text);
+}
+
 struct BadSchema {
   const char* name;
   const char* schema;
@@ -189,60 +300,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadSchema{"broken_ui_json", R"({"properties": {"a": {}}})", "[",
                   "--ui-schema: not valid JSON: parse error at line 1, column 2: syntax error while parsing value - "
                   "unexpected end of input; expected '[', '{', or a literal"},
-        BadSchema{"check_not_made_yet", R"({"properties": {"a": {"type": "string", "anyOf": [{"minLength": 2}]}}})",
-                  nullptr, "--schema: \"anyOf\" is a check the form cannot make yet at #/properties/a"},
-        BadSchema{"check_not_made_yet_in_used_defs",
-                  R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"if": {}}}})", nullptr,
-                  "--schema: \"if\" is a check the form cannot make yet at #/$defs/x"},
         BadSchema{"unresolved_ref", R"({"properties": {"a": {"$ref": "#/$defs/missing"}}})", nullptr,
-                  "--schema: $ref \"#/$defs/missing\" does not resolve (only references within the document do) at "
-                  "#/properties/a"},
-        BadSchema{"remote_ref", R"({"properties": {"a": {"$ref": "https://example.org/s.json"}}})", nullptr,
-                  "--schema: $ref \"https://example.org/s.json\" does not resolve (only references within the "
-                  "document do) at #/properties/a"},
+                  "--schema: $ref \"#/$defs/missing\" does not resolve at #/properties/a"},
         BadSchema{"ref_loop", R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"$ref": "#/$defs/x"}}})",
                   nullptr, "--schema: $ref \"#/$defs/x\" leads back to itself at #/properties/a"},
-        BadSchema{"ref_contradicted",
-                  R"({"properties": {"a": {"$ref": "#/$defs/x", "maxLength": 3}}, "$defs": {"x": {"maxLength": 2}}})",
-                  nullptr,
-                  "--schema: maxLength beside $ref \"#/$defs/x\" contradicts the one it refers to at #/properties/a"},
-        BadSchema{"object_holding_itself",
-                  R"({"properties": {"next": {"$ref": "#/$defs/n"}},
-                      "$defs": {"n": {"properties": {"next": {"$ref": "#/$defs/n"}}}}})",
-                  nullptr,
-                  "--schema: objects nested more than 32 deep (a $ref to an object that holds it?) at "
-                  "#/properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
-                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
-                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
-                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
-                  "properties/next/properties/next/properties/next/properties/next/properties/next/properties/next/"
-                  "properties/next/properties/next/properties/next"},
         BadSchema{"ref_to_no_schema",
                   R"({"properties": {"a": {"default": 5}, "b": {"$ref": "#/properties/a/default"}}})", nullptr,
-                  "--schema: $ref \"#/properties/a/default\" does not resolve (only references within the document "
-                  "do) at #/properties/b"},
+                  "--schema: $ref \"#/properties/a/default\" does not resolve at #/properties/b"},
         BadSchema{"number_beyond_a_double", R"({"properties": {"a": {"default": 1e400}}})", nullptr,
                   "--schema: not valid JSON: number overflow parsing '1e400'"},
         BadSchema{"count_beyond_reason", R"({"properties": {"a": {"maxLength": 1e20}}})", nullptr,
                   "--schema: maxLength must be a whole number, 0 or more at #/properties/a/maxLength"},
-        BadSchema{"root_not_object", R"({"type": "string"})", nullptr,
-                  "--schema: the form's schema must be an object at #"},
-        BadSchema{"no_properties", R"({"type": "object"})", nullptr,
-                  "--schema: the schema has no properties to ask for at #"},
-        BadSchema{"subschema_not_object", R"({"properties": {"a": true}})", nullptr,
-                  "--schema: a schema must be a JSON object at #/properties/a"},
-        BadSchema{"several_types", R"({"properties": {"a": {"type": ["string", "null"]}}})", nullptr,
-                  "--schema: type [\"string\",\"null\"] is not one a form asks for (string, number, integer, boolean, "
-                  "object, array) at #/properties/a/type"},
-        BadSchema{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", nullptr,
-                  "--schema: the choices must be all texts, all numbers or all true/false at #/properties/a"},
-        BadSchema{"null_choice", R"({"properties": {"a": {"const": null}}})", nullptr,
-                  "--schema: the choices must be all texts, all numbers or all true/false at #/properties/a"},
-        BadSchema{"free_array", R"({"properties": {"a": {"type": "array", "items": {"type": "string"}}}})", nullptr,
-                  "--schema: an array is a list of choices (items with enum or oneOf), or of files or folders "
-                  "(ui:widget \"files\" or \"folders\") at #/properties/a"},
-        BadSchema{"required_no_property", R"({"properties": {"a": {}}, "required": ["b"]})", nullptr,
-                  "--schema: required names \"b\", which is no property at #/required"},
+        BadSchema{"subschema_not_a_schema", R"({"properties": {"a": 5}})", nullptr,
+                  "--schema: a schema must be a JSON object, or true or false at #/properties/a"},
+        BadSchema{"items_not_schemas", R"({"properties": {"a": {"items": [{}, 5]}}})", nullptr,
+                  "--schema: a schema must be a JSON object, or true or false at #/properties/a/items/1"},
         BadSchema{"cancel_name", R"({"properties": {"_action_": {}}})", nullptr,
                   "--schema: the property name \"_action_\" cannot be sent by a form at #/properties/_action_"},
         BadSchema{"same_name_twice", R"({"properties": {"a.b": {}, "a": {"properties": {"b": {}}}}})", nullptr,
@@ -266,19 +338,6 @@ INSTANTIATE_TEST_SUITE_P(
             "--ui-schema: a hidden field named _charset_ sends the form's encoding, not its value at #/_charset_"},
         BadSchema{"name_with_carriage_return", R"({"properties": {"a\rb": {}}})", nullptr,
                   "--schema: the property name \"a\rb\" cannot be sent by a form at #/properties/a\rb"},
-        // Inside, "#/$defs/a" would mean the $defs beside that $id.
-        BadSchema{"nested_id",
-                  R"({"properties": {"a": {"$id": "https://example.org/a", "$defs": {"b": {}}, "$ref": "#/$defs/b"}},
-                      "$defs": {"b": {"type": "integer"}}})",
-                  nullptr, "--schema: $id is read only at the top of the document at #/properties/a"},
-        BadSchema{"nested_draft4_id",
-                  R"({"$schema": "http://json-schema.org/draft-04/schema#", "id": "https://example.org/s",
-                      "properties": {"a": {"id": "a.json", "definitions": {"b": {}}, "$ref": "#/definitions/b"}},
-                      "definitions": {"b": {"type": "integer"}}})",
-                  nullptr, "--schema: id is read only at the top of the document at #/properties/a"},
-        BadSchema{"choice_with_a_check", R"({"properties": {"a": {"oneOf": [{"const": "x", "maxLength": 1}]}}})",
-                  nullptr,
-                  "--schema: a choice in oneOf takes const and title, not maxLength at #/properties/a/oneOf/0"},
         BadSchema{"name_with_line_feed", R"({"properties": {"a\nb": {}}})", nullptr,
                   "--schema: the property name \"a\nb\" cannot be sent by a form at #/properties/a\nb"},
         BadSchema{"widget_does_not_fit", R"({"properties": {"a": {"type": "boolean"}}})",

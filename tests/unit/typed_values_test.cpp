@@ -60,7 +60,7 @@ TEST(TypedValuesTest, FieldTypesGiveTheirKinds) {
                                        "--field=f:file", "--field=d:date", "--field=l:label", "--field=h:hidden"});
   std::string kinds;
   for (const ExpectedValue& value : ExpectedValues(options.fields))
-    kinds += value.name + "=" + "TNBbLOX"[static_cast<int>(value.kind)] + " ";
+    kinds += value.name + "=" + "TNBbLOJX"[static_cast<int>(value.kind)] + " ";
   EXPECT_EQ(kinds, "t=T n=N i=N r=N c=B g=L s=T m=L fs=L f=T d=T l=X h=T ");
 }
 
