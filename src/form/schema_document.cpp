@@ -187,10 +187,10 @@ void SchemaDocument::CheckBuildable(const JsonDocument& schema, const std::strin
     if (Among(key, NotYetChecked)) NotBuilt(Printf("\"%s\"", key.c_str()), where);
     // A nested $id (draft 4's id) starts a document of its own, against
     // which the "#/..." references inside it resolve; the form reads one
-    // document only.
-    if ((key == "$id" ||
-         (key == "id" && olderIds_ && value.is_string() && !value.get<std::string>().starts_with("#"))) &&
-        where != "#")
+    // document only. One that is only a fragment ("#/properties/name",
+    // as schema generators write them) names a place in this document.
+    if ((key == "$id" || (key == "id" && olderIds_)) && where != "#" &&
+        !(value.is_string() && value.get<std::string>().starts_with("#")))
       NotBuilt(Printf(_("a nested %s"), key.c_str()), where);
   }
 }

@@ -261,6 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "for as JSON text"}),
     [](const testing::TestParamInfo<UnbuiltPart>& info) { return std::string(info.param.name); });
 
+// A nested $id that is only a fragment (schema generators give every
+// property one) names a place in the document: the field is built.
+TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
+  const SchemaForm form = ReadSchemaForm(
+      R"({"$id": "https://example.org/s.json", "properties": {"a": {"$id": "#/properties/a", "type": "string"}}})",
+      std::nullopt);
+  ASSERT_EQ(form.fields.size(), 1u);
+  EXPECT_EQ(form.fields[0].type, FieldType::Text);
+  EXPECT_EQ(form.warnings, std::vector<std::string>{});
+}
+
 // One line for every part asked for as JSON text: the first three named.
 TEST(UnbuiltPartTest, ManyPartsAreOneLine) {
   const SchemaForm form = ReadSchemaForm(
