@@ -236,6 +236,13 @@ std::string BuiltFormPage(const Options& options) {
   // xgettext:no-c-format
   texts.offStep = _("Use %s or %s.");
   texts.notJson = _("This is not JSON text.");
+  // TRANSLATORS: the buttons of a list the user edits: add an entry, move
+  // one up or down, remove one.
+  texts.add = _("Add");
+  texts.moveUp = _("Move up");
+  texts.moveDown = _("Move down");
+  texts.remove = _("Remove");
+  texts.notUnique = _("Use each value only once.");
   texts.noMatch = _("Use the requested format.");
   // xgettext:no-c-format
   texts.tooLow = _("Use a value greater than %s.");

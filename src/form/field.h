@@ -43,6 +43,7 @@ enum class FieldType {
   Label,  // text shown, no value
   Group,  // a schema's nested object: its members in a group of their own, no value itself
   Json,   // a schema's part the form has no control for: its value as JSON text
+  List,   // a schema's list of texts or numbers the user edits: several values under one name
 };
 
 // The type's name on the command line ("text", "datetime", ...), and back.
@@ -97,6 +98,10 @@ struct Field {
   // or Truth; the field's type decides when unset.
   std::optional<ValueKind> kind;
   std::vector<Field> members;  // a group's
+  // A list's: what each of its values is (one field, named as the list),
+  // and whether no value may come twice.
+  std::vector<Field> item;
+  bool unique = false;
 
   const std::string& Label() const { return label ? *label : name; }
 };

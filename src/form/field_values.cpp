@@ -24,7 +24,7 @@ ValueKind ScalarKind(const Field& field) {
 }
 
 bool SeveralValues(const Field& field) {
-  return field.type == FieldType::Checks || SeveralPaths(field.type) ||
+  return field.type == FieldType::Checks || field.type == FieldType::List || SeveralPaths(field.type) ||
          (field.type == FieldType::Select && field.multiple);
 }
 

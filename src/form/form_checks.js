@@ -13,6 +13,9 @@ const texts = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'dataset').
 // A nested object's group is no field: its members are.
 const fields = within(form, '[aria-describedby]:not(.object)');
 const shown = new Set();
+// A list's entry that is not valid (or that repeats one before it), which
+// OK puts the focus on.
+const offending = new WeakMap();
 
 function message(text, count) {
   return text.replace('%d', String(count)).replace('%s', String(count));
@@ -52,6 +55,7 @@ function matches(pattern, value) {
 // How many values a group or a list sends.
 function itemCount(field, controls) {
   if (field.localName === 'select') return field.selectedOptions.length;
+  if (field.hasAttribute('data-list')) return controls.length;
   return controls.filter((control) => control.checked || control.type === 'hidden').length;
 }
 
@@ -96,7 +100,26 @@ function problem(field) {
   if (field.hasAttribute('data-required') && !controls.some((control) => control.checked || control.type === 'hidden'))
     return field.dataset.invalid || texts.chooseOne;
   const invalid = controls.find((control) => !control.checkValidity());
-  if (invalid) return field.dataset.invalid || invalid.validationMessage;
+  if (invalid) {
+    if (field.hasAttribute('data-list')) offending.set(field, invalid);
+    return field.dataset.invalid || invalid.validationMessage;
+  }
+  // A list the user edits: each entry's checks, then the list's own.
+  if (field.hasAttribute('data-list')) {
+    offending.delete(field);
+    const seen = new Set();
+    for (const entry of controls) {
+      let said = problem(entry);
+      const value = entry.type === 'number' ? String(Number(entry.value)) : entry.value;
+      if (!said && field.hasAttribute('data-unique') && seen.has(value)) said = texts.notUnique;
+      seen.add(value);
+      if (said) {
+        offending.set(field, entry);
+        return field.dataset.invalid || said;
+      }
+    }
+    return schemaProblem(field, controls);
+  }
   // A schema's part asked for as JSON text.
   if (field.hasAttribute('data-json') && field.value.trim() !== '') {
     try {
@@ -242,7 +265,9 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
     status.textContent = count === 1 ? texts.oneToMend : message(texts.someToMend, count);
   });
   // A group's first box; a list of chosen files has its button.
-  (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first).focus();
+  (offending.get(first) ||
+   (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first))
+      .focus();
 });
 
 // --timeout: the time left, from the end the window sets on the form (a

@@ -1,6 +1,7 @@
 #include "form/form_page.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "form/form_checks_script.h"
 
@@ -331,6 +332,67 @@ void FilesField(std::string& out, const Field& field, const FieldIds& ids, const
   out += "</fieldset>\n";
 }
 
+// One entry of a list the user edits, with the item's own checks (what
+// Described gives a field, but no description: the list has it).
+void ListEntry(std::string& out, const Field& list, const std::string& value, const FormTexts& texts) {
+  const Field& item = list.item.front();
+  const bool number = item.type == FieldType::Number || item.type == FieldType::Integer;
+  out += "<li><input";
+  Attribute(out, "type",
+            number                          ? "number"
+            : item.type == FieldType::Email ? "email"
+            : item.type == FieldType::Url   ? "url"
+                                            : "text");
+  Attribute(out, "name", list.name);
+  Attribute(out, "value", value);
+  if (number) Attribute(out, "step", "any");
+  Flag(out, "required", number);  // an empty entry is no number
+  OptionalAttribute(out, "min", item.min);
+  OptionalAttribute(out, "max", item.max);
+  OptionalAttribute(out, "data-minlength", item.minLength);
+  OptionalAttribute(out, "data-maxlength", item.maxLength);
+  OptionalAttribute(out, "data-pattern", item.searchPattern);
+  OptionalAttribute(out, "data-exclusive-min", item.exclusiveMin);
+  OptionalAttribute(out, "data-exclusive-max", item.exclusiveMax);
+  OptionalAttribute(out, "data-multiple-of", item.multipleOf);
+  Flag(out, "data-whole", item.whole);
+  out += ">";
+  for (const auto& [kind, shown, said] :
+       {std::tuple<const char*, const char*, const std::string&>{"up", "\u2191", texts.moveUp},
+        {"down", "\u2193", texts.moveDown},
+        {"remove", "\u2715", texts.remove}}) {
+    out += "<button type=\"button\"";
+    Attribute(out, "class", kind);
+    Attribute(out, "data-says", said);
+    out += ">";
+    out += shown;
+    out += "</button>";
+  }
+  out += "</li>\n";
+}
+
+// A list the user edits: an entry a value, each with buttons that move it
+// up or down or remove it, and one that adds an entry (the page's script
+// does their work and names each entry for a screen reader). Each entry
+// sends its value under the list's name, in the list's order.
+void ListField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
+  out += "<fieldset class=\"field group list\"";
+  Attribute(out, "id", ids.control);
+  Flag(out, "data-list", true);
+  Flag(out, "data-unique", field.unique);
+  Attribute(out, "data-label", field.Label());
+  Described(out, field, ids);
+  out += ">\n<legend>" + LabelText(field, texts) + "</legend>\n<ol class=\"items\">\n";
+  for (const std::string& value : field.values) ListEntry(out, field, value, texts);
+  out += "</ol>\n<template>";
+  ListEntry(out, field, "", texts);
+  out += "</template>\n<button type=\"button\" class=\"add\"";
+  Attribute(out, "aria-label", texts.add + " (" + field.Label() + ")");
+  out += ">" + Escaped(texts.add) + "</button>\n";
+  HintAndMessage(out, field, ids);
+  out += "</fieldset>\n";
+}
+
 void Checkbox(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
   out += "<div class=\"field check\">\n<input";
   Attribute(out, "id", ids.control);
@@ -374,6 +436,9 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
     case FieldType::Files:
     case FieldType::Folders:
       FilesField(out, field, ids, texts);
+      return;
+    case FieldType::List:
+      ListField(out, field, ids, texts);
       return;
     case FieldType::Font:
       ChosenField(out, field, ids, texts, "font");
@@ -437,6 +502,10 @@ ul.choices li[aria-selected=true] { background: Highlight; color: HighlightText;
 .hint { font-size: 90%; opacity: 0.75; }
 p.text { white-space: pre-line; }
 textarea.json { font-family: monospace; }
+ol.items { margin: 0 0 6px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 4px; }
+ol.items li { display: flex; gap: 4px; }
+ol.items input { flex: 1; }
+ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }
 @media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }
 .visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
@@ -539,6 +608,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-too-late", texts.tooLate);
   Attribute(out, "data-off-step", texts.offStep);
   Attribute(out, "data-not-json", texts.notJson);
+  Attribute(out, "data-not-unique", texts.notUnique);
   Attribute(out, "data-no-match", texts.noMatch);
   Attribute(out, "data-too-low", texts.tooLow);
   Attribute(out, "data-too-high", texts.tooHigh);
@@ -584,6 +654,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   out += FormDatesScript;
   out += FormChecksScript;
   out += FormChoicesScript;
+  out += FormListsScript;
   out += "</script>\n</body>\n</html>\n";
   return out;
 }

@@ -42,6 +42,10 @@ struct FormTexts {
   std::string tooLate = "Use %s or earlier.";
   std::string offStep = "Use %s or %s.";           // a --step the value is not on: the nearest two
   std::string notJson = "This is not JSON text.";  // a schema's part asked for as JSON
+  // A list the user edits: its buttons (said to a screen reader with the
+  // entry's name), and a value that comes twice where each may come once.
+  std::string add = "Add", moveUp = "Move up", moveDown = "Move down", remove = "Remove";
+  std::string notUnique = "Use each value only once.";
   // A schema's checks ("%s": the schema's number, "%d": a count).
   std::string noMatch = "Use the requested format.";
   std::string tooLow = "Use a value greater than %s.";

@@ -547,11 +547,16 @@ class FormBuilder {
                TypeOf(items, itemsWhere) == "string") {
       field.type = *widget == "files" ? FieldType::Files : FieldType::Folders;
       field.kind = ValueKind::Text;
+    } else if (items.is_object() && !widget) {
+      field.type = FieldType::List;
+      field.item = {ItemField(field, items, itemsWhere)};
+      field.kind = field.item.front().kind;
+      field.unique = SchemaFlag(schema, "uniqueItems", where);
     } else {
-      SchemaDocument::NotBuilt(_("a list of values that are not choices"), where);
+      SchemaDocument::NotBuilt(_("a list of values that are not texts, numbers or choices"), where);
     }
     if (schema.contains("default")) {
-      if (!schema["default"].is_array()) SchemaDocument::Fail(_("default must be a list"), Member(where, "default"));
+      if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
       for (const JsonDocument& value : schema["default"]) field.values.push_back(FormText(value));
     }
     // A required list may be empty: how many must be chosen is minItems'.
@@ -561,6 +566,28 @@ class FormBuilder {
     field.maxItems = SchemaCount(schema, "maxItems", where);
     SchemaFlag(schema, "uniqueItems", where);  // choices are each made once
     return field;
+  }
+
+  // One value of a list the user edits: a text (an e-mail address, an
+  // address on the web) or a number, with the items' own checks.
+  Field ItemField(const Field& list, const JsonDocument& items, const std::string& where) {
+    Field item;
+    item.name = list.name;
+    item.label = list.label;
+    const std::string type = TypeOf(items, where);
+    if (type == "string") {
+      StringField(item, items, where);
+      if (item.type == FieldType::Password) item.type = FieldType::Text;
+      if (item.type != FieldType::Text && item.type != FieldType::Email && item.type != FieldType::Url)
+        SchemaDocument::NotBuilt(_("a list of dates or times"), where);
+      item.kind = ValueKind::Text;
+    } else if (type == "number" || type == "integer") {
+      NumberField(item, items, where, type == "integer");
+      item.kind = ValueKind::Number;
+    } else {
+      SchemaDocument::NotBuilt(_("a list of values that are not texts, numbers or choices"), where);
+    }
+    return item;
   }
 
   static void ApplyWidget(Field& field, const std::string& widget, const std::string& type,

@@ -443,22 +443,45 @@ TEST_F(SchemaForm, UiEntriesNotReadAreReportedAndIgnored) {
 TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   const std::string schema = R"({"properties": {
       "name": {"type": "string"},
-      "tags": {"type": "array", "items": {"type": "string"}, "default": ["a"]},
+      "hosts": {"type": "array", "items": {"type": "object", "properties": {"name": {"type": "string"}}},
+                "default": [{"name": "a"}]},
       "port": {"anyOf": [{"type": "integer"}, {"const": "auto"}]}}})";
   Folder folder;
   RunOptions options;
   options.standardErrorFile = folder.Path() + "/stderr";
   const RunResult run = RunSchema(schema,
-                                  {"type Ada", "key Tab", "key ctrl+a", "type '[\"a\", \"b\"]'", "key Tab", "type 80x",
-                                   "key ctrl+Return", "key BackSpace", "key ctrl+Return"},
+                                  {"type Ada", "key Tab", "key ctrl+a", "type '[{\"name\": \"a\"}, {\"name\": \"b\"}]'",
+                                   "key Tab", "type 80x", "key ctrl+Return", "key BackSpace", "key ctrl+Return"},
                                   nullptr, options);
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
-  EXPECT_EQ(result["values"].dump(), R"({"name":"Ada","tags":["a","b"],"port":80})");
+  EXPECT_EQ(result["values"].dump(), R"({"name":"Ada","hosts":[{"name":"a"},{"name":"b"}],"port":80})");
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
-            "formsnare: --schema: the form has no control yet for a list of values that are not choices at "
-            "#/properties/tags; \"anyOf\" at #/properties/port: asked for as JSON text\n");
+            "formsnare: --schema: the form has no control yet for a list of values that are not texts, numbers or "
+            "choices at #/properties/hosts/items; \"anyOf\" at #/properties/port: asked for as JSON text\n");
+}
+
+// A list of texts or numbers is edited with real keys: an entry moved down,
+// one removed, two added; a value that comes twice where each may come once
+// keeps the form open, with the focus on the entry that repeats.
+TEST_F(SchemaForm, ListsAreEditedEntryByEntry) {
+  const std::string schema = R"({"required": ["ports"], "properties": {
+      "tags": {"type": "array", "items": {"type": "string", "minLength": 2}, "uniqueItems": true,
+               "default": ["ab", "cd"]},
+      "ports": {"type": "array", "items": {"type": "integer", "minimum": 1}, "minItems": 1}}})";
+  const RunResult run = RunSchema(schema, {// From the first entry to its Down button, then its Remove button.
+                                           "key Tab Tab", "key Return", "key Tab", "key Return",
+                                           // From the entry left to the list's Add button; a value it has.
+                                           "key Tab Tab Tab Tab", "key Return", "type cd",
+                                           // On to the next list's Add button.
+                                           "key Tab Tab Tab Tab Tab", "key Return", "type 8080", "key ctrl+Return",
+                                           // Refused: the focus is on the second "cd".
+                                           "key ctrl+a", "type ef", "key Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"tags":["cd","ef"],"ports":[8080]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
 // A document that is no object of properties the form can build is one

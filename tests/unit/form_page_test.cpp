@@ -111,6 +111,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {"<input type=\"hidden\" id=\"field-1-value\" name=\"d\" value=\"2026-12-18T09:30\" "
                     "data-shown-in=\"field-1\">\n<input id=\"field-1\" type=\"text\" data-date=\"datetime\""},
                    {"datetime-local", "name=\"d\" value=\"2026-12-18T09:30\" data-date"}},
+        // A list to edit: an entry a value, each sending under the list's
+        // name with the item's checks, and an empty one to add.
+        MarkupCase{
+            "list",
+            With(Named("l", FieldType::List),
+                 [](Field& f) {
+                   Field item = Named("l", FieldType::Integer);
+                   item.exclusiveMin = "0";
+                   f.item = {item};
+                   f.values = {"80"};
+                   f.unique = true;
+                 }),
+            {"<fieldset class=\"field group list\" id=\"field-1\" data-list data-unique",
+             "<li><input type=\"number\" name=\"l\" value=\"80\" step=\"any\" required "
+             "data-exclusive-min=\"0\">",
+             "<template><li><input type=\"number\" name=\"l\" value=\"\"", "<button type=\"button\" class=\"add\""},
+            {}},
         MarkupCase{"checkbox_checked_by_on",
                    With(Named("c", FieldType::Checkbox), [](Field& f) { f.values = {"on"}; }),
                    {"value=\"on\" checked"},

@@ -75,6 +75,36 @@ TEST(SchemaFormTest, PropertiesBecomeFieldsInOrder) {
   EXPECT_EQ(kinds, "=X size=N login=T pin=T mail=T when=T age=N ok=B tags=L home=O home.path=T ");
 }
 
+// An array of texts or numbers is a list the user edits: its entries are
+// the item's kind of field, with the item's checks, sent under the list's
+// name; the values are a list of that kind.
+TEST(SchemaFormTest, ArraysOfTextsOrNumbersAreListsToEdit) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "tags": {"type": "array", "items": {"type": "string", "pattern": "^[a-z]+$", "maxLength": 8},
+               "uniqueItems": true, "default": ["a", "b"], "maxItems": 5},
+      "ports": {"type": "array", "items": {"type": "integer", "exclusiveMinimum": 0}},
+      "mails": {"type": "array", "items": {"type": "string", "format": "email"}}}})",
+                                         std::nullopt);
+  ASSERT_EQ(form.fields.size(), 3u);
+  const Field& tags = form.fields[0];
+  EXPECT_EQ(tags.type, FieldType::List);
+  EXPECT_TRUE(tags.unique);
+  EXPECT_EQ(tags.values, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(tags.maxItems, "5");
+  ASSERT_EQ(tags.item.size(), 1u);
+  EXPECT_EQ(tags.item[0].searchPattern, "^[a-z]+$");
+  EXPECT_EQ(tags.item[0].maxLength, "8");
+  EXPECT_EQ(form.fields[1].item[0].type, FieldType::Integer);
+  EXPECT_EQ(form.fields[1].item[0].exclusiveMin, "0");
+  EXPECT_EQ(form.fields[2].item[0].type, FieldType::Email);
+  std::string kinds;
+  for (const ExpectedValue& value : ExpectedValues(form.fields))
+    kinds +=
+        value.name + "=" + "TNBbLOJX"[static_cast<int>(value.kind)] + "TNBbLOJX"[static_cast<int>(value.item)] + " ";
+  EXPECT_EQ(kinds, "tags=LT ports=LN mails=LT ");
+  EXPECT_EQ(form.warnings, std::vector<std::string>{});
+}
+
 TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
   const SchemaForm form = ReadSchemaForm(R"({"properties": {"c": {"enum": [true, false]}, "r": {"enum": ["x", "y"]}}})",
                                          R"({"r": {"ui:widget": "radio"}})");
@@ -220,9 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
         UnbuiltPart{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", "a",
                     "--schema: the form has no control yet for choices that are not all texts, all numbers or all "
                     "true/false at #/properties/a: asked for as JSON text"},
-        UnbuiltPart{"free_array", R"({"properties": {"a": {"type": "array", "items": {"type": "string"}}}})", "a",
-                    "--schema: the form has no control yet for a list of values that are not choices at "
-                    "#/properties/a: asked for as JSON text"},
+        UnbuiltPart{"list_of_objects", R"({"properties": {"a": {"type": "array", "items": {"type": "object"}}}})", "a",
+                    "--schema: the form has no control yet for a list of values that are not texts, numbers or "
+                    "choices at #/properties/a/items: asked for as JSON text"},
+        UnbuiltPart{"list_of_dates",
+                    R"({"properties": {"a": {"type": "array", "items": {"type": "string", "format": "date"}}}})", "a",
+                    "--schema: the form has no control yet for a list of dates or times at #/properties/a/items: "
+                    "asked for as JSON text"},
+        UnbuiltPart{"list_default_no_list", R"({"properties": {"a": {"type": "array", "items": {}, "default": "x"}}})",
+                    "a",
+                    "--schema: the form has no control yet for a list whose default is no list at #/properties/a: "
+                    "asked for as JSON text"},
         UnbuiltPart{"choices_of_schemas", R"({"properties": {"a": {"oneOf": [{"const": "x", "maxLength": 1}]}}})", "a",
                     "--schema: the form has no control yet for \"oneOf\" of schemas at #/properties/a/oneOf/0: "
                     "asked for as JSON text"},
