@@ -188,9 +188,11 @@ void SchemaDocument::CheckBuildable(const JsonDocument& schema, const std::strin
     // A nested $id (draft 4's id) starts a document of its own, against
     // which the "#/..." references inside it resolve; the form reads one
     // document only. One that is only a fragment ("#/properties/name",
-    // as schema generators write them) names a place in this document.
+    // as schema generators write them), or the document's own (a $ref to
+    // "#"), names a place in this document.
     if ((key == "$id" || (key == "id" && olderIds_)) && where != "#" &&
-        !(value.is_string() && value.get<std::string>().starts_with("#")))
+        !(value.is_string() && value.get<std::string>().starts_with("#")) &&
+        !(root_.is_object() && root_.contains(key) && root_[key] == value))
       NotBuilt(Printf(_("a nested %s"), key.c_str()), where);
   }
 }

@@ -652,8 +652,10 @@ class FormBuilder {
   std::set<std::string> names_;
   std::vector<std::string> namesInOrder_;  // as registered, to forget a field's
   std::vector<std::string> warnings_;
-  std::vector<std::string> unbuilt_;   // what was asked for as JSON text, and where
-  std::vector<std::string> openRefs_;  // the $refs of the objects being built, outermost first
+  std::vector<std::string> unbuilt_;  // what was asked for as JSON text, and where
+  // The $refs of the objects being built, outermost first: the document
+  // itself is one.
+  std::vector<std::string> openRefs_{"#"};
 };
 
 }  // namespace

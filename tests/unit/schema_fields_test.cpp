@@ -300,14 +300,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UnbuiltPart>& info) { return std::string(info.param.name); });
 
 // A nested $id that is only a fragment (schema generators give every
-// property one) names a place in the document: the field is built.
+// property one), or the document's own (reached by a $ref to "#"), names a
+// place in the document: the field is built.
 TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
   const SchemaForm form = ReadSchemaForm(
-      R"({"$id": "https://example.org/s.json", "properties": {"a": {"$id": "#/properties/a", "type": "string"}}})",
+      R"({"$id": "https://example.org/s.json", "properties": {"a": {"$id": "#/properties/a", "type": "string"},
+                                                               "b": {"$ref": "#"}}})",
       std::nullopt);
-  ASSERT_EQ(form.fields.size(), 1u);
+  ASSERT_EQ(form.fields.size(), 2u);
   EXPECT_EQ(form.fields[0].type, FieldType::Text);
-  EXPECT_EQ(form.warnings, std::vector<std::string>{});
+  // The document within itself repeats it.
+  EXPECT_EQ(form.fields[1].type, FieldType::Json);
+  EXPECT_EQ(form.warnings, std::vector<std::string>{"--schema: the form has no control yet for $ref \"#\" inside "
+                                                    "itself at #/properties/b: asked for as JSON text"});
 }
 
 // One line for every part asked for as JSON text: the first three named.
