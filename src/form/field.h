@@ -93,6 +93,8 @@ struct Field {
   // The document as a whole (a schema's JSON text field that stands for
   // all of it): its value is the values themselves.
   bool wholeDocument = false;
+  // Left empty, the value is JSON's null (a schema's type that allows it).
+  bool emptyIsNull = false;
   // What its value is in the JSON result's "values" when a schema says more
   // than the field's type does (a choice among numbers, say): Text, Number
   // or Truth; the field's type decides when unset.

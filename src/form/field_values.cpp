@@ -31,6 +31,7 @@ bool SeveralValues(const Field& field) {
 void Add(std::vector<ExpectedValue>& expected, const Field& field) {
   ExpectedValue value{field.name, ScalarKind(field), ValueKind::Text, field.path};
   value.whole = field.wholeDocument;
+  value.emptyIsNull = field.emptyIsNull;
   if (field.type == FieldType::Label) {
     value.kind = ValueKind::Nothing;
   } else if (field.type == FieldType::Group) {

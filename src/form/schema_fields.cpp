@@ -129,15 +129,42 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
   return choices;
 }
 
+// The one type besides "null" of a union the form builds a field for: a
+// text or a number that may also be null (["string", "null"]), or a list of
+// one type (["string"]); none for another union.
+std::optional<std::string> UnionType(const JsonDocument& type) {
+  if (!type.is_array() || type.empty() || type.size() > 2) return std::nullopt;
+  std::optional<std::string> other;
+  bool null = false;
+  for (const JsonDocument& member : type) {
+    if (!member.is_string()) return std::nullopt;
+    if (member == "null" && !null)
+      null = true;
+    else if (!other)
+      other = member.get<std::string>();
+    else
+      return std::nullopt;
+  }
+  if (!other || (null && *other != "string" && *other != "number" && *other != "integer")) return std::nullopt;
+  return other;
+}
+
+// Whether the schema's type is a union with "null".
+bool Nullable(const JsonDocument& schema) {
+  return schema.contains("type") && schema["type"].is_array() && schema["type"].size() == 2 &&
+         UnionType(schema["type"]);
+}
+
 // The schema's JSON type: given, or read from what it holds.
 std::string TypeOf(const JsonDocument& schema, const std::string& where) {
   if (schema.contains("type")) {
     const JsonDocument& type = schema["type"];
     static constexpr std::array<std::string_view, 6> Known{"string", "number", "integer", "boolean", "object", "array"};
-    // A union of types ("null" among them), or null alone.
-    if (!type.is_string() || std::find(Known.begin(), Known.end(), type.get<std::string>()) == Known.end())
+    const std::optional<std::string> named = type.is_string() ? type.get<std::string>() : UnionType(type);
+    // Another union of types, or null alone.
+    if (!named || std::find(Known.begin(), Known.end(), *named) == Known.end())
       SchemaDocument::NotBuilt(Printf("type %s", type.dump().c_str()), where);
-    return type.get<std::string>();
+    return *named;
   }
   if (schema.contains("properties")) return "object";
   if (schema.contains("items")) return "array";
@@ -398,7 +425,13 @@ class FormBuilder {
     if (type == "array") return ArrayField(std::move(field), schema, where, ui, widget, uiWhere);
 
     field.kind = type == "boolean" ? ValueKind::Truth : type == "string" ? ValueKind::Text : ValueKind::Number;
-    if (schema.contains("default")) field.values = {FormText(schema["default"])};
+    if (schema.contains("default") && !schema["default"].is_null()) field.values = {FormText(schema["default"])};
+    // A text or number that may be null: left empty, it is null where it
+    // must be there or starts as null, and is never missing for a value.
+    if (Nullable(schema)) {
+      field.emptyIsNull = field.required || (schema.contains("default") && schema["default"].is_null());
+      field.required = false;
+    }
     if (auto choices = ChoicesOf(schema, where)) {
       ChoiceField(field, *choices, ui, widget, type, uiWhere);
     } else if (type == "string") {

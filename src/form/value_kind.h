@@ -26,6 +26,7 @@ struct ExpectedValue {
   std::vector<std::string> path = {};  // where it goes in the values: the name when empty
   bool always = false;                 // a list: there, empty, when nothing was sent
   bool whole = false;                  // the values themselves (a document sent as JSON text)
+  bool emptyIsNull = false;            // a value left empty is null, not absent
 };
 
 }  // namespace formsnare

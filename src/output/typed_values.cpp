@@ -90,7 +90,8 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
       case ValueKind::Truth:
       case ValueKind::Json:
         if (!texts.empty())
-          if (auto value = Scalar(texts.front(), field.kind); !value.is_null()) (*place)[member] = std::move(value);
+          if (auto value = Scalar(texts.front(), field.kind); !value.is_null() || field.emptyIsNull)
+            (*place)[member] = std::move(value);
         break;
     }
   }

@@ -484,6 +484,23 @@ TEST_F(SchemaForm, ListsAreEditedEntryByEntry) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A text or number that may be null: left empty it is null where it must
+// be there or starts as null, and absent otherwise; a required one needs
+// nothing typed.
+TEST_F(SchemaForm, EmptyIsNullWhereTheTypeAllowsIt) {
+  const std::string schema = R"({"required": ["a", "d"], "properties": {
+      "a": {"type": ["string", "null"]},
+      "b": {"type": ["integer", "null"], "default": null},
+      "c": {"type": ["string", "null"]},
+      "d": {"type": ["null", "number"], "minimum": 1}}})";
+  const RunResult run =
+      RunSchema(schema, {"key Tab Tab Tab", "type 0.5", "key Return", "key ctrl+a", "type 5", "key Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"a":null,"b":null,"d":5})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A document that is no object of properties the form can build is one
 // JSON text, and the values are what it holds.
 TEST_F(SchemaForm, WholeDocumentIsTypedAsJson) {

@@ -244,8 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "next.next",
                     "--schema: the form has no control yet for $ref \"#/$defs/n\" inside itself at "
                     "#/properties/next/properties/next: asked for as JSON text"},
-        UnbuiltPart{"several_types", R"({"properties": {"a": {"type": ["string", "null"]}}})", "a",
-                    "--schema: the form has no control yet for type [\"string\",\"null\"] at #/properties/a: "
+        UnbuiltPart{"several_types", R"({"properties": {"a": {"type": ["string", "number"]}}})", "a",
+                    "--schema: the form has no control yet for type [\"string\",\"number\"] at #/properties/a: "
+                    "asked for as JSON text"},
+        UnbuiltPart{"true_false_or_null", R"({"properties": {"a": {"type": ["boolean", "null"]}}})", "a",
+                    "--schema: the form has no control yet for type [\"boolean\",\"null\"] at #/properties/a: "
                     "asked for as JSON text"},
         UnbuiltPart{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", "a",
                     "--schema: the form has no control yet for choices that are not all texts, all numbers or all "
