@@ -198,6 +198,64 @@ void SchemaDocument::CheckBuildable(const JsonDocument& schema, const std::strin
 }
 
 JsonDocument SchemaDocument::Resolved(const JsonDocument& schema, const std::string& where) const {
+  return WithAllOf(Followed(schema, where), where, 0);
+}
+
+namespace {
+
+// How deep "allOf" may hold schemas with an "allOf" of their own (real
+// schemas use two or three levels; more is a loop through references).
+constexpr int MostAllOfNesting = 16;
+
+}  // namespace
+
+JsonDocument SchemaDocument::WithAllOf(JsonDocument schema, const std::string& where, int depth) const {
+  if (!schema.is_object() || !schema.contains("allOf")) return schema;
+  const JsonDocument parts = schema["allOf"];
+  const std::string at = Member(where, "allOf");
+  if (!parts.is_array() || parts.empty()) Fail(_("allOf must be a list of schemas"), at);
+  if (depth >= MostAllOfNesting) NotBuilt(_("\"allOf\" within itself"), where);
+  schema.erase("allOf");
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string partAt = Member(at, std::to_string(i));
+    CheckKeywords(parts[i], partAt);
+    const JsonDocument part = WithAllOf(Followed(parts[i], partAt), partAt, depth + 1);
+    if (part.is_boolean()) {
+      if (part == true) continue;  // takes anything
+      NotBuilt(_("a schema of true or false"), partAt);
+    }
+    MergeInto(schema, part, where);
+  }
+  return schema;
+}
+
+// One part of an "allOf" added to the others: properties side by side (one
+// that two parts describe gets both descriptions, as an "allOf" of its
+// own), the required names of both; a check both make must be the same.
+// An annotation (a title, a description) stays as the first gave it.
+void SchemaDocument::MergeInto(JsonDocument& into, const JsonDocument& part, const std::string& where) const {
+  for (const auto& [key, value] : part.items()) {
+    if (!into.contains(key)) {
+      into[key] = value;
+    } else if (into[key] == value) {
+    } else if (key == "properties" && into[key].is_object() && value.is_object()) {
+      for (const auto& [name, member] : value.items()) {
+        JsonDocument& properties = into[key];
+        if (!properties.contains(name))
+          properties[name] = member;
+        else if (properties[name] != member)
+          properties[name] = JsonDocument{{"allOf", JsonDocument::array({properties[name], member})}};
+      }
+    } else if (key == "required" && into[key].is_array() && value.is_array()) {
+      for (const JsonDocument& name : value)
+        if (std::find(into[key].begin(), into[key].end(), name) == into[key].end()) into[key].push_back(name);
+    } else if (ChecksValues(key)) {
+      NotBuilt(Printf(_("\"allOf\" whose parts differ in %s"), key.c_str()), where);
+    }
+  }
+}
+
+JsonDocument SchemaDocument::Followed(const JsonDocument& schema, const std::string& where) const {
   JsonDocument merged = schema;
   std::vector<std::string> followed;
   while (merged.contains("$ref")) {

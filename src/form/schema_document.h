@@ -31,7 +31,8 @@ class SchemaDocument {
   const JsonDocument& Root() const { return root_; }
 
   // The schema at `where` with its "$ref" followed (and the target's own),
-  // the keywords beside a "$ref" added to the target's. Raises FormError
+  // the keywords beside a "$ref" added to the target's, and the parts of
+  // its "allOf" merged into it where they fit together. Raises FormError
   // for a reference within the document that does not resolve or that
   // leads back to itself, UnbuiltStructure for one to another document or
   // with checks beside it that the target's would have to be merged with.
@@ -48,6 +49,10 @@ class SchemaDocument {
 
  private:
   void CheckKeywords(const JsonDocument& schema, const std::string& where) const;
+  // The schema with its "$ref" followed; with its "allOf" merged into it.
+  JsonDocument Followed(const JsonDocument& schema, const std::string& where) const;
+  JsonDocument WithAllOf(JsonDocument schema, const std::string& where, int depth) const;
+  void MergeInto(JsonDocument& into, const JsonDocument& part, const std::string& where) const;
 
   JsonDocument root_;
   bool olderIds_ = false;  // "id" is $id (drafts 3 and 4)

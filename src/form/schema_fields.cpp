@@ -324,14 +324,17 @@ class FormBuilder {
   // registered for the field that could not be built is forgotten.
   Field PropertyOrJson(const std::string& key, const JsonDocument& given, const std::string& where,
                        const JsonDocument& ui, const std::string& uiWhere, bool required, const Field* parent) {
-    const size_t namesBefore = namesInOrder_.size(), warningsBefore = warnings_.size(), open = openRefs_.size();
+    const size_t namesBefore = namesInOrder_.size(), warningsBefore = warnings_.size(), open = openRefs_.size(),
+                 unbuiltBefore = unbuilt_.size();
     try {
       return PropertyField(key, given, where, ui, uiWhere, required, parent);
     } catch (const UnbuiltStructure& unbuilt) {
+      // (What its members noted is inside the JSON text now.)
       openRefs_.resize(open);
       for (size_t i = namesBefore; i < namesInOrder_.size(); ++i) names_.erase(namesInOrder_[i]);
       namesInOrder_.resize(namesBefore);
       warnings_.resize(warningsBefore);
+      unbuilt_.resize(unbuiltBefore);
       Note(unbuilt);
       return JsonField(key, given, where, ui, uiWhere, required, parent);
     }
@@ -667,13 +670,14 @@ class FormBuilder {
   // empty one (never sent) or the Cancel button's would be lost.
   void NameOnce(const std::string& name, const std::string& where) {
     // (A form sends a line break in a name as CR LF, and no U+0000 arrives
-    // whole: such a name would not come back as the schema spells it.)
+    // whole: such a name would not come back as the schema spells it.) The
+    // object that holds such a name is asked for as JSON text instead.
     if (name.empty() || name.find("..") != std::string::npos || name.back() == '.' ||
         name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos ||
         g_ascii_strcasecmp(name.c_str(), "_ACTION_") == 0)
-      SchemaDocument::Fail(Printf(_("the property name \"%s\" cannot be sent by a form"), name.c_str()), where);
+      SchemaDocument::NotBuilt(Printf(_("the property name \"%s\", which a form cannot send,"), name.c_str()), where);
     if (!names_.insert(name).second)
-      SchemaDocument::Fail(Printf(_("two fields would be sent as \"%s\""), name.c_str()), where);
+      SchemaDocument::NotBuilt(Printf(_("two fields sent as \"%s\""), name.c_str()), where);
     namesInOrder_.push_back(name);
     // References can multiply a small document into more fields than any
     // form has (each level's properties referring to the next twice).

@@ -105,6 +105,27 @@ TEST(SchemaFormTest, ArraysOfTextsOrNumbersAreListsToEdit) {
   EXPECT_EQ(form.warnings, std::vector<std::string>{});
 }
 
+// "allOf" merges its parts: an object made of a definition and more
+// properties of its own, a property two parts describe checked by both,
+// the required names of every part; an annotation stays as first given.
+TEST(SchemaFormTest, AllOfPartsAreMerged) {
+  const SchemaForm form = ReadSchemaForm(R"({"allOf": [{"$ref": "#/$defs/base"},
+      {"properties": {"b": {"type": "integer"}, "a": {"maxLength": 5}}, "required": ["b"], "title": "Later"}],
+      "$defs": {"base": {"title": "Base", "properties": {"a": {"type": "string", "minLength": 2}},
+                         "required": ["a"]}}})",
+                                         std::nullopt);
+  EXPECT_EQ(form.title, "Base");
+  ASSERT_EQ(form.fields.size(), 2u);
+  EXPECT_EQ(form.fields[0].name, "a");
+  EXPECT_EQ(form.fields[0].type, FieldType::Text);
+  EXPECT_EQ(form.fields[0].minLength, "2");
+  EXPECT_EQ(form.fields[0].maxLength, "5");
+  EXPECT_TRUE(form.fields[0].required);
+  EXPECT_EQ(form.fields[1].type, FieldType::Integer);
+  EXPECT_TRUE(form.fields[1].required);
+  EXPECT_EQ(form.warnings, std::vector<std::string>{});
+}
+
 TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
   const SchemaForm form = ReadSchemaForm(R"({"properties": {"c": {"enum": [true, false]}, "r": {"enum": ["x", "y"]}}})",
                                          R"({"r": {"ui:widget": "radio"}})");
@@ -244,6 +265,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "next.next",
                     "--schema: the form has no control yet for $ref \"#/$defs/n\" inside itself at "
                     "#/properties/next/properties/next: asked for as JSON text"},
+        // Two parts that check the same thing otherwise: both would have to hold.
+        UnbuiltPart{"all_of_differing_checks",
+                    R"({"properties": {"a": {"allOf": [{"maxLength": 3}, {"maxLength": 2}]}, "b": {}}})", "a",
+                    "--schema: the form has no control yet for \"allOf\" whose parts differ in maxLength at "
+                    "#/properties/a: asked for as JSON text"},
+        UnbuiltPart{
+            "all_of_within_itself",
+            R"({"properties": {"a": {"$ref": "#/$defs/x"}, "b": {}}, "$defs": {"x": {"allOf": [{"$ref": "#/$defs/x"}]}}})",
+            "a",
+            "--schema: the form has no control yet for \"allOf\" within itself at "
+            "#/properties/a/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/"
+            "allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0: asked for as JSON text"},
         UnbuiltPart{"several_types", R"({"properties": {"a": {"type": ["string", "number"]}}})", "a",
                     "--schema: the form has no control yet for type [\"string\",\"number\"] at #/properties/a: "
                     "asked for as JSON text"},
@@ -287,6 +320,16 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"properties": {"o": {"properties": {"a": {}}, "required": ["b"]}, "c": {}}})", "o",
                     "--schema: the form has no control yet for required \"b\", which is no property at "
                     "#/properties/o: asked for as JSON text"},
+        // A name a form cannot send: the object that holds it.
+        UnbuiltPart{"name_not_sent", R"({"properties": {"o": {"properties": {"a\nb": {}}}, "c": {}}})", "o",
+                    "--schema: the form has no control yet for the property name \"o.a\nb\", which a form cannot "
+                    "send, at #/properties/o/properties/a\nb: asked for as JSON text"},
+        UnbuiltPart{"same_name_twice", R"({"properties": {"a.b": {}, "a": {"properties": {"b": {}}}}})", "a",
+                    "--schema: the form has no control yet for two fields sent as \"a.b\" at "
+                    "#/properties/a/properties/b: asked for as JSON text"},
+        UnbuiltPart{"cancel_name", R"({"properties": {"_action_": {}}})", "_DOCUMENT_",
+                    "--schema: the form has no control yet for the property name \"_action_\", which a form cannot "
+                    "send, at #/properties/_action_: asked for as JSON text"},
         // The document as a whole.
         UnbuiltPart{"whole_any_of", R"({"anyOf": [{"properties": {"a": {}}}]})", "_DOCUMENT_",
                     "--schema: the form has no control yet for \"anyOf\" at #: asked for as JSON text"},
@@ -321,11 +364,12 @@ TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
 // One line for every part asked for as JSON text: the first three named.
 TEST(UnbuiltPartTest, ManyPartsAreOneLine) {
   const SchemaForm form = ReadSchemaForm(
-      R"({"properties": {"a": {"anyOf": []}, "b": {"allOf": []}, "c": {"not": {}}, "d": {"if": {}}, "e": {}}})",
+      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"not": {}}, "d": {"if": {}}, "e": {}}})",
       std::nullopt);
   EXPECT_EQ(form.warnings, std::vector<std::string>{
-                               "--schema: the form has no control yet for \"anyOf\" at #/properties/a; \"allOf\" at "
-                               "#/properties/b; \"not\" at #/properties/c and 1 more: asked for as JSON text"});
+                               "--schema: the form has no control yet for \"anyOf\" at #/properties/a; "
+                               "\"patternProperties\" at #/properties/b; \"not\" at #/properties/c and 1 more: asked "
+                               "for as JSON text"});
   EXPECT_EQ(form.fields[4].type, FieldType::Text);
 }
 
@@ -372,10 +416,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "--schema: a schema must be a JSON object, or true or false at #/properties/a"},
         BadSchema{"items_not_schemas", R"({"properties": {"a": {"items": [{}, 5]}}})", nullptr,
                   "--schema: a schema must be a JSON object, or true or false at #/properties/a/items/1"},
-        BadSchema{"cancel_name", R"({"properties": {"_action_": {}}})", nullptr,
-                  "--schema: the property name \"_action_\" cannot be sent by a form at #/properties/_action_"},
-        BadSchema{"same_name_twice", R"({"properties": {"a.b": {}, "a": {"properties": {"b": {}}}}})", nullptr,
-                  "--schema: two fields would be sent as \"a.b\" at #/properties/a/properties/b"},
         BadSchema{"negative_length", R"({"properties": {"a": {"maxLength": -1}}})", nullptr,
                   "--schema: maxLength must be a whole number, 0 or more at #/properties/a/maxLength"},
         BadSchema{"zero_multiple", R"({"properties": {"a": {"type": "number", "multipleOf": 0}}})", nullptr,
@@ -393,10 +433,6 @@ INSTANTIATE_TEST_SUITE_P(
             "hidden_charset", R"({"properties": {"_charset_": {"type": "string", "default": "x"}}})",
             R"({"_charset_": {"ui:widget": "hidden"}})",
             "--ui-schema: a hidden field named _charset_ sends the form's encoding, not its value at #/_charset_"},
-        BadSchema{"name_with_carriage_return", R"({"properties": {"a\rb": {}}})", nullptr,
-                  "--schema: the property name \"a\rb\" cannot be sent by a form at #/properties/a\rb"},
-        BadSchema{"name_with_line_feed", R"({"properties": {"a\nb": {}}})", nullptr,
-                  "--schema: the property name \"a\nb\" cannot be sent by a form at #/properties/a\nb"},
         BadSchema{"widget_does_not_fit", R"({"properties": {"a": {"type": "boolean"}}})",
                   R"({"a": {"ui:widget": "textarea"}})",
                   "--ui-schema: ui:widget \"textarea\" does not fit a property of type boolean at #/a/ui:widget"}),

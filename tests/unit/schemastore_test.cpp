@@ -58,7 +58,7 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
             << wholeAsJson << " as one JSON text\n";
   EXPECT_EQ(read, schemas.size());
   // What gets controls today keeps them; raise these as the form builds more.
-  EXPECT_GE(controlsOnly, 46u);
+  EXPECT_GE(controlsOnly, 49u);
 }
 
 }  // namespace
