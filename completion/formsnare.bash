@@ -38,7 +38,7 @@ _formsnare() {
         COMPREPLY=($(compgen -W "$types" -- "${cur##*:}"))
         return
         ;;
-      --schema=* | --ui-schema=*)
+      --schema=* | --ui-schema=* | --values=*)
         # A file: what bash replaces is the piece after the "=".
         compopt -o filenames
         COMPREPLY=($(compgen -f -- "${cur#*=}"))
@@ -46,7 +46,7 @@ _formsnare() {
         ;;
       --*=*) return ;;  # the value is the caller's
     esac
-    local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --schema= --ui-schema= --help --version --'
+    local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --schema= --ui-schema= --values= --help --version --'
     # A built form's own options, once there is a form.
     ((fields || schema)) && options+=' --text= --focus-field= --columns= --button= --timeout-extendable --listen'
     # Each field's own options, once there is a field for them.

@@ -142,14 +142,18 @@ std::optional<Outcome> ReadSchemaForm(Options& options) {
   if (options.timeoutMilliseconds)
     deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(*options.timeoutMilliseconds);
   std::string schema;
-  std::optional<std::string> ui;
+  std::optional<std::string> ui, values;
   if (options.uiSchemaFile) {
     ui.emplace();
     if (auto ended = ReadSchemaDocument(*options.uiSchemaFile, "--ui-schema", deadline, *ui)) return ended;
   }
+  if (options.valuesFile) {
+    values.emplace();
+    if (auto ended = ReadSchemaDocument(*options.valuesFile, "--values", deadline, *values)) return ended;
+  }
   if (auto ended = ReadSchemaDocument(*options.schemaFile, "--schema", deadline, schema)) return ended;
   try {
-    for (const std::string& line : ApplySchemaForm(options, schema, ui)) Warn(line);
+    for (const std::string& line : ApplySchemaForm(options, schema, ui, values)) Warn(line);
   } catch (const UsageError& error) {
     ExitWithMessage(error.what(), ExitUsageError);
   }
@@ -385,7 +389,7 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
 // The outcome as the caller asked for it.
 std::string RenderedResult(const Options& options, const Outcome& outcome) {
   const std::vector<ExpectedValue> formFields = ExpectedValues(options.fields);
-  if (options.json) return RenderJson(outcome, formFields);
+  if (options.json) return RenderJson(outcome, formFields, options.startingValues ? &*options.startingValues : nullptr);
   if (options.shell) return RenderShell(outcome, options.prefix, formFields);
   return RenderResult(outcome, options.format, options.prefix, formFields);
 }

@@ -99,13 +99,17 @@ inline constexpr const char* FieldHelpText =
        "  --invalid=TEXT          the message shown when the value is not valid\n"
        "\n"
        "A form from a JSON Schema, without a URL (the same result, status and window):\n"
-       "  formsnare [OPTION]... --schema=FILE [--ui-schema=FILE] [width height ...]\n"
+       "  formsnare [OPTION]... --schema=FILE [--ui-schema=FILE] [--values=FILE]\n"
+       "                        [width height ...]\n"
        "  --schema=FILE           an object schema (- reads it from standard input):\n"
        "                          each property a field, checked as JSON Schema says;\n"
        "                          a nested object's fields are sent as PATH.NAME\n"
        "  --ui-schema=FILE        how to show it, in react-jsonschema-form's words:\n"
        "                          ui:widget, ui:order, ui:help, ui:placeholder,\n"
        "                          ui:autofocus, ui:title\n"
+       "  --values=FILE           a document the form starts from (an instance of\n"
+       "                          the schema): \"values\" is that document with the\n"
+       "                          user's changes, its other members as they were\n"
        "With --json the result also holds \"values\": each value with its type (a\n"
        "number, true or false, a list, an object), an instance of the schema.\n");
 

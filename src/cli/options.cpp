@@ -11,6 +11,7 @@
 #include "cli/field_options.h"
 #include "cli/number_or.h"
 #include "cli/translation.h"
+#include "form/document_values.h"
 #include "form/form_error.h"
 #include "form/schema_fields.h"
 
@@ -124,10 +125,12 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--fit") {
     noValue();
     options.fit = true;
-  } else if (name == "--schema" || name == "--ui-schema") {
+  } else if (name == "--schema" || name == "--ui-schema" || name == "--values") {
     if (!hasValue || value.empty())
       throw UsageError(Printf(_("%s needs a file, or - for standard input: %s=FILE"), name.c_str(), name.c_str()));
-    (name == "--schema" ? options.schemaFile : options.uiSchemaFile) = value;
+    (name == "--schema"      ? options.schemaFile
+     : name == "--ui-schema" ? options.uiSchemaFile
+                             : options.valuesFile) = value;
   } else if (name == "--text" || name == "--focus-field") {
     if (!hasValue || value.empty()) throw UsageError(Printf(_("%s needs a text: %s=TEXT"), name.c_str(), name.c_str()));
     (name == "--text" ? options.text : options.focusField) = value;
@@ -175,11 +178,12 @@ void ReadPositional(Options& options, const std::vector<std::string>& words) {
 void CheckSchemaFiles(const Options& options) {
   if (!options.schemaFile) {
     if (options.uiSchemaFile) throw UsageError(_("--ui-schema goes with --schema=FILE"));
+    if (options.valuesFile) throw UsageError(_("--values goes with --schema=FILE"));
     return;
   }
   if (!options.fields.empty()) throw UsageError(_("--field and --schema each describe the form: give one"));
-  if (*options.schemaFile == "-" && options.uiSchemaFile == "-")
-    throw UsageError(_("only one of --schema and --ui-schema can come on standard input"));
+  if ((*options.schemaFile == "-") + (options.uiSchemaFile == "-") + (options.valuesFile == "-") > 1)
+    throw UsageError(_("only one of --schema, --ui-schema and --values can come on standard input"));
 }
 
 // A form from --field has no URL: the parameters start at width, and a word
@@ -282,7 +286,7 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
   if (options.timeoutExtendable && !options.timeoutMilliseconds)
     throw UsageError(_("--timeout-extendable goes with --timeout=SECONDS"));
-  if (options.listen && (options.schemaFile == "-" || options.uiSchemaFile == "-"))
+  if (options.listen && (options.schemaFile == "-" || options.uiSchemaFile == "-" || options.valuesFile == "-"))
     throw UsageError(_("--listen reads standard input, and so does a document given as -: give the document's file"));
   if (!options.fields.empty() || options.schemaFile) return WithFields(std::move(options), std::move(words));
   for (const auto& [given, name] :
@@ -296,10 +300,16 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
 }
 
 std::vector<std::string> ApplySchemaForm(Options& options, const std::string& schema,
-                                         const std::optional<std::string>& uiSchema) {
+                                         const std::optional<std::string>& uiSchema,
+                                         const std::optional<std::string>& values) {
   SchemaForm form;
   try {
     form = ReadSchemaForm(schema, uiSchema);
+    // The fields start from the document, and --fill comes after.
+    if (values) {
+      options.startingValues = ReadJsonDocument(*values, "--values");
+      StartFromDocument(form.fields, *options.startingValues);
+    }
   } catch (const FormError& error) {
     throw UsageError(error.what());
   }

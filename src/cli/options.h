@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "capture/session.h"
 #include "capture/submission.h"
 #include "form/field.h"
@@ -53,6 +55,10 @@ struct Options {
   // --schema=FILE and --ui-schema=FILE ("-": standard input): the fields as
   // a JSON Schema describes them, read into `fields` by ApplySchemaForm.
   std::optional<std::string> schemaFile, uiSchemaFile;
+  // --values=FILE: the document the schema form starts from, and whose
+  // members it keeps (read by ApplySchemaForm).
+  std::optional<std::string> valuesFile;
+  std::optional<nlohmann::ordered_json> startingValues;
   // Of such a form: --text=TEXT shown above the fields, --focus-field=NAME
   // the field that has the focus first.
   std::optional<std::string> text, focusField;
@@ -81,7 +87,8 @@ Options ReadOptions(const std::vector<std::string>& arguments);
 // Raises UsageError for a document the form cannot be built from; returns
 // the lines about what the ui-schema holds that the form does not use.
 std::vector<std::string> ApplySchemaForm(Options& options, const std::string& schema,
-                                         const std::optional<std::string>& uiSchema);
+                                         const std::optional<std::string>& uiSchema,
+                                         const std::optional<std::string>& values = std::nullopt);
 
 // What the capture session needs of the options.
 CaptureSettings CaptureSettingsOf(const Options& options);

@@ -95,6 +95,10 @@ struct Field {
   bool wholeDocument = false;
   // Left empty, the value is JSON's null (a schema's type that allows it).
   bool emptyIsNull = false;
+  // The document the form started from (--values) has no member here;
+  // has an empty text here, which a text left empty stays.
+  bool startedAbsent = false;
+  bool emptyIsText = false;
   // What its value is in the JSON result's "values" when a schema says more
   // than the field's type does (a choice among numbers, say): Text, Number
   // or Truth; the field's type decides when unset.

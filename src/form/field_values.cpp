@@ -32,6 +32,8 @@ void Add(std::vector<ExpectedValue>& expected, const Field& field) {
   ExpectedValue value{field.name, ScalarKind(field), ValueKind::Text, field.path};
   value.whole = field.wholeDocument;
   value.emptyIsNull = field.emptyIsNull;
+  value.startedAbsent = field.startedAbsent;
+  value.emptyIsText = field.emptyIsText;
   if (field.type == FieldType::Label) {
     value.kind = ValueKind::Nothing;
   } else if (field.type == FieldType::Group) {

@@ -27,6 +27,8 @@ struct ExpectedValue {
   bool always = false;                 // a list: there, empty, when nothing was sent
   bool whole = false;                  // the values themselves (a document sent as JSON text)
   bool emptyIsNull = false;            // a value left empty is null, not absent
+  bool startedAbsent = false;          // the document the form started from has no such member
+  bool emptyIsText = false;            // a text left empty is "" (as the document had it), not absent
 };
 
 }  // namespace formsnare

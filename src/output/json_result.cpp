@@ -88,7 +88,8 @@ std::string Written(const nlohmann::ordered_json& document) {
 
 }  // namespace
 
-std::string RenderJson(const Outcome& outcome, const std::vector<ExpectedValue>& expected) {
+std::string RenderJson(const Outcome& outcome, const std::vector<ExpectedValue>& expected,
+                       const nlohmann::ordered_json* started) {
   std::string detail(outcome.detail.empty() ? DetailOf(outcome.kind) : outcome.detail);
   // Why a page failed, after the sentence that it did.
   if (outcome.kind == Outcome::Kind::LoadFailed && outcome.detail.empty() && !outcome.reason.empty())
@@ -108,7 +109,7 @@ std::string RenderJson(const Outcome& outcome, const std::vector<ExpectedValue>&
   });
   document["fields"] = std::move(fields);
   if (!expected.empty() && outcome.kind == Outcome::Kind::Submitted)
-    document["values"] = TypedValues(outcome, expected);
+    document["values"] = TypedValues(outcome, expected, started);
   document["program"] = ProgramName;
   return Written(document);
 }

@@ -22,6 +22,7 @@ std::string JsonString(std::string_view utf8);
 // the text as sent, every byte outside printable ASCII as %XX. "detail" (for
 // error, closed and timeout) says what happened. With the form's expected
 // values (--field), a submission also gives "values": each as its type says.
-std::string RenderJson(const Outcome& outcome, const std::vector<ExpectedValue>& expected = {});
+std::string RenderJson(const Outcome& outcome, const std::vector<ExpectedValue>& expected = {},
+                       const nlohmann::ordered_json* started = nullptr);
 
 }  // namespace formsnare

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "output/decoded_text.h"
 
@@ -43,56 +44,93 @@ nlohmann::ordered_json Scalar(const std::string& text, ValueKind kind) {
 
 }  // namespace
 
-nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<ExpectedValue>& expected) {
+namespace {
+
+// A field's value as the form sent it, or none where the values leave it
+// out. `started`: the document the form started from, if any.
+std::optional<nlohmann::ordered_json> FieldValue(const ExpectedValue& field, const std::vector<std::string>& texts,
+                                                 bool started) {
+  switch (field.kind) {
+    case ValueKind::Nothing:
+      return std::nullopt;
+    case ValueKind::Object:
+      // Started from a document, an object is made by the members put in it.
+      if (started) return std::nullopt;
+      return nlohmann::ordered_json::object();
+    case ValueKind::Boolean:
+      // A check box the document left out, left unticked, stays out.
+      if (texts.empty() && started && field.startedAbsent) return std::nullopt;
+      return !texts.empty();
+    case ValueKind::List: {
+      // (Started from a document that leaves it out, it stays out.)
+      if (texts.empty() && (started ? field.startedAbsent : !field.always)) return std::nullopt;
+      nlohmann::ordered_json list = nlohmann::ordered_json::array();
+      for (const std::string& text : texts)
+        list.push_back(text.empty() ? nlohmann::ordered_json(text) : Scalar(text, field.item));
+      return list;
+    }
+    case ValueKind::Number:
+    case ValueKind::Text:
+    case ValueKind::Truth:
+    case ValueKind::Json:
+      if (texts.empty()) return std::nullopt;
+      // JSON text "null" is null; left empty, it is absent.
+      if (field.kind == ValueKind::Json && !texts.front().empty()) return Scalar(texts.front(), field.kind);
+      if (auto value = Scalar(texts.front(), field.kind); !value.is_null()) return value;
+      // Left empty: the document's own empty text, or null where the type
+      // allows it and the document does not leave it out.
+      if (field.emptyIsText && field.kind == ValueKind::Text) return nlohmann::ordered_json("");
+      if (field.emptyIsNull && !(started && field.startedAbsent)) return nullptr;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<ExpectedValue>& expected,
+                                   const nlohmann::ordered_json* started) {
   std::map<std::string, std::vector<std::string>, std::less<>> sent;
   ForEachSentEntry(outcome, [&](std::string_view name, std::string_view value, std::string_view encoding) {
     // The values as typed: a line break is one LF, as a schema counts it.
     sent[WithLineFeeds(DecodedSent(outcome, name, encoding).text)].push_back(
         WithLineFeeds(DecodedSent(outcome, value, encoding).text));
   });
-  nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  // Started from a document, the values are that document with what the
+  // form sent put in its place: what no field shows stays as it was.
+  nlohmann::ordered_json values = started ? *started : nlohmann::ordered_json::object();
   for (const ExpectedValue& field : expected) {
-    if (field.kind == ValueKind::Nothing) continue;
-    if (field.whole) {
-      // The document as a whole; nothing typed leaves the values empty.
-      const auto found = sent.find(field.name);
-      if (found != sent.end() && !found->second.empty())
-        if (auto value = Scalar(found->second.front(), field.kind); !value.is_null()) values = std::move(value);
-      continue;
-    }
-    // The member's place: the objects on its path come first.
-    nlohmann::ordered_json* place = &values;
-    const std::vector<std::string> path = field.path.empty() ? std::vector<std::string>{field.name} : field.path;
-    for (size_t i = 0; i + 1 < path.size(); ++i) place = &(*place)[path[i]];
-    const std::string& member = path.back();
     const auto found = sent.find(field.name);
     const std::vector<std::string> none;
     const std::vector<std::string>& texts = found != sent.end() ? found->second : none;
-    switch (field.kind) {
-      case ValueKind::Nothing:
-        break;
-      case ValueKind::Object:
-        (*place)[member] = nlohmann::ordered_json::object();
-        break;
-      case ValueKind::Boolean:
-        (*place)[member] = !texts.empty();
-        break;
-      case ValueKind::List:
-        if (!texts.empty() || field.always) {
-          nlohmann::ordered_json list = nlohmann::ordered_json::array();
-          for (const std::string& text : texts)
-            list.push_back(text.empty() ? nlohmann::ordered_json(text) : Scalar(text, field.item));
-          (*place)[member] = std::move(list);
-        }
-        break;
-      case ValueKind::Number:
-      case ValueKind::Text:
-      case ValueKind::Truth:
-      case ValueKind::Json:
-        if (!texts.empty())
-          if (auto value = Scalar(texts.front(), field.kind); !value.is_null() || field.emptyIsNull)
-            (*place)[member] = std::move(value);
-        break;
+    std::optional<nlohmann::ordered_json> value = FieldValue(field, texts, started != nullptr);
+    if (field.whole) {
+      // The document as a whole: emptied, the values are empty.
+      if (value)
+        values = std::move(*value);
+      else if (started)
+        values = nlohmann::ordered_json::object();
+      continue;
+    }
+    if (!values.is_object()) continue;  // (a document that is no object holds no members)
+    const std::vector<std::string> path = field.path.empty() ? std::vector<std::string>{field.name} : field.path;
+    const std::string& member = path.back();
+    if (value) {
+      // The member's place: the objects on its path come first.
+      nlohmann::ordered_json* place = &values;
+      for (size_t i = 0; i + 1 < path.size(); ++i) {
+        nlohmann::ordered_json& next = (*place)[path[i]];
+        if (!next.is_object()) next = nlohmann::ordered_json::object();
+        place = &next;
+      }
+      (*place)[member] = std::move(*value);
+    } else if (started) {
+      // Emptied by the user: out of the document too.
+      nlohmann::ordered_json* place = &values;
+      for (size_t i = 0; i + 1 < path.size() && place; ++i)
+        place = place->is_object() && place->contains(path[i]) ? &(*place)[path[i]] : nullptr;
+      if (place && place->is_object() && field.kind != ValueKind::Object && field.kind != ValueKind::Nothing)
+        place->erase(member);
     }
   }
   return values;

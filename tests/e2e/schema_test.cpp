@@ -501,6 +501,23 @@ TEST_F(SchemaForm, EmptyIsNullWhereTheTypeAllowsIt) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// --values: the form starts from a document and gives it back with the
+// user's changes: a value changed, one emptied taken out, what no field
+// shows kept in its place, nothing added for an untouched check box.
+TEST_F(SchemaForm, StartsFromADocumentAndKeepsTheRest) {
+  const std::string schema = R"({"properties": {"name": {"type": "string"}, "port": {"type": "integer"},
+      "debug": {"type": "boolean"}, "tags": {"type": "array", "items": {"type": "string"}}}})";
+  Folder folder;
+  folder.Write("settings.json", R"({"port": 8080, "name": "old", "extra": {"keep": [1, 2.5, null]}, "tags": ["a"]})");
+  const RunResult run =
+      RunSchema(schema, {"key ctrl+a", "type new", "key Tab", "key ctrl+a", "key BackSpace", "key Return"}, nullptr, {},
+                {"--json", "--values=" + folder.Path() + "/settings.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"name":"new","extra":{"keep":[1,2.5,null]},"tags":["a"]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A document that is no object of properties the form can build is one
 // JSON text, and the values are what it holds.
 TEST_F(SchemaForm, WholeDocumentIsTypedAsJson) {

@@ -10,8 +10,13 @@
 #include <functional>
 #include <sstream>
 
+#include "capture/outcome.h"
+#include "form/document_values.h"
+#include "form/field_values.h"
 #include "form/form_error.h"
 #include "form/schema_fields.h"
+#include "output/typed_values.h"
+#include "system/ascii_text.h"
 
 namespace formsnare {
 namespace {
@@ -59,6 +64,65 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
   EXPECT_EQ(read, schemas.size());
   // What gets controls today keeps them; raise these as the form builds more.
   EXPECT_GE(controlsOnly, 49u);
+}
+
+// What the page sends for a field the user has not touched: its value as
+// the page holds it (a time with its offset, seconds written), an entry
+// for each value of a list or group.
+void SendUntouched(const std::vector<Field>& fields, std::string& body) {
+  for (const Field& field : fields) {
+    if (field.type == FieldType::Group) SendUntouched(field.members, body);
+    if (field.type == FieldType::Group || field.type == FieldType::Label) continue;
+    std::vector<std::string> entries = field.values;
+    if (field.type == FieldType::Checkbox) {
+      entries.clear();
+      if (field.values == std::vector<std::string>{"on"}) entries.push_back("on");
+    } else if (field.values.empty() && field.type != FieldType::Radio && field.type != FieldType::Checks &&
+               field.type != FieldType::List && !SeveralPaths(field.type) &&
+               !(field.type == FieldType::Select && field.multiple)) {
+      entries.push_back("");  // a text field, an empty choice
+    }
+    if (field.withZone && !entries.empty() && !entries[0].empty()) {
+      if (entries[0].size() == 5 || (entries[0].size() == 16 && entries[0][10] == 'T')) entries[0] += ":00";
+      entries[0] += field.zone.value_or("+00:00");
+    }
+    for (const std::string& entry : entries) {
+      if (!body.empty()) body += '&';
+      AppendFormUrlEncoded(body, field.name);
+      body += '=';
+      AppendFormUrlEncoded(body, entry);
+    }
+  }
+}
+
+// Each schema's own valid examples, opened with --values and sent as they
+// are, come back as they went in: the members no field shows kept, none
+// added, numbers and order as they were.
+TEST(SchemaStoreTest, EveryExampleComesBackAsItWentIn) {
+  const std::filesystem::path folder = FORMSNARE_SCHEMASTORE_DIR;
+  size_t examples = 0, same = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!std::filesystem::exists(entry.path() / "schema.json")) continue;
+    for (int n = 1; n <= 3; ++n) {
+      const std::filesystem::path example = entry.path() / ("instance-" + std::to_string(n) + ".json");
+      if (!std::filesystem::exists(example)) continue;
+      ++examples;
+      SchemaForm form = ReadSchemaForm(ReadFile(entry.path() / "schema.json"), std::nullopt);
+      const JsonDocument document = JsonDocument::parse(ReadFile(example));
+      StartFromDocument(form.fields, document);
+      std::string body;
+      SendUntouched(form.fields, body);
+      const Outcome sent = SubmissionOutcome("file:///here/", body, Methods::BodyThenQuery, "UTF-8");
+      const JsonDocument values = TypedValues(sent, ExpectedValues(form.fields), &document);
+      if (values == document)
+        ++same;
+      else
+        ADD_FAILURE() << example.parent_path().filename().string() << "/" << example.filename().string() << ":\n"
+                      << nlohmann::ordered_json::diff(document, values).dump().substr(0, 800);
+    }
+  }
+  std::cout << same << " of " << examples << " examples came back as they went in\n";
+  EXPECT_GT(examples, 400u);
 }
 
 }  // namespace
