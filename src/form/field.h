@@ -95,8 +95,10 @@ struct Field {
   bool wholeDocument = false;
   // Left empty, the value is JSON's null (a schema's type that allows it).
   bool emptyIsNull = false;
-  // The document the form started from (--values) has no member here;
-  // has an empty text here, which a text left empty stays.
+  // The document the form started from (--values) has no member here (a
+  // schema's optional object, or check box without a default, is as good
+  // as absent from the start); has an empty text here, which a text left
+  // empty stays.
   bool startedAbsent = false;
   bool emptyIsText = false;
   // What its value is in the JSON result's "values" when a schema says more

@@ -418,6 +418,8 @@ class FormBuilder {
     if (type == "object") {
       if (widget) WidgetDoesNotFit(*widget, type, uiWhere);
       field.type = FieldType::Group;
+      // An optional object is made only by the members put in it.
+      field.startedAbsent = !field.required;
       field.required = false;
       if (!target.empty()) openRefs_.push_back(target);
       field.members = Properties(schema, where, ui, uiWhere, &field);
@@ -442,6 +444,9 @@ class FormBuilder {
     } else if (type == "boolean") {
       // A check box always gives true or false: there is nothing to require.
       field.type = FieldType::Checkbox;
+      // An optional one with no default, left unticked, is no key anybody
+      // chose: it stays out of the values.
+      field.startedAbsent = !field.required && !schema.contains("default");
       field.required = false;
       field.values = field.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
                                                                       : std::vector<std::string>();

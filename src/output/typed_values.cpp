@@ -54,12 +54,14 @@ std::optional<nlohmann::ordered_json> FieldValue(const ExpectedValue& field, con
     case ValueKind::Nothing:
       return std::nullopt;
     case ValueKind::Object:
-      // Started from a document, an object is made by the members put in it.
-      if (started) return std::nullopt;
+      // An optional object (or any, started from a document) is made by the
+      // members put in it.
+      if (started || field.startedAbsent) return std::nullopt;
       return nlohmann::ordered_json::object();
     case ValueKind::Boolean:
-      // A check box the document left out, left unticked, stays out.
-      if (texts.empty() && started && field.startedAbsent) return std::nullopt;
+      // A check box that starts out of the values (an optional one with no
+      // default, one the document leaves out), left unticked, stays out.
+      if (texts.empty() && field.startedAbsent) return std::nullopt;
       return !texts.empty();
     case ValueKind::List: {
       // (Started from a document that leaves it out, it stays out.)

@@ -501,6 +501,20 @@ TEST_F(SchemaForm, EmptyIsNullWhereTheTypeAllowsIt) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// Keys nobody chose stay out: an optional check box with no default left
+// unticked, an optional object none of whose fields was filled in. A
+// required object is there, and a check box's default gives its value.
+TEST_F(SchemaForm, UntouchedOptionalsStayOut) {
+  const std::string schema = R"({"required": ["r"], "properties": {"flag": {"type": "boolean"},
+      "chosen": {"type": "boolean", "default": false}, "o": {"properties": {"a": {"type": "string"}}},
+      "r": {"properties": {"b": {"type": "string"}}}}})";
+  const RunResult run = RunSchema(schema, {"key Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"chosen":false,"r":{}})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // --values: the form starts from a document and gives it back with the
 // user's changes: a value changed, one emptied taken out, what no field
 // shows kept in its place, nothing added for an untouched check box.
