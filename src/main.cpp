@@ -247,6 +247,10 @@ std::string BuiltFormPage(const Options& options) {
   texts.moveDown = _("Move down");
   texts.remove = _("Remove");
   texts.notUnique = _("Use each value only once.");
+  // TRANSLATORS: a text that is not in a schema's format; %s is an example
+  // ("192.0.2.1", "P1DT12H").
+  // xgettext:no-c-format
+  texts.notFormat = _("Write it in the form %s.");
   texts.noMatch = _("Use the requested format.");
   // xgettext:no-c-format
   texts.tooLow = _("Use a value greater than %s.");

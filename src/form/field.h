@@ -78,6 +78,8 @@ struct Field {
   // value must lie strictly within, a decimal the value is a whole multiple
   // of, a whole number (1.0 counts), how many choices may be made.
   std::optional<std::string> searchPattern, exclusiveMin, exclusiveMax, multipleOf, minItems, maxItems;
+  // A schema's "format" the page checks a text against ("ipv4", "uuid", ...).
+  std::optional<std::string> format;
   bool whole = false;
   // A schema's required list is there, empty, when nothing is chosen (its
   // minItems counts then too); an optional one is left out.

@@ -52,6 +52,56 @@ function matches(pattern, value) {
   }
 }
 
+// The formats a schema names that a form can check (the standard's
+// definitions: RFC 2673's dotted quad without leading zeros, RFC 4291 as
+// the web's own address parser reads it, RFC 1123's host names, RFC 4122,
+// RFC 3339's durations, ECMA-262's expressions), each with an example the
+// message shows.
+const formats = {
+  ipv4: ['192.0.2.1', (v) => /^(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3}$/.test(v)],
+  ipv6: [
+    '2001:db8::1',
+    (v) => {
+      if (!/^[0-9A-Fa-f:.]+$/.test(v)) return false;
+      try {
+        return new URL('http://[' + v + ']/').hostname !== '';
+      } catch (error) {
+        return false;
+      }
+    }
+  ],
+  hostname: [
+    'host.example.org',
+    // (A label with "--" third and fourth is an A-label's "xn--" only.)
+    (v) => v.length <= 253 &&
+        v.split('.').every(
+            (label) => /^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$/.test(label) &&
+                (!/^..--/.test(label) || /^xn--/i.test(label)))
+  ],
+  uuid: [
+    '123e4567-e89b-12d3-a456-426614174000',
+    (v) => /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i.test(v)
+  ],
+  duration: [
+    'P1DT12H',
+    (v) => {
+      const time = 'T(\\d+H(\\d+M(\\d+S)?)?|\\d+M(\\d+S)?|\\d+S)';
+      const date = '(\\d+D|\\d+M(\\d+D)?|\\d+Y(\\d+M(\\d+D)?)?)';
+      return new RegExp('^P(' + date + '(' + time + ')?|' + time + '|\\d+W)$').test(v);
+    }
+  ],
+  regex: [
+    '^[a-z]+$',
+    (v) => {
+      try {
+        return new RegExp(v, 'u') !== null;
+      } catch (error) {
+        return false;
+      }
+    }
+  ]
+};
+
 // How many values a group or a list sends.
 function itemCount(field, controls) {
   if (field.localName === 'select') return field.selectedOptions.length;
@@ -76,6 +126,8 @@ function schemaProblem(field, controls) {
   if (field.localName === 'fieldset' || field.localName === 'select' || field.value === '') return '';
   const value = field.value;
   if (data.pattern !== undefined && !matches(data.pattern, value)) return data.invalid || texts.noMatch;
+  const format = data.format !== undefined && formats[data.format];
+  if (format && !format[1](value)) return data.invalid || texts.notFormat.replace('%s', format[0]);
   if (data.whole !== undefined && !Number.isInteger(Number(value))) return data.invalid || texts.notWhole;
   if (data.exclusiveMin !== undefined && !(Number(value) > Number(data.exclusiveMin)))
     return data.invalid || message(texts.tooLow, data.exclusiveMin);

@@ -99,6 +99,7 @@ void Described(std::string& out, const Field& field, const FieldIds& ids) {
   OptionalAttribute(out, "data-minlength", field.minLength);
   OptionalAttribute(out, "data-maxlength", field.maxLength);
   OptionalAttribute(out, "data-pattern", field.searchPattern);
+  OptionalAttribute(out, "data-format", field.format);
   OptionalAttribute(out, "data-exclusive-min", field.exclusiveMin);
   OptionalAttribute(out, "data-exclusive-max", field.exclusiveMax);
   OptionalAttribute(out, "data-multiple-of", field.multipleOf);
@@ -352,6 +353,7 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
   OptionalAttribute(out, "data-minlength", item.minLength);
   OptionalAttribute(out, "data-maxlength", item.maxLength);
   OptionalAttribute(out, "data-pattern", item.searchPattern);
+  OptionalAttribute(out, "data-format", item.format);
   OptionalAttribute(out, "data-exclusive-min", item.exclusiveMin);
   OptionalAttribute(out, "data-exclusive-max", item.exclusiveMax);
   OptionalAttribute(out, "data-multiple-of", item.multipleOf);
@@ -609,6 +611,7 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   Attribute(out, "data-off-step", texts.offStep);
   Attribute(out, "data-not-json", texts.notJson);
   Attribute(out, "data-not-unique", texts.notUnique);
+  Attribute(out, "data-not-format", texts.notFormat);
   Attribute(out, "data-no-match", texts.noMatch);
   Attribute(out, "data-too-low", texts.tooLow);
   Attribute(out, "data-too-high", texts.tooHigh);

@@ -483,8 +483,11 @@ class FormBuilder {
            {"date-time", FieldType::DateTime}}};
       const auto known =
           std::find_if(Formats.begin(), Formats.end(), [&](const auto& f) { return f.first == *format; });
-      // Another format describes the text only, unless asserted: the
-      // standard leaves it unchecked, and so does the form.
+      // The formats the page checks in a text field; another describes the
+      // text only, unless asserted: the standard leaves it unchecked, and
+      // so does the form.
+      static constexpr std::array<std::string_view, 6> Checked{"ipv4", "ipv6", "hostname", "uuid", "duration", "regex"};
+      if (std::find(Checked.begin(), Checked.end(), *format) != Checked.end()) field.format = *format;
       if (known == Formats.end()) return;
       field.type = known->second;
       // RFC 3339 has four-digit years; the browser's controls go further.

@@ -103,6 +103,39 @@ std::vector<SuiteGroup> SuiteGroups() {
       groups.push_back(std::move(made));
     }
   }
+  // The formats a form checks, of those this draft's suite has (as an
+  // option: the standard lets an implementation leave formats unchecked).
+  for (const std::string format : {"ipv4", "ipv6", "hostname", "regex"}) {
+    std::ifstream file(SuiteFolder + "optional/format/" + format + ".json");
+    if (!file) {
+      groups.push_back({"missing_format_" + format, nullptr, {}});
+      continue;
+    }
+    for (const Json& group : Json::parse(file)) {
+      SuiteGroup made{NameOf("format_" + format + "_" + group["description"].get<std::string>()),
+                      {{"type", "string"}, {"format", format}},
+                      {}};
+      for (const Json& test : group["tests"])
+        if (Typeable(test["data"], Kind::Text))
+          made.cases.push_back({test["description"], test["data"], test["valid"].get<bool>()});
+      if (!made.cases.empty()) groups.push_back(std::move(made));
+    }
+  }
+  // ... and those it does not have, as later drafts' suites write them.
+  groups.push_back({"format_uuid",
+                    {{"type", "string"}, {"format", "uuid"}},
+                    {{"lower case", "2eb8aa08-aa98-11ea-b4aa-73b441d16380", true},
+                     {"upper case", "2EB8AA08-AA98-11EA-B4AA-73B441D16380", true},
+                     {"wrong length", "2eb8aa08-aa98-11ea-b4aa-73b441d1638", false},
+                     {"no dashes", "2eb8aa08aa9811eab4aa73b441d16380", false}}});
+  groups.push_back({"format_duration",
+                    {{"type", "string"}, {"format", "duration"}},
+                    {{"everything", "P4Y3M2DT1H5M6S", true},
+                     {"weeks", "P2W", true},
+                     {"no elements", "P", false},
+                     {"no time elements", "P1DT", false},
+                     {"days without months", "P1Y2D", false},
+                     {"weeks and days", "P1W1D", false}}});
   // The cases a schema's reader gets wrong most often, which the suite of
   // this draft does not have.
   groups.push_back({"integer_takes_a_whole_float",
