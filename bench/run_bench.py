@@ -15,6 +15,7 @@ import contextlib
 import functools
 import http.server
 import itertools
+import json
 import math
 import os
 import queue
@@ -317,6 +318,32 @@ def exec_to_signals_caught(formsnare, rounds):
     print_ratio("SIGTERM caught/true ended", caught, floor)
 
 
+def large_schema(formsnare, map_timer, pairs):
+    """Section 2s: a schema of a thousand properties against one of three, as
+    2b answers: exec to the typed 'a' returned, in the same rounds."""
+    print(f"== 2s. a schema of 1,000 properties against one of 3 ({pairs} rounds, alternating)")
+    print("   exec to the typed 'a' returned, as in 2a: the first field has the keyboard, Return sends the form")
+    with tempfile.TemporaryDirectory() as folder:
+        forms = {}
+        for count in (3, 1000):
+            path = os.path.join(folder, f"form-{count}.json")
+            properties = {f"p{i}": {"type": "string", "title": f"Property {i}"} for i in range(count)}
+            with open(path, "w") as out:
+                json.dump({"type": "object", "properties": properties}, out)
+            forms[count] = [formsnare, f"--schema={path}"]
+        returned = {count: [] for count in forms}
+        for _ in range(pairs):
+            for count, command in forms.items():
+                ended, landed = time_to_answer(map_timer, command)
+                returned[count].append(ended if landed else float("nan"))
+        for count, values in returned.items():
+            landed = [v for v in values if not math.isnan(v)]
+            name = f"{count:,} properties, returned"
+            print(describe(name, landed, "ms") if landed else f"{name}: no answer landed")
+            print(f"{f'{count:,} properties, landed':<40} {len(landed)} of {len(values)}")
+        print_ratio("returned 1,000/3 properties", returned[1000], returned[3])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=10)
@@ -325,6 +352,8 @@ def main():
                         help="leave out the runs on a headless weston")
     parser.add_argument("--only-page", action="store_true",
                         help="only the time to a usable page (section 2)")
+    parser.add_argument("--only-schema", action="store_true",
+                        help="only the large schema against the small one (section 2s)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     formsnare = os.path.join(build, "formsnare")
@@ -342,6 +371,9 @@ def main():
         # One run of each first, so that caches are as warm for both.
         Run([formsnare, submit_page, "-", "-", "-", "-", "4"])
         Run([floor, submit_page])
+        if args.only_schema:
+            large_schema(formsnare, map_timer, args.pairs)
+            return
         if not args.only_page:
 
             print(f"== 1. capture cycle: start, load, submit, result, exit ({args.pairs} pairs, alternating)")
@@ -431,6 +463,8 @@ def main():
                     three_answers["formsnare page"]["returned"])
         print_ratio("returned --field/yad", three_answers["formsnare --field"]["returned"],
                     three_answers["yad --form"]["returned"])
+
+        large_schema(formsnare, map_timer, args.pairs)
 
         if args.wayland:
             print(f"== 2w. the same on native Wayland (weston, headless; {args.pairs} pairs, no typing)")
