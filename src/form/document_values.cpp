@@ -19,12 +19,6 @@ const JsonDocument* MemberAt(const JsonDocument& document, const Field& field) {
   return place;
 }
 
-// Where a time carries its offset from UTC ("09:30:00+01:00", "...Z").
-size_t ZoneAt(const std::string& time) {
-  const size_t colon = time.find(':');
-  return colon == std::string::npos ? colon : time.find_first_of("Zz+-", colon);
-}
-
 // (A field's path is its place from the top of the document.)
 // Whether a field of one value holds the member as it is: a text a text, a
 // number a number, true or false a choice of them.
@@ -84,12 +78,7 @@ void Start(Field& field, const JsonDocument& document) {
   } else {
     field.values = {FormText(*member)};
     // The field shows the time without its offset, and sends it with this one.
-    if (field.withZone) {
-      std::string& time = field.values.front();
-      const size_t at = ZoneAt(time);
-      field.zone = at != std::string::npos ? std::optional<std::string>(time.substr(at)) : std::nullopt;
-      time.erase(std::min(at, time.size()));
-    }
+    if (field.withZone) MoveZoneOut(field);
   }
 }
 

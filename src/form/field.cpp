@@ -47,6 +47,16 @@ bool OnePath(FieldType type) {
 
 bool SeveralPaths(FieldType type) { return type == FieldType::Files || type == FieldType::Folders; }
 
+void MoveZoneOut(Field& field) {
+  if (field.values.empty()) return;
+  std::string& time = field.values.front();
+  // The offset comes after the time's first colon: "2026-12-18T09:30:00+01:00".
+  const size_t colon = time.find(':');
+  const size_t at = colon == std::string::npos ? colon : time.find_first_of("Zz+-", colon);
+  field.zone = at != std::string::npos ? std::optional<std::string>(time.substr(at)) : std::nullopt;
+  time.erase(std::min(at, time.size()));
+}
+
 std::string_view FieldTypeName(FieldType type) {
   for (const TypeName& entry : TypeNames)
     if (entry.type == type) return entry.name;

@@ -116,6 +116,11 @@ struct Field {
   const std::string& Label() const { return label ? *label : name; }
 };
 
+// A zoned time's first value with its offset from UTC ("+01:00", "Z") moved
+// into `zone`: the field shows the local time, and the page adds the offset
+// back when the form is sent. A value with no offset leaves `zone` unset.
+void MoveZoneOut(Field& field);
+
 // A path field of one path (file, folder, save, newfolder), and one of
 // several (files, folders).
 bool OnePath(FieldType type);

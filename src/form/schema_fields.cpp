@@ -458,12 +458,7 @@ class FormBuilder {
       field.rows = std::max(1, *rows);
     // The control shows a time without its offset, and the page adds it back
     // when the form is sent (a hidden one sends the default as it is).
-    if (field.withZone && !field.values.empty()) {
-      std::string& time = field.values.front();
-      const size_t at = ZoneAt(time);
-      if (at != std::string::npos) field.zone = time.substr(at);
-      time.erase(std::min(at, time.size()));
-    }
+    if (field.withZone) MoveZoneOut(field);
     return field;
   }
 
@@ -500,12 +495,6 @@ class FormBuilder {
         field.step = "any";  // seconds are fine
       }
     }
-  }
-
-  // Where "2026-12-18T09:30:00+01:00" or "09:30:00Z" has its offset.
-  static size_t ZoneAt(const std::string& time) {
-    const size_t colon = time.find(':');
-    return colon == std::string::npos ? colon : time.find_first_of("Zz+-", colon);
   }
 
   // Draft 4 marks a bound exclusive with a flag beside it
