@@ -247,6 +247,9 @@ std::string BuiltFormPage(const Options& options) {
   texts.moveDown = _("Move down");
   texts.remove = _("Remove");
   texts.notUnique = _("Use each value only once.");
+  // TRANSLATORS: the two fields of a row of names and values, to a screen reader.
+  texts.rowName = _("Name");
+  texts.rowValue = _("Value");
   // TRANSLATORS: a text that is not in a schema's format; %s is an example
   // ("192.0.2.1", "P1DT12H").
   // xgettext:no-c-format

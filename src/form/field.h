@@ -44,6 +44,7 @@ enum class FieldType {
   Group,  // a schema's nested object: its members in a group of their own, no value itself
   Json,   // a schema's part the form has no control for: its value as JSON text
   List,   // a schema's list of texts or numbers the user edits: several values under one name
+  Rows,   // a schema's object of name–value rows the user edits: sent as JSON text
 };
 
 // The type's name on the command line ("text", "datetime", ...), and back.
@@ -109,7 +110,8 @@ struct Field {
   std::optional<ValueKind> kind;
   std::vector<Field> members;  // a group's
   // A list's: what each of its values is (one field, named as the list),
-  // and whether no value may come twice.
+  // and whether no value may come twice; rows': their names' field, then
+  // their values'.
   std::vector<Field> item;
   bool unique = false;
 

@@ -106,6 +106,7 @@ const formats = {
 function itemCount(field, controls) {
   if (field.localName === 'select') return field.selectedOptions.length;
   if (field.hasAttribute('data-list')) return controls.length;
+  if (field.hasAttribute('data-rows')) return field.querySelectorAll('ol.items > li').length;
   return controls.filter((control) => control.checked || control.type === 'hidden').length;
 }
 
@@ -152,19 +153,24 @@ function problem(field) {
   if (field.hasAttribute('data-required') && !controls.some((control) => control.checked || control.type === 'hidden'))
     return field.dataset.invalid || texts.chooseOne;
   const invalid = controls.find((control) => !control.checkValidity());
+  const entries = field.hasAttribute('data-list') || field.hasAttribute('data-rows');
   if (invalid) {
-    if (field.hasAttribute('data-list')) offending.set(field, invalid);
+    if (entries) offending.set(field, invalid);
     return field.dataset.invalid || invalid.validationMessage;
   }
   // A list the user edits: each entry's checks, then the list's own.
-  if (field.hasAttribute('data-list')) {
+  // (Rows: each name once.)
+  if (entries) {
     offending.delete(field);
     const seen = new Set();
+    const rows = field.hasAttribute('data-rows');
     for (const entry of controls) {
+      if (entry.type === 'hidden') continue;
       let said = problem(entry);
       const value = entry.type === 'number' ? String(Number(entry.value)) : entry.value;
-      if (!said && field.hasAttribute('data-unique') && seen.has(value)) said = texts.notUnique;
-      seen.add(value);
+      const once = rows ? entry.classList.contains('name') : field.hasAttribute('data-unique');
+      if (!said && once && seen.has(value)) said = texts.notUnique;
+      if (once) seen.add(value);
       if (said) {
         offending.set(field, entry);
         return field.dataset.invalid || said;

@@ -2,20 +2,43 @@
 // puts an empty entry at the end and moves to it, each entry's buttons
 // move it up or down or remove it, and the focus stays where the user is.
 // Each entry and button is named for a screen reader with the list's name
-// and the entry's place ("Tags 2", "Remove Tags 2").
+// and the entry's place ("Tags 2", "Remove Tags 2"). Rows of names and
+// values (a schema's object of the user's names) are such a list too, whose
+// hidden entry sends the object as JSON.
 (function() {
 'use strict';
 const form = document.querySelector('form:not(#cancel)');
-const lists = Array.from(Element.prototype.querySelectorAll.call(form, 'fieldset[data-list]'));
+const lists = Array.from(Element.prototype.querySelectorAll.call(form, 'fieldset[data-list], fieldset[data-rows]'));
 
 function named(list) {
   const label = list.getAttribute('data-label');
   list.querySelectorAll('ol.items > li').forEach((entry, index) => {
     const name = label + ' ' + (index + 1);
-    entry.querySelector('input').setAttribute('aria-label', name);
+    for (const input of entry.querySelectorAll('input')) {
+      const part = input.classList.contains('name') ? list.getAttribute('data-name-says') :
+          input.classList.contains('value')         ? list.getAttribute('data-value-says') :
+                                                      '';
+      input.setAttribute('aria-label', part ? name + ', ' + part : name);
+    }
     for (const button of entry.querySelectorAll('button'))
       button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + name + ')');
   });
+}
+
+// Rows send their object as JSON: a name once (the checks say so when it
+// comes twice), a number as a number; none at all sends nothing, unless
+// the object must be there.
+function composed(list) {
+  const sent = list.querySelector('input[type=hidden]');
+  if (!list.hasAttribute('data-rows') || !sent) return;
+  const members = {};
+  const entries = Array.from(list.querySelectorAll('ol.items > li'));
+  for (const entry of entries) {
+    const value = entry.querySelector('input.value');
+    const number = value.type === 'number' && value.value.trim() !== '' && Number.isFinite(Number(value.value));
+    members[entry.querySelector('input.name').value] = number ? Number(value.value) : value.value;
+  }
+  sent.value = entries.length > 0 || sent.hasAttribute('data-keep-empty') ? JSON.stringify(members) : '';
 }
 
 for (const list of lists) {
@@ -42,9 +65,12 @@ for (const list of lists) {
       return;
     }
     named(list);
+    composed(list);
     focus.focus();
     list.dispatchEvent(new Event('input', {bubbles: true}));
   });
+  list.addEventListener('input', () => composed(list));
   named(list);
+  composed(list);
 }
 })();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "form/form_checks_script.h"
 
 namespace formsnare {
@@ -333,21 +335,24 @@ void FilesField(std::string& out, const Field& field, const FieldIds& ids, const
   out += "</fieldset>\n";
 }
 
-// One entry of a list the user edits, with the item's own checks (what
-// Described gives a field, but no description: the list has it).
-void ListEntry(std::string& out, const Field& list, const std::string& value, const FormTexts& texts) {
-  const Field& item = list.item.front();
+// An entry's control for one value, with the item's own checks (what
+// Described gives a field, but no description: the list has it); `name`
+// empty: the control sends nothing itself.
+void EntryInput(std::string& out, const Field& item, const std::string& name, const std::string& value,
+                std::string_view kind) {
   const bool number = item.type == FieldType::Number || item.type == FieldType::Integer;
-  out += "<li><input";
+  out += "<input";
+  if (!kind.empty()) Attribute(out, "class", kind);
   Attribute(out, "type",
             number                          ? "number"
             : item.type == FieldType::Email ? "email"
             : item.type == FieldType::Url   ? "url"
                                             : "text");
-  Attribute(out, "name", list.name);
+  if (!name.empty()) Attribute(out, "name", name);
   Attribute(out, "value", value);
   if (number) Attribute(out, "step", "any");
-  Flag(out, "required", number);  // an empty entry is no number
+  // An empty entry is no number; a row needs its name.
+  Flag(out, "required", number || kind == "name");
   OptionalAttribute(out, "min", item.min);
   OptionalAttribute(out, "max", item.max);
   OptionalAttribute(out, "data-minlength", item.minLength);
@@ -359,10 +364,26 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
   OptionalAttribute(out, "data-multiple-of", item.multipleOf);
   Flag(out, "data-whole", item.whole);
   out += ">";
+}
+
+// One entry of a list the user edits: its value, and the buttons that
+// move it up or down or remove it; one of rows: its name and value, and
+// the button that removes it (a row's place means nothing).
+void ListEntry(std::string& out, const Field& list, const std::string& value, const FormTexts& texts,
+               const std::string& rowName = "") {
+  const bool rows = list.type == FieldType::Rows;
+  out += "<li>";
+  if (rows) {
+    EntryInput(out, list.item[0], "", rowName, "name");
+    EntryInput(out, list.item[1], "", value, "value");
+  } else {
+    EntryInput(out, list.item.front(), list.name, value, "");
+  }
   for (const auto& [kind, shown, said] :
        {std::tuple<const char*, const char*, const std::string&>{"up", "\u2191", texts.moveUp},
         {"down", "\u2193", texts.moveDown},
         {"remove", "\u2715", texts.remove}}) {
+    if (rows && std::string_view(kind) != "remove") continue;
     out += "<button type=\"button\"";
     Attribute(out, "class", kind);
     Attribute(out, "data-says", said);
@@ -378,14 +399,35 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
 // does their work and names each entry for a screen reader). Each entry
 // sends its value under the list's name, in the list's order.
 void ListField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
+  const bool rows = field.type == FieldType::Rows;
   out += "<fieldset class=\"field group list\"";
   Attribute(out, "id", ids.control);
-  Flag(out, "data-list", true);
+  Flag(out, rows ? "data-rows" : "data-list", true);
   Flag(out, "data-unique", field.unique);
   Attribute(out, "data-label", field.Label());
+  if (rows) {
+    Attribute(out, "data-name-says", texts.rowName);
+    Attribute(out, "data-value-says", texts.rowValue);
+  }
   Described(out, field, ids);
-  out += ">\n<legend>" + LabelText(field, texts) + "</legend>\n<ol class=\"items\">\n";
-  for (const std::string& value : field.values) ListEntry(out, field, value, texts);
+  out += ">\n<legend>" + LabelText(field, texts) + "</legend>\n";
+  if (rows) {
+    // What the rows send: the object, as JSON (the page's script writes it).
+    out += "<input type=\"hidden\"";
+    Attribute(out, "name", field.name);
+    Attribute(out, "value", field.values.empty() ? "" : field.values.front());
+    Flag(out, "data-keep-empty", field.listRequired);
+    out += ">\n";
+  }
+  out += "<ol class=\"items\">\n";
+  if (rows && !field.values.empty()) {
+    const auto members = nlohmann::ordered_json::parse(field.values.front(), nullptr, false);
+    if (members.is_object())
+      for (const auto& [name, value] : members.items())
+        ListEntry(out, field, value.is_string() ? value.get<std::string>() : value.dump(), texts, name);
+  } else if (!rows) {
+    for (const std::string& value : field.values) ListEntry(out, field, value, texts);
+  }
   out += "</ol>\n<template>";
   ListEntry(out, field, "", texts);
   out += "</template>\n<button type=\"button\" class=\"add\"";
@@ -440,6 +482,7 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
       FilesField(out, field, ids, texts);
       return;
     case FieldType::List:
+    case FieldType::Rows:
       ListField(out, field, ids, texts);
       return;
     case FieldType::Font:
@@ -507,6 +550,7 @@ textarea.json { font-family: monospace; }
 ol.items { margin: 0 0 6px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 4px; }
 ol.items li { display: flex; gap: 4px; }
 ol.items input { flex: 1; }
+ol.items input.name { flex: 0 1 40%; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }
 @media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }

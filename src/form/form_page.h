@@ -46,6 +46,7 @@ struct FormTexts {
   // entry's name), and a value that comes twice where each may come once.
   std::string add = "Add", moveUp = "Move up", moveDown = "Move down", remove = "Remove";
   std::string notUnique = "Use each value only once.";
+  std::string rowName = "Name", rowValue = "Value";    // a row's two fields, to a screen reader
   std::string notFormat = "Write it in the form %s.";  // a schema's format ("%s": an example)
   // A schema's checks ("%s": the schema's number, "%d": a count).
   std::string noMatch = "Use the requested format.";

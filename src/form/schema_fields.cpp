@@ -381,7 +381,8 @@ class FormBuilder {
     if (!target.empty() && std::find(openRefs_.begin(), openRefs_.end(), target) != openRefs_.end())
       SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
     const JsonDocument schema = schema_.Resolved(given, where);
-    schema_.CheckBuildable(schema, where);
+    const bool nameValueRows = RowsObject(schema);
+    schema_.CheckBuildable(nameValueRows ? WithoutRowKeywords(schema) : schema, where);
     Field field;
     field.name = parent ? parent->name + "." + key : key;
     field.path = parent ? parent->path : std::vector<std::string>();
@@ -415,6 +416,7 @@ class FormBuilder {
     const std::string type = TypeOf(schema, where);
     const auto widget = UiText(ui, "ui:widget", uiWhere);
 
+    if (nameValueRows) return RowsField(std::move(field), schema, where);
     if (type == "object") {
       if (widget) WidgetDoesNotFit(*widget, type, uiWhere);
       field.type = FieldType::Group;
@@ -601,24 +603,95 @@ class FormBuilder {
     return field;
   }
 
+  // An object whose members' names are the user's: no properties of its
+  // own, its values described by additionalProperties or by one pattern of
+  // patternProperties (which the names must match).
+  static bool RowsObject(const JsonDocument& schema) {
+    if (!schema.is_object() || (schema.contains("type") && schema["type"] != "object")) return false;
+    if (schema.contains("properties") && !(schema["properties"].is_object() && schema["properties"].empty()))
+      return false;
+    if (schema.contains("patternProperties"))
+      return schema["patternProperties"].is_object() && schema["patternProperties"].size() == 1 &&
+             (!schema.contains("additionalProperties") || schema["additionalProperties"] == false);
+    return schema.contains("additionalProperties") && schema["additionalProperties"].is_object();
+  }
+
+  // What the rows control checks itself, left out of the check for what
+  // the form cannot build.
+  static JsonDocument WithoutRowKeywords(JsonDocument schema) {
+    for (const char* key : {"patternProperties", "propertyNames", "minProperties", "maxProperties"}) schema.erase(key);
+    return schema;
+  }
+
+  // Name–value rows: a name field with the names' checks (the pattern,
+  // propertyNames' pattern and lengths) and a value field of the values'
+  // kind (a text or a number), an entry a member; minProperties and
+  // maxProperties count the rows. The page sends the object as JSON.
+  Field RowsField(Field field, const JsonDocument& schema, const std::string& where) {
+    Field name;
+    name.name = field.name;
+    std::string valuesWhere = Member(where, "additionalProperties");
+    JsonDocument values;
+    if (schema.contains("patternProperties")) {
+      const auto entry = schema["patternProperties"].items().begin();
+      name.searchPattern = entry.key();
+      valuesWhere = Member(Member(where, "patternProperties"), entry.key());
+      values = schema_.Resolved(entry.value(), valuesWhere);
+    } else {
+      values = schema_.Resolved(schema["additionalProperties"], valuesWhere);
+    }
+    if (schema.contains("propertyNames")) {
+      const std::string namesWhere = Member(where, "propertyNames");
+      const JsonDocument names = schema_.Resolved(schema["propertyNames"], namesWhere);
+      for (const auto& [key, unused] : names.items())
+        if (ChecksValues(key) && key != "pattern" && key != "minLength" && key != "maxLength" && key != "type")
+          SchemaDocument::NotBuilt(Printf(_("propertyNames with %s"), key.c_str()), namesWhere);
+      if (names.contains("pattern") && name.searchPattern)
+        SchemaDocument::NotBuilt(_("names with two patterns"), namesWhere);
+      if (names.contains("pattern")) name.searchPattern = SchemaText(names, "pattern", namesWhere);
+      name.minLength = SchemaCount(names, "minLength", namesWhere);
+      name.maxLength = SchemaCount(names, "maxLength", namesWhere);
+    }
+    schema_.CheckBuildable(values, valuesWhere);
+    Field value = ItemField(field, values, valuesWhere, true);
+    field.type = FieldType::Rows;
+    field.kind = ValueKind::Json;
+    field.item = {std::move(name), std::move(value)};
+    field.minItems = SchemaCount(schema, "minProperties", where);
+    field.maxItems = SchemaCount(schema, "maxProperties", where);
+    if (schema.contains("default")) {
+      if (!schema["default"].is_object()) SchemaDocument::NotBuilt(_("rows whose default is no object"), where);
+      field.values = {schema["default"].dump()};
+    }
+    // A required object is there, {} when it has no rows.
+    field.listRequired = field.required;
+    field.required = false;
+    return field;
+  }
+
   // One value of a list the user edits: a text (an e-mail address, an
   // address on the web) or a number, with the items' own checks.
-  Field ItemField(const Field& list, const JsonDocument& items, const std::string& where) {
+  // `rows`: the values of name–value rows, not a list's items.
+  Field ItemField(const Field& list, const JsonDocument& items, const std::string& where, bool rows = false) {
     Field item;
     item.name = list.name;
     item.label = list.label;
+    // (A list's choices are check boxes before it comes here.)
+    if (ChoicesOf(items, where)) SchemaDocument::NotBuilt(_("rows whose values are choices"), where);
     const std::string type = TypeOf(items, where);
     if (type == "string") {
       StringField(item, items, where);
       if (item.type == FieldType::Password) item.type = FieldType::Text;
       if (item.type != FieldType::Text && item.type != FieldType::Email && item.type != FieldType::Url)
-        SchemaDocument::NotBuilt(_("a list of dates or times"), where);
+        SchemaDocument::NotBuilt(rows ? _("rows of dates or times") : _("a list of dates or times"), where);
       item.kind = ValueKind::Text;
     } else if (type == "number" || type == "integer") {
       NumberField(item, items, where, type == "integer");
       item.kind = ValueKind::Number;
     } else {
-      SchemaDocument::NotBuilt(_("a list of values that are not texts, numbers or choices"), where);
+      SchemaDocument::NotBuilt(rows ? _("rows whose values are not texts or numbers")
+                                    : _("a list of values that are not texts, numbers or choices"),
+                               where);
     }
     return item;
   }

@@ -517,6 +517,27 @@ TEST_F(SchemaForm, ListsAreEditedEntryByEntry) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// An object of the user's names is edited as name–value rows, with real
+// keys: a row added to the default's; a name given twice, then one the
+// names' pattern refuses, keeps the form open, with the focus on that name.
+TEST_F(SchemaForm, RowsAreEditedNameByName) {
+  const std::string schema = R"({"properties": {
+      "env": {"type": "object", "additionalProperties": {"type": "string"}, "default": {"A": "1"}},
+      "limits": {"type": "object", "additionalProperties": {"type": "integer"},
+                 "propertyNames": {"pattern": "^[a-z]+$"}}}})";
+  const RunResult run = RunSchema(schema, {// From the default row's name past its value and Remove to Add.
+                                           "key Tab Tab Tab", "key space", "type A", "key Tab", "type 2",
+                                           // On to the next rows' Add button.
+                                           "key Tab Tab Tab", "key space", "type X", "key Tab", "type 5",
+                                           // Refused: the second "A", then the "X".
+                                           "key ctrl+Return", "key ctrl+a", "type B", "key ctrl+Return", "key ctrl+a",
+                                           "type cpu", "key ctrl+Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"env":{"A":"1","B":"2"},"limits":{"cpu":5}})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A text or number that may be null: left empty it is null where it must
 // be there or starts as null, and absent otherwise; a required one needs
 // nothing typed.

@@ -126,6 +126,32 @@ TEST(SchemaFormTest, AllOfPartsAreMerged) {
   EXPECT_EQ(form.warnings, std::vector<std::string>{});
 }
 
+// An object of the user's names is name–value rows: the names checked by
+// the one pattern of patternProperties or by propertyNames, the values of
+// their schema's kind; minProperties and maxProperties count the rows.
+TEST(SchemaFormTest, ObjectsOfNamesAreRows) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "env": {"type": "object", "additionalProperties": {"type": "string", "maxLength": 9},
+              "propertyNames": {"pattern": "^[A-Z_]+$", "maxLength": 30}, "minProperties": 1, "default": {"A": "1"}},
+      "limits": {"patternProperties": {"^[a-z]+$": {"type": "integer", "minimum": 0}}, "additionalProperties": false}}})",
+                                         std::nullopt);
+  ASSERT_EQ(form.fields.size(), 2u);
+  const Field& env = form.fields[0];
+  EXPECT_EQ(env.type, FieldType::Rows);
+  EXPECT_EQ(env.values, std::vector<std::string>{R"({"A":"1"})"});
+  EXPECT_EQ(env.minItems, "1");
+  ASSERT_EQ(env.item.size(), 2u);
+  EXPECT_EQ(env.item[0].searchPattern, "^[A-Z_]+$");
+  EXPECT_EQ(env.item[0].maxLength, "30");
+  EXPECT_EQ(env.item[1].maxLength, "9");
+  const Field& limits = form.fields[1];
+  EXPECT_EQ(limits.type, FieldType::Rows);
+  EXPECT_EQ(limits.item[0].searchPattern, "^[a-z]+$");
+  EXPECT_EQ(limits.item[1].type, FieldType::Integer);
+  EXPECT_EQ(limits.item[1].min, "0");
+  EXPECT_EQ(form.warnings, std::vector<std::string>{});
+}
+
 TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
   const SchemaForm form = ReadSchemaForm(R"({"properties": {"c": {"enum": [true, false]}, "r": {"enum": ["x", "y"]}}})",
                                          R"({"r": {"ui:widget": "radio"}})");
@@ -277,6 +303,19 @@ INSTANTIATE_TEST_SUITE_P(
             "--schema: the form has no control yet for \"allOf\" within itself at "
             "#/properties/a/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/"
             "allOf/0/allOf/0/allOf/0/allOf/0/allOf/0/allOf/0: asked for as JSON text"},
+        UnbuiltPart{"rows_of_objects",
+                    R"({"properties": {"a": {"additionalProperties": {"type": "object"}}, "b": {}}})", "a",
+                    "--schema: the form has no control yet for rows whose values are not texts or numbers at "
+                    "#/properties/a/additionalProperties: asked for as JSON text"},
+        UnbuiltPart{"rows_named_from_a_list",
+                    R"({"properties": {"a": {"additionalProperties": {}, "propertyNames": {"enum": ["x"]}}, "b": {}}})",
+                    "a",
+                    "--schema: the form has no control yet for propertyNames with enum at "
+                    "#/properties/a/propertyNames: asked for as JSON text"},
+        UnbuiltPart{"two_name_patterns",
+                    R"({"properties": {"a": {"patternProperties": {"^a": {}, "^b": {}}}, "b": {}}})", "a",
+                    "--schema: the form has no control yet for \"patternProperties\" at #/properties/a: asked for "
+                    "as JSON text"},
         UnbuiltPart{"several_types", R"({"properties": {"a": {"type": ["string", "number"]}}})", "a",
                     "--schema: the form has no control yet for type [\"string\",\"number\"] at #/properties/a: "
                     "asked for as JSON text"},
