@@ -696,8 +696,7 @@ class FormBuilder {
     return item;
   }
 
-  static void ApplyWidget(Field& field, const std::string& widget, const std::string& type,
-                          const std::string& uiWhere) {
+  void ApplyWidget(Field& field, const std::string& widget, const std::string& type, const std::string& uiWhere) {
     const bool text = type == "string" && (field.type == FieldType::Text || field.type == FieldType::Password);
     if (widget == "hidden") {
       // The browser sends its encoding's name for such a field.
@@ -730,10 +729,12 @@ class FormBuilder {
     }
   }
 
-  [[noreturn]] static void WidgetDoesNotFit(const std::string& widget, const std::string& type,
-                                            const std::string& uiWhere) {
-    UiFail(Printf(_("ui:widget \"%s\" does not fit a property of type %s"), widget.c_str(), type.c_str()),
-           Member(uiWhere, "ui:widget"));
+  // A widget the field's kind has no use for: the field keeps its own
+  // control, and one line says so.
+  void WidgetDoesNotFit(const std::string& widget, const std::string& type, const std::string& uiWhere) {
+    warnings_.push_back(UiWarning(
+        Printf(_("ui:widget \"%s\" does not fit a property of type %s (ignored)"), widget.c_str(), type.c_str()),
+        Member(uiWhere, "ui:widget")));
   }
 
   // The form sends each field by its name: two fields of one name, an

@@ -152,6 +152,18 @@ TEST(SchemaFormTest, ObjectsOfNamesAreRows) {
   EXPECT_EQ(form.warnings, std::vector<std::string>{});
 }
 
+// A ui:widget the field's kind has no use for is one line, and the field
+// keeps its own control, as react-jsonschema-form's other entries it does
+// not read are.
+TEST(SchemaFormTest, WidgetThatDoesNotFitIsIgnored) {
+  const SchemaForm form =
+      ReadSchemaForm(R"({"properties": {"a": {"type": "boolean"}}})", R"({"a": {"ui:widget": "textarea"}})");
+  ASSERT_EQ(form.fields.size(), 1u);
+  EXPECT_EQ(form.fields[0].type, FieldType::Checkbox);
+  EXPECT_EQ(form.warnings, std::vector<std::string>{"--ui-schema: ui:widget \"textarea\" does not fit a property of "
+                                                    "type boolean (ignored) at #/a/ui:widget"});
+}
+
 TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
   const SchemaForm form = ReadSchemaForm(R"({"properties": {"c": {"enum": [true, false]}, "r": {"enum": ["x", "y"]}}})",
                                          R"({"r": {"ui:widget": "radio"}})");
@@ -466,15 +478,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "--ui-schema: ui:enumNames must be a list of labels at #/a/ui:enumNames"},
         BadSchema{"ui_order_leaves_out", R"({"properties": {"a": {}, "b": {}}})", R"({"ui:order": ["b"]})",
                   "--ui-schema: ui:order leaves out \"a\" (add it, or \"*\") at #/ui:order"},
-        // The browser would send its encoding's name, and a name with a line
-        // break or a U+0000 would not come back as spelled.
+        // The browser would send its encoding's name in its value.
         BadSchema{
             "hidden_charset", R"({"properties": {"_charset_": {"type": "string", "default": "x"}}})",
             R"({"_charset_": {"ui:widget": "hidden"}})",
-            "--ui-schema: a hidden field named _charset_ sends the form's encoding, not its value at #/_charset_"},
-        BadSchema{"widget_does_not_fit", R"({"properties": {"a": {"type": "boolean"}}})",
-                  R"({"a": {"ui:widget": "textarea"}})",
-                  "--ui-schema: ui:widget \"textarea\" does not fit a property of type boolean at #/a/ui:widget"}),
+            "--ui-schema: a hidden field named _charset_ sends the form's encoding, not its value at #/_charset_"}),
     [](const testing::TestParamInfo<BadSchema>& info) { return std::string(info.param.name); });
 
 }  // namespace
