@@ -45,7 +45,7 @@ void Start(Field& field, const JsonDocument& document) {
   }
   if (field.type == FieldType::Label) return;
   // Rows the document has stay there, {} once the user removes them all.
-  if (field.type == FieldType::Rows && member) field.listRequired = true;
+  if ((field.type == FieldType::Rows || field.type == FieldType::Records) && member) field.listRequired = true;
   // A value of another kind than the field's (a number where a schema of
   // anything gives a text field) is kept as it is: as JSON text.
   const bool oneValue = field.type != FieldType::Checkbox && field.type != FieldType::Json &&

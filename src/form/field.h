@@ -40,11 +40,12 @@ enum class FieldType {
   NewFolder,  // the full path of a folder to create (by the caller): its parent exists
   Folders,    // several folders' full paths, chosen: several values under one name
   Hidden,
-  Label,  // text shown, no value
-  Group,  // a schema's nested object: its members in a group of their own, no value itself
-  Json,   // a schema's part the form has no control for: its value as JSON text
-  List,   // a schema's list of texts or numbers the user edits: several values under one name
-  Rows,   // a schema's object of name–value rows the user edits: sent as JSON text
+  Label,    // text shown, no value
+  Group,    // a schema's nested object: its members in a group of their own, no value itself
+  Json,     // a schema's part the form has no control for: its value as JSON text
+  List,     // a schema's list of texts or numbers the user edits: several values under one name
+  Rows,     // a schema's object of name–value rows the user edits: sent as JSON text
+  Records,  // a schema's list of objects the user edits: sent as JSON text
 };
 
 // The type's name on the command line ("text", "datetime", ...), and back.
@@ -111,7 +112,8 @@ struct Field {
   std::vector<Field> members;  // a group's
   // A list's: what each of its values is (one field, named as the list),
   // and whether no value may come twice; rows': their names' field, then
-  // their values'.
+  // their values'; a list of objects': a field for each of the objects'
+  // properties (named as the property).
   std::vector<Field> item;
   bool unique = false;
 

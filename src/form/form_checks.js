@@ -106,7 +106,8 @@ const formats = {
 function itemCount(field, controls) {
   if (field.localName === 'select') return field.selectedOptions.length;
   if (field.hasAttribute('data-list')) return controls.length;
-  if (field.hasAttribute('data-rows')) return field.querySelectorAll('ol.items > li').length;
+  if (field.hasAttribute('data-rows') || field.hasAttribute('data-records'))
+    return field.querySelectorAll('ol.items > li').length;
   return controls.filter((control) => control.checked || control.type === 'hidden').length;
 }
 
@@ -142,7 +143,7 @@ function schemaProblem(field, controls) {
 // The controls a field's value comes from: itself, or a group's buttons
 // (or chosen paths).
 function controlsOf(field) {
-  return field.localName === 'fieldset' ? Array.from(field.querySelectorAll('input')) : [field];
+  return field.localName === 'fieldset' ? Array.from(field.querySelectorAll('input, select[data-member]')) : [field];
 }
 
 // Why the field is not valid, or '' when it is.
@@ -153,27 +154,43 @@ function problem(field) {
   if (field.hasAttribute('data-required') && !controls.some((control) => control.checked || control.type === 'hidden'))
     return field.dataset.invalid || texts.chooseOne;
   const invalid = controls.find((control) => !control.checkValidity());
-  const entries = field.hasAttribute('data-list') || field.hasAttribute('data-rows');
+  const entries =
+      field.hasAttribute('data-list') || field.hasAttribute('data-rows') || field.hasAttribute('data-records');
   if (invalid) {
     if (entries) offending.set(field, invalid);
     return field.dataset.invalid || invalid.validationMessage;
   }
   // A list the user edits: each entry's checks, then the list's own.
-  // (Rows: each name once.)
+  // (Rows: each name once; a list of objects: each object once.)
   if (entries) {
     offending.delete(field);
     const seen = new Set();
-    const rows = field.hasAttribute('data-rows');
+    const rows = field.hasAttribute('data-rows'), records = field.hasAttribute('data-records');
     for (const entry of controls) {
       if (entry.type === 'hidden') continue;
       let said = problem(entry);
       const value = entry.type === 'number' ? String(Number(entry.value)) : entry.value;
-      const once = rows ? entry.classList.contains('name') : field.hasAttribute('data-unique');
+      const once = rows ? entry.classList.contains('name') : !records && field.hasAttribute('data-unique');
       if (!said && once && seen.has(value)) said = texts.notUnique;
       if (once) seen.add(value);
       if (said) {
         offending.set(field, entry);
         return field.dataset.invalid || said;
+      }
+    }
+    if (records && field.hasAttribute('data-unique')) {
+      const objects = new Set();
+      for (const entry of field.querySelectorAll('ol.items > li')) {
+        const object = Array
+                           .from(
+                               entry.querySelectorAll('[data-member]'),
+                               (control) => control.type === 'checkbox' ? String(control.checked) : control.value)
+                           .join('\u0001');
+        if (objects.has(object)) {
+          offending.set(field, entry.querySelector('[data-member]'));
+          return field.dataset.invalid || texts.notUnique;
+        }
+        objects.add(object);
       }
     }
     return schemaProblem(field, controls);

@@ -8,16 +8,18 @@
 (function() {
 'use strict';
 const form = document.querySelector('form:not(#cancel)');
-const lists = Array.from(Element.prototype.querySelectorAll.call(form, 'fieldset[data-list], fieldset[data-rows]'));
+const lists = Array.from(
+    Element.prototype.querySelectorAll.call(form, 'fieldset[data-list], fieldset[data-rows], fieldset[data-records]'));
 
 function named(list) {
   const label = list.getAttribute('data-label');
   list.querySelectorAll('ol.items > li').forEach((entry, index) => {
     const name = label + ' ' + (index + 1);
-    for (const input of entry.querySelectorAll('input')) {
+    for (const input of entry.querySelectorAll('input, select')) {
+      const member = input.hasAttribute('data-member') && input.closest('label').querySelector('span').textContent;
       const part = input.classList.contains('name') ? list.getAttribute('data-name-says') :
           input.classList.contains('value')         ? list.getAttribute('data-value-says') :
-                                                      '';
+                                                      member;
       input.setAttribute('aria-label', part ? name + ', ' + part : name);
     }
     for (const button of entry.querySelectorAll('button'))
@@ -28,8 +30,47 @@ function named(list) {
 // Rows send their object as JSON: a name once (the checks say so when it
 // comes twice), a number as a number; none at all sends nothing, unless
 // the object must be there.
+// An entry's object: what it started as, each field's value put in its
+// place. A field left empty takes its member out, but for the empty text,
+// false or null the entry had there; one that must be there is "" or false.
+function recordOf(entry) {
+  const object = JSON.parse(entry.getAttribute('data-original') || '{}');
+  for (const control of entry.querySelectorAll('[data-member]')) {
+    const key = control.getAttribute('data-member'), kind = control.getAttribute('data-kind');
+    let value;
+    if (kind === 'boolean')
+      value = control.checked ? true : undefined;
+    else if (control.value === '')
+      value = undefined;
+    else if (kind === 'number')
+      value = Number.isFinite(Number(control.value)) ? Number(control.value) : control.value;
+    else if (kind === 'truth')
+      value = control.value === 'true';
+    else
+      value = control.value;
+    if (value === undefined) {
+      const had = Object.prototype.hasOwnProperty.call(object, key) ? object[key] : undefined;
+      if (had === '' || had === false || had === null)
+        value = had;
+      else if (control.hasAttribute('data-required-member'))
+        value = kind === 'boolean' ? false : '';
+    }
+    if (value === undefined)
+      delete object[key];
+    else
+      object[key] = value;
+  }
+  return object;
+}
+
 function composed(list) {
   const sent = list.querySelector('input[type=hidden]');
+  if (list.hasAttribute('data-records') && sent) {
+    const entries = Array.from(list.querySelectorAll('ol.items > li'));
+    sent.value =
+        entries.length > 0 || sent.hasAttribute('data-keep-empty') ? JSON.stringify(entries.map(recordOf)) : '';
+    return;
+  }
   if (!list.hasAttribute('data-rows') || !sent) return;
   const members = {};
   const entries = Array.from(list.querySelectorAll('ol.items > li'));
@@ -70,6 +111,7 @@ for (const list of lists) {
     list.dispatchEvent(new Event('input', {bubbles: true}));
   });
   list.addEventListener('input', () => composed(list));
+  list.addEventListener('change', () => composed(list));
   named(list);
   composed(list);
 }

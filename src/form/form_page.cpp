@@ -337,9 +337,10 @@ void FilesField(std::string& out, const Field& field, const FieldIds& ids, const
 
 // An entry's control for one value, with the item's own checks (what
 // Described gives a field, but no description: the list has it); `name`
-// empty: the control sends nothing itself.
+// empty: the control sends nothing itself. `required`: it must not be left
+// empty (a list's number, a row's name).
 void EntryInput(std::string& out, const Field& item, const std::string& name, const std::string& value,
-                std::string_view kind) {
+                std::string_view kind, bool required) {
   const bool number = item.type == FieldType::Number || item.type == FieldType::Integer;
   out += "<input";
   if (!kind.empty()) Attribute(out, "class", kind);
@@ -351,8 +352,7 @@ void EntryInput(std::string& out, const Field& item, const std::string& name, co
   if (!name.empty()) Attribute(out, "name", name);
   Attribute(out, "value", value);
   if (number) Attribute(out, "step", "any");
-  // An empty entry is no number; a row needs its name.
-  Flag(out, "required", number || kind == "name");
+  Flag(out, "required", required);
   OptionalAttribute(out, "min", item.min);
   OptionalAttribute(out, "max", item.max);
   OptionalAttribute(out, "data-minlength", item.minLength);
@@ -366,6 +366,46 @@ void EntryInput(std::string& out, const Field& item, const std::string& name, co
   out += ">";
 }
 
+// A field of an entry of a list of objects: the property's label and its
+// control, which sends nothing itself (the list sends its objects).
+void RecordMember(std::string& out, const Field& member, const nlohmann::ordered_json* value) {
+  const nlohmann::ordered_json none;
+  const nlohmann::ordered_json& given = value ? *value : none;
+  const std::string text = given.is_null()     ? (member.values.empty() ? "" : member.values.front())
+                           : given.is_string() ? given.get<std::string>()
+                                               : given.dump();
+  out += "<label class=\"member\"><span>" + Escaped(member.Label()) + "</span>";
+  const std::string kind = member.type == FieldType::Checkbox ? "boolean"
+                           : member.kind == ValueKind::Number ? "number"
+                           : member.kind == ValueKind::Truth  ? "truth"
+                                                              : "text";
+  if (member.type == FieldType::Checkbox) {
+    out += "<input type=\"checkbox\"";
+    Flag(out, "checked", value ? given == true : member.values == std::vector<std::string>{"on"});
+  } else if (member.type == FieldType::Select) {
+    out += "<select";
+    Flag(out, "required", member.required);
+  } else {
+    std::string control;
+    EntryInput(control, member, "", text, "", member.required);
+    out += control.substr(0, control.size() - 1);  // its attributes go on below
+  }
+  Attribute(out, "data-member", member.name);
+  Attribute(out, "data-kind", kind);
+  Flag(out, "data-required-member", member.required);
+  out += ">";
+  if (member.type == FieldType::Select) {
+    for (const FieldChoice& choice : member.choices) {
+      out += "<option";
+      Attribute(out, "value", choice.value);
+      Flag(out, "selected", choice.value == text);
+      out += ">" + Escaped(choice.label) + "</option>";
+    }
+    out += "</select>";
+  }
+  out += "</label>";
+}
+
 // One entry of a list the user edits: its value, and the buttons that
 // move it up or down or remove it; one of rows: its name and value, and
 // the button that removes it (a row's place means nothing).
@@ -373,11 +413,27 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
                const std::string& rowName = "") {
   const bool rows = list.type == FieldType::Rows;
   out += "<li>";
-  if (rows) {
-    EntryInput(out, list.item[0], "", rowName, "name");
-    EntryInput(out, list.item[1], "", value, "value");
+  if (list.type == FieldType::Records) {
+    // `value`: the entry's object, as JSON ("" for a new one); the page's
+    // script puts the fields' values back into it, so that what no field
+    // shows stays, in its order.
+    const auto object = nlohmann::ordered_json::parse(value, nullptr, false);
+    out.pop_back();
+    Attribute(out, "data-original", object.is_object() ? object.dump() : "{}");
+    out += ">";
+    for (const Field& member : list.item) {
+      const bool given = object.is_object() && object.contains(member.name);
+      RecordMember(out, member, given ? &object[member.name] : nullptr);
+    }
+  } else if (rows) {
+    // A row needs its name; a number, its number.
+    const Field& item = list.item[1];
+    EntryInput(out, list.item[0], "", rowName, "name", true);
+    EntryInput(out, item, "", value, "value", item.type == FieldType::Number || item.type == FieldType::Integer);
   } else {
-    EntryInput(out, list.item.front(), list.name, value, "");
+    const Field& item = list.item.front();
+    // An empty entry is no number.
+    EntryInput(out, item, list.name, value, "", item.type == FieldType::Number || item.type == FieldType::Integer);
   }
   for (const auto& [kind, shown, said] :
        {std::tuple<const char*, const char*, const std::string&>{"up", "\u2191", texts.moveUp},
@@ -399,10 +455,10 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
 // does their work and names each entry for a screen reader). Each entry
 // sends its value under the list's name, in the list's order.
 void ListField(std::string& out, const Field& field, const FieldIds& ids, const FormTexts& texts) {
-  const bool rows = field.type == FieldType::Rows;
+  const bool rows = field.type == FieldType::Rows, records = field.type == FieldType::Records;
   out += "<fieldset class=\"field group list\"";
   Attribute(out, "id", ids.control);
-  Flag(out, rows ? "data-rows" : "data-list", true);
+  Flag(out, rows ? "data-rows" : records ? "data-records" : "data-list", true);
   Flag(out, "data-unique", field.unique);
   Attribute(out, "data-label", field.Label());
   if (rows) {
@@ -411,8 +467,9 @@ void ListField(std::string& out, const Field& field, const FieldIds& ids, const 
   }
   Described(out, field, ids);
   out += ">\n<legend>" + LabelText(field, texts) + "</legend>\n";
-  if (rows) {
-    // What the rows send: the object, as JSON (the page's script writes it).
+  if (rows || records) {
+    // What they send: the object or the list, as JSON (the page's script
+    // writes it).
     out += "<input type=\"hidden\"";
     Attribute(out, "name", field.name);
     Attribute(out, "value", field.values.empty() ? "" : field.values.front());
@@ -425,7 +482,11 @@ void ListField(std::string& out, const Field& field, const FieldIds& ids, const 
     if (members.is_object())
       for (const auto& [name, value] : members.items())
         ListEntry(out, field, value.is_string() ? value.get<std::string>() : value.dump(), texts, name);
-  } else if (!rows) {
+  } else if (records && !field.values.empty()) {
+    const auto entries = nlohmann::ordered_json::parse(field.values.front(), nullptr, false);
+    if (entries.is_array())
+      for (const auto& entry : entries) ListEntry(out, field, entry.dump(), texts);
+  } else if (!rows && !records) {
     for (const std::string& value : field.values) ListEntry(out, field, value, texts);
   }
   out += "</ol>\n<template>";
@@ -483,6 +544,7 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
       return;
     case FieldType::List:
     case FieldType::Rows:
+    case FieldType::Records:
       ListField(out, field, ids, texts);
       return;
     case FieldType::Font:
@@ -551,6 +613,8 @@ ol.items { margin: 0 0 6px; padding: 0; list-style: none; display: flex; flex-di
 ol.items li { display: flex; gap: 4px; }
 ol.items input { flex: 1; }
 ol.items input.name { flex: 0 1 40%; }
+ol.items label.member { display: flex; flex-direction: column; gap: 2px; flex: 1; }
+ol.items label.member input[type=checkbox] { align-self: flex-start; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }
 @media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }

@@ -582,6 +582,9 @@ class FormBuilder {
                TypeOf(items, itemsWhere) == "string") {
       field.type = *widget == "files" ? FieldType::Files : FieldType::Folders;
       field.kind = ValueKind::Text;
+    } else if (items.is_object() && !widget && TypeOf(items, itemsWhere) == "object") {
+      RecordList(field, items, itemsWhere);
+      field.unique = SchemaFlag(schema, "uniqueItems", where);
     } else if (items.is_object() && !widget) {
       field.type = FieldType::List;
       field.item = {ItemField(field, items, itemsWhere)};
@@ -593,6 +596,8 @@ class FormBuilder {
     if (schema.contains("default")) {
       if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
       for (const JsonDocument& value : schema["default"]) field.values.push_back(FormText(value));
+      // A list of objects starts from its default as one JSON text.
+      if (field.type == FieldType::Records) field.values = {schema["default"].dump()};
     }
     // A required list may be empty: how many must be chosen is minItems'.
     field.listRequired = field.required;
@@ -671,6 +676,58 @@ class FormBuilder {
 
   // One value of a list the user edits: a text (an e-mail address, an
   // address on the web) or a number, with the items' own checks.
+  // A list of objects the user edits: an entry an object, with a field for
+  // each of the items' properties (a text, a number, true or false, a
+  // choice) and the items' checks; the page sends the list as JSON text.
+  void RecordList(Field& field, const JsonDocument& items, const std::string& where) {
+    if (!items.contains("properties") || !items["properties"].is_object() || items["properties"].empty())
+      SchemaDocument::NotBuilt(_("a list of objects with no properties"), where);
+    std::set<std::string> required;
+    if (items.contains("required") && items["required"].is_array())
+      for (const JsonDocument& name : items["required"]) {
+        if (!name.is_string() || !items["properties"].contains(name.get<std::string>()))
+          SchemaDocument::NotBuilt(_("a list of objects that require what they do not describe"), where);
+        required.insert(name.get<std::string>());
+      }
+    for (const auto& [name, given] : items["properties"].items()) {
+      const std::string at = Member(Member(where, "properties"), name);
+      const JsonDocument schema = schema_.Resolved(given, at);
+      schema_.CheckBuildable(schema, at);
+      Field member;
+      member.name = name;
+      member.label = SchemaText(schema, "title", at).value_or(name);
+      member.hint = SchemaText(schema, "description", at);
+      member.required = required.contains(name);
+      const std::string type = TypeOf(schema, at);
+      if (schema.contains("default") && !schema["default"].is_null()) member.values = {FormText(schema["default"])};
+      if (auto choices = ChoicesOf(schema, at)) {
+        member.type = FieldType::Select;
+        member.kind = choices->kind;
+        member.choices = choices->list;
+        if (!member.required) member.choices.insert(member.choices.begin(), {"", ""});
+      } else if (type == "string") {
+        StringField(member, schema, at);
+        if (member.type == FieldType::Password) member.type = FieldType::Text;
+        if (member.type != FieldType::Text && member.type != FieldType::Email && member.type != FieldType::Url)
+          SchemaDocument::NotBuilt(_("a list of objects that hold dates or times"), at);
+        member.kind = ValueKind::Text;
+      } else if (type == "number" || type == "integer") {
+        NumberField(member, schema, at, type == "integer");
+        member.kind = ValueKind::Number;
+      } else if (type == "boolean") {
+        member.type = FieldType::Checkbox;
+        member.kind = ValueKind::Truth;
+        member.values = member.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
+                                                                          : std::vector<std::string>();
+      } else {
+        SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), at);
+      }
+      field.item.push_back(std::move(member));
+    }
+    field.type = FieldType::Records;
+    field.kind = ValueKind::Json;
+  }
+
   // `rows`: the values of name–value rows, not a list's items.
   Field ItemField(const Field& list, const JsonDocument& items, const std::string& where, bool rows = false) {
     Field item;

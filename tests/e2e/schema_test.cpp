@@ -476,23 +476,22 @@ TEST_F(SchemaForm, UiEntriesNotReadAreReportedAndIgnored) {
 TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   const std::string schema = R"({"properties": {
       "name": {"type": "string"},
-      "hosts": {"type": "array", "items": {"type": "object", "properties": {"name": {"type": "string"}}},
-                "default": [{"name": "a"}]},
+      "grid": {"type": "array", "items": {"type": "array", "items": {"type": "integer"}}, "default": [[1]]},
       "port": {"anyOf": [{"type": "integer"}, {"const": "auto"}]}}})";
   Folder folder;
   RunOptions options;
   options.standardErrorFile = folder.Path() + "/stderr";
   const RunResult run = RunSchema(schema,
-                                  {"type Ada", "key Tab", "key ctrl+a", "type '[{\"name\": \"a\"}, {\"name\": \"b\"}]'",
-                                   "key Tab", "type 80x", "key ctrl+Return", "key BackSpace", "key ctrl+Return"},
+                                  {"type Ada", "key Tab", "key ctrl+a", "type '[[1, 2], [3]]'", "key Tab", "type 80x",
+                                   "key ctrl+Return", "key BackSpace", "key ctrl+Return"},
                                   nullptr, options);
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
-  EXPECT_EQ(result["values"].dump(), R"({"name":"Ada","hosts":[{"name":"a"},{"name":"b"}],"port":80})");
+  EXPECT_EQ(result["values"].dump(), R"({"name":"Ada","grid":[[1,2],[3]],"port":80})");
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
             "formsnare: --schema: the form has no control yet for a list of values that are not texts, numbers or "
-            "choices at #/properties/hosts/items; \"anyOf\" at #/properties/port: asked for as JSON text\n");
+            "choices at #/properties/grid/items; \"anyOf\" at #/properties/port: asked for as JSON text\n");
 }
 
 // A list of texts or numbers is edited with real keys: an entry moved down,
@@ -535,6 +534,27 @@ TEST_F(SchemaForm, RowsAreEditedNameByName) {
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
   EXPECT_EQ(result["values"].dump(), R"({"env":{"A":"1","B":"2"},"limits":{"cpu":5}})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
+// A list of objects is edited entry by entry, a field for each property,
+// with real keys: the default's entry keeps a member no field shows, a new
+// entry's port below the minimum keeps the form open with the focus on it,
+// and an optional check box left unticked adds no member.
+TEST_F(SchemaForm, ListsOfObjectsAreEditedFieldByField) {
+  const std::string schema = R"({"properties": {"hosts": {"type": "array", "uniqueItems": true,
+      "items": {"type": "object", "required": ["name"], "properties": {"name": {"type": "string"},
+                "port": {"type": "integer", "minimum": 1}, "tls": {"type": "boolean"}, "mode": {"enum": ["a", "b"]}}},
+      "default": [{"name": "x", "port": 80, "extra": 1}]}}})";
+  const RunResult run = RunSchema(schema, {// From the first entry's name past its fields and buttons to Add.
+                                           "key Tab Tab Tab Tab Tab Tab Tab", "key space", "type y", "key Tab",
+                                           "type 0", "key Tab", "key space", "key ctrl+Return",
+                                           // Refused: the focus is on the new entry's port.
+                                           "key ctrl+a", "type 443", "key ctrl+Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(),
+            R"({"hosts":[{"name":"x","port":80,"extra":1},{"name":"y","port":443,"tls":true}]})");
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 

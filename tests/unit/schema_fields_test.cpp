@@ -338,8 +338,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "--schema: the form has no control yet for choices that are not all texts, all numbers or all "
                     "true/false at #/properties/a: asked for as JSON text"},
         UnbuiltPart{"list_of_objects", R"({"properties": {"a": {"type": "array", "items": {"type": "object"}}}})", "a",
-                    "--schema: the form has no control yet for a list of values that are not texts, numbers or "
-                    "choices at #/properties/a/items: asked for as JSON text"},
+                    "--schema: the form has no control yet for a list of objects with no properties at "
+                    "#/properties/a/items: asked for as JSON text"},
+        UnbuiltPart{"list_of_objects_holding_lists",
+                    R"({"properties": {"a": {"type": "array", "items": {"properties": {"b": {"type": "array"}}}}}})",
+                    "a",
+                    "--schema: the form has no control yet for a list of objects that hold lists or objects at "
+                    "#/properties/a/items/properties/b: asked for as JSON text"},
         UnbuiltPart{"list_of_dates",
                     R"({"properties": {"a": {"type": "array", "items": {"type": "string", "format": "date"}}}})", "a",
                     "--schema: the form has no control yet for a list of dates or times at #/properties/a/items: "
