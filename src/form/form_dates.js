@@ -85,7 +85,7 @@ const placeholder = (field) => written(formatOf(field.dataset.date, withSeconds(
 
 // A value as the form sends it, in parts ({} when it is none).
 function partsOf(kind, value) {
-  const date = '(\\d{4})-(\\d\\d)-(\\d\\d)', time = '(\\d\\d):(\\d\\d)(?::(\\d\\d(?:\\.\\d{1,3})?))?';
+  const date = '(\\d{4})-(\\d\\d)-(\\d\\d)', time = '(\\d\\d):(\\d\\d)(?::(\\d\\d(?:\\.\\d+)?))?';
   const pattern = kind === 'date' ? date : kind === 'time' ? time : date + '[T ]' + time;
   const found = new RegExp('^' + pattern + '$').exec(value);
   if (!found) return null;
@@ -165,10 +165,20 @@ function readTime(runs) {
 // (without an offset), or the problem.
 function read(field) {
   const kind = field.dataset.date;
-  const text = field.value.trim();
+  let text = field.value.trim();
   if (text === '') return {value: ''};
   const unread = {problem: notWritten(field)};
   let half = null;
+  // The locale's words for the halves of the day, whole, whatever they hold
+  // ("N.H."); and ISO 8601's "T" between a date and its time.
+  for (const [name, which] of [[texts.am, 'am'], [texts.pm, 'pm']]) {
+    const at = name === '' ? -1 : text.toLowerCase().indexOf(name.toLowerCase());
+    if (at < 0 || kind === 'date') continue;
+    if (half) return unread;
+    half = which;
+    text = text.slice(0, at) + ' ' + text.slice(at + name.length);
+  }
+  if (kind === 'datetime') text = text.replace(/(\d)[Tt](\d)/, '$1 $2');
   for (const word of text.match(/\p{L}+/gu) || []) {
     if ([...word].every((letter) => marks.includes(letter))) continue;
     const named = halfOfDay(word);
@@ -190,7 +200,7 @@ function read(field) {
   if (kind !== 'date') {
     const time = readTime(runs);
     if (!time || [time.H, time.M, time.S || ''].some((run) => run.length > 2)) return unread;
-    if (time.fraction !== undefined && (time.S === undefined || time.fraction.length > 3)) return unread;
+    if (time.fraction !== undefined && time.S === undefined) return unread;
     let hour = Number(time.H);
     if (half) {
       if (hour < 1 || hour > 12) return unread;
@@ -318,7 +328,8 @@ function advanced(field, text) {
     if (named.length === 0) continue;
     const said = named.length === 1 && next === parts.length && half && halfOfDay(named[0]);
     if (!said || at + 2 < runs.length) return null;
-    out += said === 'am' ? texts.am : texts.pm;
+    // As typed: the field writes the locale's word once the user leaves it.
+    out += named[0];
   }
   return out;
 }

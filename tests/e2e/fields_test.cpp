@@ -671,6 +671,11 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{
             "german_hour_of_one_digit", "de_DE.UTF-8", {"--field=at:time"}, {"type 930", "key Return"}, "at='09:30'\n"},
         DateCase{"us_afternoon", "en_US.UTF-8", {"--field=at:time"}, {"type 230p", "key Return"}, "at='14:30'\n"},
+        DateCase{"us_evening_word_typed_whole",
+                 "en_US.UTF-8",
+                 {"--field=at:time"},
+                 {"type 930pm", "key Return"},
+                 "at='21:30'\n"},
         // 14:05 is shown as 02:05 PM: without its PM, and an "a", it is morning.
         DateCase{"us_value_shown_with_pm",
                  "en_US.UTF-8",
