@@ -19,21 +19,55 @@ const JsonDocument* MemberAt(const JsonDocument& document, const Field& field) {
   return place;
 }
 
-// (A field's path is its place from the top of the document.)
-// Whether a field of one value holds the member as it is: a text a text, a
+// Whether a value is of the kind a field's values are: a text a text, a
 // number a number, true or false a choice of them.
-bool Holds(const Field& field, const JsonDocument& member) {
-  if (member.is_null()) return true;  // left empty
+bool OfKind(const Field& field, const JsonDocument& value) {
   switch (field.kind.value_or(ValueKind::Text)) {
     case ValueKind::Text:
-      return member.is_string();
+      return value.is_string();
     case ValueKind::Number:
-      return member.is_number();
+      return value.is_number();
     case ValueKind::Truth:
-      return member.is_boolean();
+      return value.is_boolean();
     default:
       return true;
   }
+}
+
+bool AmongChoices(const Field& field, const JsonDocument& value) {
+  return std::any_of(field.choices.begin(), field.choices.end(),
+                     [&](const FieldChoice& choice) { return choice.value == FormText(value); });
+}
+
+// Whether the field shows the member as it is, and sends it back the same:
+// a list a list of its kind, rows an object, a check box true or false, a
+// choice one of its choices, a field of one value a value of its kind (or
+// null, left empty).
+bool Fits(const Field& field, const JsonDocument& member) {
+  const bool choosing = !field.choices.empty();
+  switch (field.type) {
+    case FieldType::Json:
+    case FieldType::Hidden:
+    case FieldType::Label:
+      return true;
+    case FieldType::Rows:
+      return member.is_object();
+    case FieldType::Records:
+      return member.is_array() &&
+             std::all_of(member.begin(), member.end(), [](const JsonDocument& entry) { return entry.is_object(); });
+    case FieldType::Checkbox:
+      return member.is_boolean();
+    default:
+      break;
+  }
+  const bool several = field.type == FieldType::List || field.type == FieldType::Checks || SeveralPaths(field.type) ||
+                       (field.type == FieldType::Select && field.multiple);
+  if (several)
+    return member.is_array() && std::all_of(member.begin(), member.end(), [&](const JsonDocument& item) {
+             return OfKind(field, item) && (!choosing || AmongChoices(field, item));
+           });
+  if (member.is_null()) return true;  // left empty
+  return OfKind(field, member) && (!choosing || AmongChoices(field, member));
 }
 
 void Start(Field& field, const JsonDocument& document) {
@@ -46,12 +80,10 @@ void Start(Field& field, const JsonDocument& document) {
   if (field.type == FieldType::Label) return;
   // Rows the document has stay there, {} once the user removes them all.
   if ((field.type == FieldType::Rows || field.type == FieldType::Records) && member) field.listRequired = true;
-  // A value of another kind than the field's (a number where a schema of
-  // anything gives a text field) is kept as it is: as JSON text.
-  const bool oneValue = field.type != FieldType::Checkbox && field.type != FieldType::Json &&
-                        field.type != FieldType::List && field.type != FieldType::Checks && !SeveralPaths(field.type) &&
-                        !(field.type == FieldType::Select && field.multiple) && field.type != FieldType::Hidden;
-  if (member && oneValue && !Holds(field, *member)) {
+  // A value the field cannot show as it is (a number where a schema of
+  // anything gives a text field, a choice the list does not have) is kept
+  // as it is: as JSON text.
+  if (member && !Fits(field, *member)) {
     Field json;
     json.name = field.name;
     json.label = field.label;

@@ -52,13 +52,16 @@ function recordOf(entry) {
       const had = Object.prototype.hasOwnProperty.call(object, key) ? object[key] : undefined;
       if (had === '' || had === false || had === null)
         value = had;
+      else if (kind === 'boolean' && (had !== undefined || control.hasAttribute('data-keep-false')))
+        value = false;  // unticked where the entry had it, or the property has a default
       else if (control.hasAttribute('data-required-member'))
         value = kind === 'boolean' ? false : '';
     }
+    // (A property named "__proto__" is a member like any other.)
     if (value === undefined)
       delete object[key];
     else
-      object[key] = value;
+      Object.defineProperty(object, key, {value, enumerable: true, writable: true, configurable: true});
   }
   return object;
 }
@@ -72,7 +75,7 @@ function composed(list) {
     return;
   }
   if (!list.hasAttribute('data-rows') || !sent) return;
-  const members = {};
+  const members = Object.create(null);
   const entries = Array.from(list.querySelectorAll('ol.items > li'));
   for (const entry of entries) {
     const value = entry.querySelector('input.value');
@@ -93,11 +96,11 @@ for (const list of lists) {
     if (button.classList.contains('add')) {
       const added = template.content.firstElementChild.cloneNode(true);
       entries.append(added);
-      focus = added.querySelector('input');
+      focus = added.querySelector('input, select');
     } else if (button.classList.contains('remove')) {
       const next = entry.nextElementSibling || entry.previousElementSibling;
       entry.remove();
-      focus = next ? next.querySelector('input') : list.querySelector('button.add');
+      focus = next ? next.querySelector('input, select') : list.querySelector('button.add');
     } else if (button.classList.contains('up') && entry.previousElementSibling) {
       entries.insertBefore(entry, entry.previousElementSibling);
     } else if (button.classList.contains('down') && entry.nextElementSibling) {

@@ -393,6 +393,7 @@ void RecordMember(std::string& out, const Field& member, const nlohmann::ordered
   Attribute(out, "data-member", member.name);
   Attribute(out, "data-kind", kind);
   Flag(out, "data-required-member", member.required);
+  Flag(out, "data-keep-false", member.type == FieldType::Checkbox && !member.startedAbsent);
   out += ">";
   if (member.type == FieldType::Select) {
     for (const FieldChoice& choice : member.choices) {

@@ -16,11 +16,11 @@ namespace {
 
 // The keywords that check a value, which the form checks too. Beside a
 // "$ref" each adds a check, which must not contradict the target's.
-constexpr std::array<std::string_view, 19> Checks{
-    "type",       "properties",       "required",         "const",      "enum",     "oneOf",
-    "items",      "minLength",        "maxLength",        "pattern",    "format",   "minimum",
-    "maximum",    "exclusiveMinimum", "exclusiveMaximum", "multipleOf", "minItems", "maxItems",
-    "uniqueItems"};
+constexpr std::array<std::string_view, 20> Checks{
+    "type",        "properties",          "required",         "const",      "enum",     "oneOf",
+    "items",       "minLength",           "maxLength",        "pattern",    "format",   "minimum",
+    "maximum",     "exclusiveMinimum",    "exclusiveMaximum", "multipleOf", "minItems", "maxItems",
+    "uniqueItems", "additionalProperties"};
 
 // Keywords that check a value in ways the form has no control for yet: a
 // part using one is asked for as JSON text rather than shown with a check

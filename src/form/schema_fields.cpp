@@ -389,9 +389,9 @@ class FormBuilder {
     field.path.push_back(key);
     // An object that holds itself through a $ref would never end.
     if (field.path.size() > MostNesting)
-      SchemaDocument::Fail(Printf(_("objects nested more than %d deep (a $ref to an object that holds it?)"),
-                                  static_cast<int>(MostNesting)),
-                           where);
+      SchemaDocument::NotBuilt(Printf(_("objects nested more than %d deep (a $ref to an object that holds it?)"),
+                                      static_cast<int>(MostNesting)),
+                               where);
     NameOnce(field.name, where);
     field.label = UiText(ui, "ui:title", uiWhere);
     if (!field.label) field.label = SchemaText(schema, "title", where);
@@ -717,6 +717,8 @@ class FormBuilder {
       } else if (type == "boolean") {
         member.type = FieldType::Checkbox;
         member.kind = ValueKind::Truth;
+        // Unticked, it is false where the property has a default.
+        member.startedAbsent = !schema.contains("default");
         member.values = member.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
                                                                           : std::vector<std::string>();
       } else {

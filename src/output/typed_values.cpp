@@ -76,8 +76,11 @@ std::optional<nlohmann::ordered_json> FieldValue(const ExpectedValue& field, con
     case ValueKind::Truth:
     case ValueKind::Json:
       if (texts.empty()) return std::nullopt;
-      // JSON text "null" is null; left empty, it is absent.
-      if (field.kind == ValueKind::Json && !texts.front().empty()) return Scalar(texts.front(), field.kind);
+      // JSON text "null" is null; left empty (or blank), it is absent.
+      if (field.kind == ValueKind::Json)
+        return texts.front().find_first_not_of(" \t\r\n") == std::string::npos
+                   ? std::nullopt
+                   : std::optional<nlohmann::ordered_json>(Scalar(texts.front(), field.kind));
       if (auto value = Scalar(texts.front(), field.kind); !value.is_null()) return value;
       // Left empty: the document's own empty text, or null where the type
       // allows it and the document does not leave it out.

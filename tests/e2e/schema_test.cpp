@@ -438,14 +438,15 @@ TEST_F(SchemaForm, DefaultsKeepTheirOwnOffset) {
   const std::string schema = R"({"properties": {
       "when": {"type": "string", "format": "date-time", "default": "2026-12-18T09:30:00+05:30"},
       "summer": {"type": "string", "format": "date-time", "default": "2026-06-01T08:00:00-04:00"},
+      "precise": {"type": "string", "format": "date-time", "default": "2026-12-18T09:30:00.123456+01:00"},
       "at": {"type": "string", "format": "time", "default": "10:15:00Z"}}})";
   RunOptions options;
   options.environment = {"TZ=Asia/Tokyo"};
   const RunResult run = RunSchema(schema, {"key Return"}, nullptr, options);
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
-  EXPECT_EQ(result["values"].dump(),
-            R"({"when":"2026-12-18T09:30:00+05:30","summer":"2026-06-01T08:00:00-04:00","at":"10:15:00Z"})");
+  EXPECT_EQ(result["values"].dump(), R"({"when":"2026-12-18T09:30:00+05:30","summer":"2026-06-01T08:00:00-04:00",)"
+                                     R"("precise":"2026-12-18T09:30:00.123456+01:00","at":"10:15:00Z"})");
 }
 
 // What the ui-schema holds that the form does not read (another
@@ -555,6 +556,22 @@ TEST_F(SchemaForm, ListsOfObjectsAreEditedFieldByField) {
   ASSERT_TRUE(result.contains("values")) << run.output;
   EXPECT_EQ(result["values"].dump(),
             R"({"hosts":[{"name":"x","port":80,"extra":1},{"name":"y","port":443,"tls":true}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
+// Entries of choices and check boxes only: a check box with a default,
+// unticked, is false; a new entry takes the properties' defaults, and its
+// choice left unmade adds no member.
+TEST_F(SchemaForm, ListsOfObjectsKeepTheirFalse) {
+  const std::string schema = R"({"properties": {"hosts": {"type": "array",
+      "items": {"type": "object", "properties": {"mode": {"enum": ["a", "b"]}, "on": {"type": "boolean", "default": true}}},
+      "default": [{"mode": "a", "on": true}]}}})";
+  const RunResult run =
+      RunSchema(schema, {// From the entry's choice to its check box, then on to Add.
+                         "key Tab", "key space", "key Tab Tab Tab Tab", "key space", "key ctrl+Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"hosts":[{"mode":"a","on":false},{"on":true}]})");
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "form/document_values.h"
 #include "form/field_values.h"
 #include "form/form_error.h"
 #include "form/schema_fields.h"
@@ -162,6 +163,22 @@ TEST(SchemaFormTest, WidgetThatDoesNotFitIsIgnored) {
   EXPECT_EQ(form.fields[0].type, FieldType::Checkbox);
   EXPECT_EQ(form.warnings, std::vector<std::string>{"--ui-schema: ui:widget \"textarea\" does not fit a property of "
                                                     "type boolean (ignored) at #/a/ui:widget"});
+}
+
+// Started from a document, a member the field cannot show as it is (a
+// choice the list lacks, an object where a list of texts is, a text where
+// a check box is) is shown as JSON text, so that it comes back the same.
+TEST(SchemaFormTest, DocumentValuesAFieldCannotShowAreJsonText) {
+  SchemaForm form = ReadSchemaForm(R"({"properties": {"colour": {"enum": ["red", "green"]},
+      "tags": {"type": "array", "items": {"type": "string"}}, "on": {"type": "boolean"}, "name": {"type": "string"}}})",
+                                   std::nullopt);
+  StartFromDocument(form.fields,
+                    JsonDocument::parse(R"({"colour": "purple", "tags": {"a": 1}, "on": "yes", "name": "Ada"})"));
+  ASSERT_EQ(form.fields.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(form.fields[i].type, FieldType::Json) << form.fields[i].name;
+  EXPECT_EQ(form.fields[0].values, std::vector<std::string>{"\"purple\""});
+  EXPECT_EQ(form.fields[3].type, FieldType::Text);
+  EXPECT_EQ(form.fields[3].values, std::vector<std::string>{"Ada"});
 }
 
 TEST(SchemaFormTest, OptionalChoiceCanBeLeftUnmade) {
