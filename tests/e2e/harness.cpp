@@ -149,9 +149,17 @@ std::string ReadWholeFile(const std::string& path) {
 std::string FormsnarePath() { return FORMSNARE_BINARY; }
 std::string RealFormsDir() { return FORMSNARE_REAL_FORMS; }
 
+// The keys xdotool types are pressed and released by a process that a busy
+// machine may hold between the two: the server's autorepeat would then type
+// the key again ("::1" became "::111"). A user's own keys are no such case.
 VirtualDisplay::VirtualDisplay(int width, int height)
     : VirtualDisplay({"Xvfb", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                      "tcp", "-noreset"}) {}
+                      "tcp", "-noreset"}) {
+  Display* display = OpenDisplay(name_);
+  XAutoRepeatOff(display);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
 
 VirtualDisplay::VirtualDisplay(std::vector<std::string> server) {
   int fds[2];
