@@ -841,9 +841,11 @@ TEST_F(FieldForm, SuggestionsAreAListThatEscapeCloses) {
       {"--field=city", "--label=City", "--suggest=Bonn", "--suggest=Berlin"},
       [&](pid_t) {
         TypeInto(FormTitle, {"type bo"});
+        // The tree tells of the field's text and of the list in their own
+        // time: both once both keys are in.
         EXPECT_TRUE(WaitUntil([&] {
           tree = AccessibleTree(display_->Name(), bus);
-          return tree.find("|Bonn|") != std::string::npos;
+          return tree.find("|Bonn|") != std::string::npos && tree.find("combo box|City|bo") != std::string::npos;
         })) << tree;
         EXPECT_EQ(tree.find("|Berlin|"), std::string::npos) << tree;
         TypeInto(FormTitle, {"key Escape", "type x", "key Return"});
