@@ -1,0 +1,96 @@
+// What the official suite does not ask of the validator but the form needs:
+// numbers compared as the decimals they are written as, and each violation
+// named where the form shows it.
+#include <gtest/gtest.h>
+
+#include "validation/exact_number.h"
+#include "validation/schema_validator.h"
+
+namespace formsnare {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<bool> NoPatterns(const std::string&, const std::string&) { return std::nullopt; }
+
+struct NumberCase {
+  const char* schema;
+  const char* value;
+  bool valid;
+  friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.schema << " with " << c.value; }
+};
+
+class ExactNumbers : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ExactNumbers, AreComparedAsWritten) {
+  SchemaValidator validator(Json::parse(GetParam().schema), "", NoPatterns);
+  EXPECT_EQ(validator.IsValid(Json::parse(GetParam().value)), GetParam().valid)
+      << GetParam().schema << " with " << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimals, ExactNumbers,
+    testing::Values(
+        // A double's quotient would be 1998.9999999999998.
+        NumberCase{R"({"multipleOf": 0.01})", "19.99", true}, NumberCase{R"({"multipleOf": 0.01})", "19.991", false},
+        NumberCase{R"({"multipleOf": 0.1})", "0.3", true}, NumberCase{R"({"multipleOf": 3})", "-9", true},
+        NumberCase{R"({"multipleOf": 1e-8})", "12391239123", true},
+        NumberCase{R"({"multipleOf": 0.123456789})", "1e308", false},
+        NumberCase{R"({"multipleOf": 1e300})", "3e300", true}, NumberCase{R"({"multipleOf": 2e300})", "3e300", false},
+        // Beyond 2^53, where neighbouring integers share one double.
+        NumberCase{R"({"maximum": 9007199254740992})", "9007199254740993", false},
+        NumberCase{R"({"maximum": 9007199254740993})", "9007199254740993", true},
+        NumberCase{R"({"exclusiveMinimum": 18446744073709551614})", "18446744073709551615", true},
+        NumberCase{R"({"minimum": -9223372036854775808})", "-9223372036854775807", true},
+        NumberCase{R"({"maximum": 0.3})", "0.30000000000000004", false}, NumberCase{R"({"const": 1})", "1.0", true},
+        NumberCase{R"({"enum": [true]})", "1", false}, NumberCase{R"({"enum": [[0]]})", "[false]", false},
+        NumberCase{R"({"type": "integer"})", "1e3", true}, NumberCase{R"({"type": "integer"})", "1.5", false},
+        NumberCase{R"({"uniqueItems": true})", "[9007199254740993, 9007199254740992]", true},
+        // Drafts 4 and before: a maximum made exclusive by a flag.
+        NumberCase{R"({"$schema": "http://json-schema.org/draft-04/schema#", "maximum": 5, "exclusiveMaximum": true})",
+                   "5", false},
+        NumberCase{R"({"$schema": "http://json-schema.org/draft-04/schema#", "maximum": 5, "exclusiveMaximum": true})",
+                   "4.99", true}));
+
+TEST(SchemaViolations, AreNamedWhereTheFormShowsThem) {
+  SchemaValidator validator(Json::parse(R"({
+    "properties": {"name": {"type": "string", "minLength": 2}, "size": {"$ref": "#/$defs/size"}},
+    "required": ["name", "email"],
+    "dependentRequired": {"size": ["unit"]},
+    "additionalProperties": false,
+    "$defs": {"size": {"type": "integer", "maximum": 10}}
+  })"),
+                            "", NoPatterns);
+  const std::vector<SchemaViolation> found = validator.Check(Json::parse(R"({"name": "A", "size": 11, "x/y": 1})"));
+  const std::vector<SchemaViolation> expected{
+      {"/name", "minLength", 2},
+      {"/size", "maximum", 10},
+      {"/x~1y", "additionalProperties", false},
+      {"/email", "required", "email"},
+      {"/unit", "dependentRequired", "size"},
+  };
+  EXPECT_EQ(found, expected);
+}
+
+TEST(SchemaViolations, OfAnAlternativeAreTheAlternativesOwn) {
+  SchemaValidator validator(
+      Json::parse(R"({"properties": {"port": {"anyOf": [{"type": "integer"}, {"const": "auto"}]}}})"), "", NoPatterns);
+  const std::vector<SchemaViolation> found = validator.Check(Json::parse(R"({"port": "eighty"})"));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].at, "/port");
+  EXPECT_EQ(found[0].keyword, "anyOf");
+}
+
+TEST(SchemaViolations, NeedNothingFetched) {
+  // The meta-schema is the program's own; an address it cannot read is not
+  // followed, and what it names is not checked.
+  SchemaValidator validator(Json::parse(R"({"properties": {
+    "schema": {"$ref": "https://json-schema.org/draft/2020-12/schema"},
+    "elsewhere": {"$ref": "https://example.invalid/other.json"}}})"),
+                            "", NoPatterns);
+  EXPECT_TRUE(validator.IsValid(Json::parse(R"({"schema": {"type": "string"}, "elsewhere": 5})")));
+  EXPECT_FALSE(validator.IsValid(Json::parse(R"({"schema": {"type": 5}})")));
+}
+
+}  // namespace
+}  // namespace formsnare
