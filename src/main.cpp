@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -34,6 +35,7 @@
 #include "output/json_result.h"
 #include "output/result.h"
 #include "output/shell_result.h"
+#include "output/values_check.h"
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
 #include "system/locale_dates.h"
@@ -382,7 +384,24 @@ void HintAtQueryInAPath(const std::string& url) {
 // The capture window, from the page's start to the run's one outcome; the
 // window and the engine's helper processes are gone when it returns.
 Outcome RunCaptureWindow(const Options& options, std::string page) {
-  const CaptureSettings settings = CaptureSettingsOf(options);
+  CaptureSettings settings = CaptureSettingsOf(options);
+  // A schema form's values are checked against the whole schema before
+  // they go, by a validator started now, before the window.
+  std::unique_ptr<SchemaValuesCheck> check;
+  if (options.schema) {
+    try {
+      check = std::make_unique<SchemaValuesCheck>(*options.schema, *options.schemaFile, SearchSchemaPattern);
+    } catch (const std::exception& error) {
+      Warn(Printf(_("the values will not be checked against the whole schema: %s"), error.what()));
+    }
+  }
+  if (check) {
+    settings.refusal = [&options, &check, expected = ExpectedValues(options.fields)](const Outcome& outcome) {
+      // A button of the caller's that sends the form as it is.
+      if (SubmittedStatus(options, outcome) != ExitSubmitted) return std::optional<std::string>();
+      return check->Refusal(outcome, expected, options.startingValues ? &*options.startingValues : nullptr);
+    };
+  }
   const std::string pageFolder = LocalPageFolder(settings.address, settings.pageOnStandardInput);
   CaptureSession session(settings, std::move(page));
   {

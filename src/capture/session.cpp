@@ -130,6 +130,13 @@ void CaptureSession::Capture(Navigation& navigation) {
   // The body is kept as it came, not copied: it may be many megabytes.
   Outcome outcome = SubmissionOutcome(navigation.url, std::move(navigation.body), settings_.methods,
                                       std::move(navigation.bodyEncoding), std::move(navigation.queryEncoding));
+  // The page keeps what the user typed; the run goes on.
+  if (settings_.refusal && outcome.kind == Outcome::Kind::Submitted) {
+    if (std::optional<std::string> update = settings_.refusal(outcome)) {
+      view_->UpdateForm(*update);
+      return;
+    }
+  }
   // The JSON result gives the text, decoded: in any encoding but UTF-8,
   // as the engine's own decoder reads it. The run ends once it has.
   std::vector<std::pair<std::string, std::string>> texts;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +40,9 @@ struct CaptureSettings {
   bool moreTime = false;
   // The program's own form takes the caller's updates on standard input (--listen).
   bool listen = false;
+  // A submission whose values may not go yet: the update that shows the
+  // page why, the window staying open; nothing lets them go.
+  std::function<std::optional<std::string>(const Outcome&)> refusal;
 };
 
 class CaptureSession final : public CaptureEvents {

@@ -314,6 +314,7 @@ std::vector<std::string> ApplySchemaForm(Options& options, const std::string& sc
     throw UsageError(error.what());
   }
   options.fields = std::move(form.fields);
+  options.schema = std::move(form.schema);
   for (const auto& [name, value] : options.fills) FieldOptions::CheckFill(options.fields, name, value);
   ApplyFormOptions(options);
   if (!options.title) options.title = std::move(form.title);

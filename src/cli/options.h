@@ -55,6 +55,7 @@ struct Options {
   // --schema=FILE and --ui-schema=FILE ("-": standard input): the fields as
   // a JSON Schema describes them, read into `fields` by ApplySchemaForm.
   std::optional<std::string> schemaFile, uiSchemaFile;
+  std::optional<nlohmann::ordered_json> schema;  // as read, for the check of the values it describes
   // --values=FILE: the document the schema form starts from, and whose
   // members it keeps (read by ApplySchemaForm).
   std::optional<std::string> valuesFile;

@@ -256,7 +256,9 @@ function pathProblem(field) {
 }
 
 function show(field) {
-  const text = problem(field);
+  // The window's check of the whole schema may have found more, which
+  // holds until the field changes or OK is pressed again.
+  const text = problem(field) || field.getAttribute('data-schema-problem') || '';
   const box = document.getElementById(field.id + '-error');
   box.textContent = text;
   box.hidden = text === '';
@@ -280,6 +282,11 @@ for (const field of fields) {
   for (const kind of ['input', 'change'])
     field.addEventListener(kind, (event) => {
       const at = owner(event);
+      // (A text's "change" comes when it is left, not when it is changed.)
+      if (kind === 'input' && at.hasAttribute('data-schema-problem')) {
+        at.removeAttribute('data-schema-problem');
+        show(at);
+      }
       if (shown.has(at)) show(at);
     });
 }
@@ -305,8 +312,12 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
     complete();
     return;
   }
+  const problems = document.getElementById('formsnare-problems');
+  problems.hidden = true;
+  problems.textContent = '';
   let first = null;
   for (const field of fields) {
+    field.removeAttribute('data-schema-problem');
     shown.add(field);
     if (!show(field) && !first) first = field;
   }

@@ -753,6 +753,8 @@ std::string BuildFormPage(const std::vector<Field>& fields, const FormTexts& tex
   }
   for (; field != fields.end(); ++field) OneField(out, *field, count, texts);
   if (inColumns) out += "</div>\n";
+  // What is wrong with the values as a whole, when OK was refused for it.
+  out += "<p class=\"error\" id=\"formsnare-problems\" hidden></p>\n";
   out += "<div class=\"buttons\">\n";
   if (layout.timeLeft) TimeLeft(out, texts, layout.moreTime);
   if (layout.buttons.empty())

@@ -869,6 +869,7 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
   std::move(fields.begin(), fields.end(), std::back_inserter(form.fields));
   form.warnings = std::move(warnings);
   for (std::string& line : builder.TakeWarnings()) form.warnings.push_back(std::move(line));
+  form.schema = schema.Root();
   return form;
 }
 

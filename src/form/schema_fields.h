@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "form/field.h"
+#include "form/schema_document.h"
 
 namespace formsnare {
 
 struct SchemaForm {
   std::optional<std::string> title;  // the schema's own
   std::vector<Field> fields;
+  JsonDocument schema;  // the document as read, which the values are checked against
   // What the ui-schema holds that the form does not use (an entry naming
   // no property, another renderer's keyword): one line each, to report;
   // then one line for the parts asked for as JSON text.

@@ -10,6 +10,7 @@
 #include "ui/host/toolkit_start.h"
 #include "ui/host/user_folders.h"
 #include "ui/scripts/page_pattern.h"
+#include "ui/scripts/schema_pattern_search.h"
 #include "ui/view/webkit_view.h"
 #include "ui/window/gtk_window.h"
 
@@ -38,6 +39,13 @@ extern "C" __attribute__((visibility("default"))) void formsnare_check_pattern(c
   *readable = check.verdict != PatternVerdict::Unreadable;
   *matches = check.verdict == PatternVerdict::Matches;
   *why = check.why;
+}
+
+extern "C" __attribute__((visibility("default"))) int formsnare_search_schema_pattern(const std::string* pattern,
+                                                                                      const std::string* text) {
+  static SchemaPatternSearch search;
+  const std::optional<bool> found = search(*pattern, *text);
+  return found ? int{*found} : -1;
 }
 
 }  // namespace formsnare

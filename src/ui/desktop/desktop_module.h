@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "capture/toolkit.h"
@@ -40,6 +41,20 @@ inline PagePattern ReadPatternAsThePageDoes(const std::string& pattern, const st
   PagePattern read;
   check(pattern.c_str(), value.c_str(), &read.readable, &read.matches, &read.why);
   return read;
+}
+
+// Whether a schema's `pattern` finds a match in `text`, as the standard
+// reads patterns (1 or 0), or -1 when it is no expression.
+extern "C" int formsnare_search_schema_pattern(const std::string* pattern, const std::string* text);
+
+// Loads the module (no window, no display) and asks it: only ever in a
+// process of its own, which starts no window (see RunApart).
+inline std::optional<bool> SearchSchemaPattern(const std::string& pattern, const std::string& text) {
+  static auto search = reinterpret_cast<decltype(&formsnare_search_schema_pattern)>(
+      PrivateModuleSymbol("formsnare_search_schema_pattern"));
+  const int found = search(&pattern, &text);
+  if (found < 0) return std::nullopt;
+  return found == 1;
 }
 
 // Loads the module and opens a window with a web view in it, raising their

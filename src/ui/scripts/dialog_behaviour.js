@@ -290,6 +290,39 @@ if (pathChoosers) {
       box.textContent = text;
       box.hidden = text === '';
     });
+    // What the window's check of the whole schema found: at each field, till
+    // it changes or OK is pressed again; above the buttons, what belongs to
+    // no one field (or to one the page shows no message for).
+    if (update.invalid) {
+      const above = update.problems.slice();
+      let first = null;
+      let count = 0;
+      for (const [name, text] of Object.entries(update.invalid)) {
+        const found = controls(name);
+        const field = found.length > 0 ? fieldOf(found[0]) : null;
+        const box = field && document.getElementById(field.id + '-error');
+        if (!box) {
+          above.push(text);
+          continue;
+        }
+        field.setAttribute('data-schema-problem', text);
+        field.setAttribute('aria-invalid', 'true');
+        box.textContent = text;
+        box.hidden = false;
+        // The first in the form's order takes the focus.
+        if (!first || (field.compareDocumentPosition(first) & Node.DOCUMENT_POSITION_FOLLOWING)) first = field;
+        ++count;
+      }
+      const problems = document.getElementById('formsnare-problems');
+      problems.textContent = above.join(' ');
+      problems.hidden = above.length === 0;
+      const status = document.getElementById('formsnare-status');
+      status.textContent = above.length > 0 ? above.join(' ') :
+          count === 1                       ? form.getAttribute('data-one-to-mend') :
+                                              form.getAttribute('data-some-to-mend').replace('%d', count);
+      if (first)
+        (first.localName === 'fieldset' ? first.querySelector('input, textarea, select, button') : first).focus();
+    }
     each(update.enable, (found, on) => {
       for (const control of found) {
         fieldOf(control).disabled = !on;

@@ -1,0 +1,56 @@
+// What the page is told when the values break the schema: each problem at
+// the field the value came from, what no field holds above them all.
+#include <gtest/gtest.h>
+
+#include "output/values_check.h"
+#include "system/answering_process.h"
+
+namespace formsnare {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+TEST(ViolationsUpdate, TellsEachProblemAtItsField) {
+  const std::vector<ExpectedValue> expected{
+      {.name = "name"},
+      {.name = "street", .path = {"address", "street"}},
+      {.name = "tags", .kind = ValueKind::Json},
+      {.name = "note", .kind = ValueKind::Nothing},
+  };
+  const std::vector<SchemaViolation> found{
+      {"/address/street", "minLength", 3}, {"/address/street", "pattern", "^[A-Z]"},
+      {"/tags/0/id", "type", "integer"},  // inside a field's JSON text
+      {"/address", "required", "zip"},    // an object the form shows no field for
+      {"", "not", Json::object()},         {"/name", "required", "name"},
+  };
+  EXPECT_EQ(ViolationsUpdate(found, expected).value_or("none"), Json::parse(R"({"invalid": {
+              "name": "Fill this in.",
+              "street": "Use at least 3 characters. Use the requested format.",
+              "tags": "/0/id: Use a value of the kind the schema asks for."},
+              "problems": ["/address: Fill this in.", "This does not fit the schema (not)."]})")
+                                                                    .dump());
+  EXPECT_FALSE(ViolationsUpdate({}, expected));
+}
+
+TEST(ViolationsUpdate, PutsADocumentsProblemsAtItsOneField) {
+  const std::vector<ExpectedValue> expected{{.name = "_DOCUMENT_", .kind = ValueKind::Json, .whole = true}};
+  EXPECT_EQ(ViolationsUpdate({{"", "anyOf", Json::array()}, {"/a", "maximum", 2.5}}, expected).value_or("none"),
+            R"({"invalid":{"_DOCUMENT_":"This does not fit the schema (anyOf). /a: Use 2.5 or less."},"problems":[]})");
+}
+
+TEST(AnsweringProcess, AnswersEachQuestionInTurn) {
+  AnsweringProcess process(
+      [] { return [](const std::string& question) { return question + std::string(question.size(), '!'); }; });
+  EXPECT_EQ(process.Ask("a", 10000).value_or("none"), "a!");
+  const std::string large(1 << 20, 'x');  // more than a socket holds at once
+  EXPECT_EQ(process.Ask(large, 10000).value_or("none").size(), large.size() * 2);
+}
+
+TEST(AnsweringProcess, ThatCannotAnswerSaysNothing) {
+  AnsweringProcess process([]() -> AnsweringProcess::Answer { throw std::runtime_error("no module"); });
+  EXPECT_FALSE(process.Ask("a", 10000));
+  EXPECT_FALSE(process.Ask("b", 10000));  // and is asked nothing more
+}
+
+}  // namespace
+}  // namespace formsnare
