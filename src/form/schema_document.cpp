@@ -22,30 +22,28 @@ constexpr std::array<std::string_view, 20> Checks{
     "maximum",     "exclusiveMinimum",    "exclusiveMaximum", "multipleOf", "minItems", "maxItems",
     "uniqueItems", "additionalProperties"};
 
-// Keywords that check a value in ways the form has no control for yet: a
-// part using one is asked for as JSON text rather than shown with a check
-// missing. (Every keyword
-// neither here nor among the checks describes only, as "title" or a
-// vendor's "x-..." do, or holds definitions, and is read where it is used.)
-constexpr std::array<std::string_view, 19> NotYetChecked{"allOf",
+// Keywords that shape a form in ways it has no control for yet: a part
+// using one is asked for as JSON text. (Every keyword neither here nor
+// among the checks describes only, as "title" or a vendor's "x-..." do,
+// holds definitions and is read where it is used, or only checks, as "not"
+// and "dependentRequired" do: the whole schema's check before the values
+// go takes care of those.)
+constexpr std::array<std::string_view, 12> NotYetChecked{"allOf",
                                                          "anyOf",
-                                                         "not",
                                                          "if",
-                                                         "dependentRequired",
                                                          "dependentSchemas",
                                                          "dependencies",
                                                          "patternProperties",
                                                          "propertyNames",
                                                          "minProperties",
                                                          "maxProperties",
-                                                         "contains",
-                                                         "minContains",
-                                                         "maxContains",
                                                          "prefixItems",
-                                                         "unevaluatedProperties",
-                                                         "unevaluatedItems",
                                                          "$dynamicRef",
                                                          "$recursiveRef"};
+
+// Keywords that only check, which the form leaves to that whole check.
+constexpr std::array<std::string_view, 7> CheckedBeforeSending{
+    "not", "dependentRequired", "contains", "minContains", "maxContains", "unevaluatedProperties", "unevaluatedItems"};
 
 bool Among(std::string_view word, const auto& words) {
   return std::find(words.begin(), words.end(), word) != words.end();
@@ -293,7 +291,9 @@ JsonDocument SchemaDocument::Followed(const JsonDocument& schema, const std::str
   return merged;
 }
 
-bool ChecksValues(std::string_view keyword) { return Among(keyword, Checks) || Among(keyword, NotYetChecked); }
+bool ChecksValues(std::string_view keyword) {
+  return Among(keyword, Checks) || Among(keyword, NotYetChecked) || Among(keyword, CheckedBeforeSending);
+}
 
 std::string FormText(const JsonDocument& value) {
   if (value.is_string()) return value.get<std::string>();

@@ -495,6 +495,43 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
             "choices at #/properties/grid/items; \"anyOf\" at #/properties/port: asked for as JSON text\n");
 }
 
+// Before the values go they are checked against the whole schema: what no
+// one field checks (a member that another asks for, an alternative, a
+// rule of the whole object) keeps the form open, said at its field and,
+// for the whole, above the buttons; mended, the values are sent.
+TEST_F(SchemaForm, WholeSchemaIsCheckedBeforeTheValuesGo) {
+  const std::string schema = R"({"properties": {
+      "name": {"type": "string"}, "unit": {"type": "string"}, "size": {"type": "integer"},
+      "port": {"anyOf": [{"type": "integer"}, {"const": "auto"}]}},
+    "dependentRequired": {"size": ["unit"]},
+    "not": {"properties": {"name": {"const": "root"}}, "required": ["name"]}})";
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+  std::string tree;
+  const RunResult run = RunSchema(
+      schema, {"type root", "key Tab Tab", "type 5", "key Tab", "type '\"eighty\"'", "key ctrl+Return"},
+      [&](pid_t) {
+        const bool shown = WaitUntil([&] {
+          tree = AccessibleTree(display_->Name(), bus);
+          return tree.find("|unit| [Fill this in.]") != std::string::npos &&
+                 tree.find("|port|\"eighty\" [This does not fit the schema (anyOf).]") != std::string::npos &&
+                 tree.find("|This does not fit the schema (not).") != std::string::npos;
+        });
+        EXPECT_TRUE(shown) << tree;
+        // The focus is on the first field to mend.
+        for (const char* keys : {"type cm", "key Tab Tab", "key ctrl+a", "type 8080",
+                                 "key shift+Tab shift+Tab shift+Tab", "key ctrl+a", "type ada", "key ctrl+Return"})
+          Xdotool(display_->Name(), keys);
+      },
+      options);
+  EXPECT_EQ(run.output.substr(run.output.find("\"values\"")),
+            "\"values\": {\n    \"name\": \"ada\",\n    \"unit\": \"cm\",\n    \"size\": 5,\n    \"port\": 8080\n  "
+            "},\n  \"program\": \"Formsnare\"\n}\n")
+      << run.output;
+  EXPECT_EQ(Validate(schema, Json::parse(run.output)["values"]), "valid");
+}
+
 // A list of texts or numbers is edited with real keys: an entry moved down,
 // one removed, two added; a value that comes twice where each may come once
 // keeps the form open, with the focus on the entry that repeats.

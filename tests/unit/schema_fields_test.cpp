@@ -437,12 +437,13 @@ TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
 // One line for every part asked for as JSON text: the first three named.
 TEST(UnbuiltPartTest, ManyPartsAreOneLine) {
   const SchemaForm form = ReadSchemaForm(
-      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"not": {}}, "d": {"if": {}}, "e": {}}})",
+      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"dependentSchemas": {}}, "d": {"if": {}}, "e": {}}})",
       std::nullopt);
-  EXPECT_EQ(form.warnings, std::vector<std::string>{
-                               "--schema: the form has no control yet for \"anyOf\" at #/properties/a; "
-                               "\"patternProperties\" at #/properties/b; \"not\" at #/properties/c and 1 more: asked "
-                               "for as JSON text"});
+  EXPECT_EQ(form.warnings,
+            std::vector<std::string>{
+                "--schema: the form has no control yet for \"anyOf\" at #/properties/a; "
+                "\"patternProperties\" at #/properties/b; \"dependentSchemas\" at #/properties/c and 1 more: asked "
+                "for as JSON text"});
   EXPECT_EQ(form.fields[4].type, FieldType::Text);
 }
 
