@@ -70,9 +70,53 @@ bool Fits(const Field& field, const JsonDocument& member) {
   return OfKind(field, member) && (!choosing || AmongChoices(field, member));
 }
 
+void Start(Field& field, const JsonDocument& document);
+
+// Whether an alternative shows a member as it is: an object one an object,
+// any other as its field does.
+bool AlternativeFits(const Field& alternative, const JsonDocument& member) {
+  if (alternative.type == FieldType::Group) return member.is_object();
+  if (alternative.type == FieldType::Alternatives)
+    return std::any_of(alternative.members.begin(), alternative.members.end(),
+                       [&](const Field& inner) { return AlternativeFits(inner, member); });
+  return !member.is_null() && Fits(alternative, member);
+}
+
+// The switch starts on the first alternative the member fits, which starts
+// from the document; the others start empty. A member none fits is JSON text.
+void StartAlternatives(Field& field, const JsonDocument& document, const JsonDocument* member) {
+  size_t chosen = 0;
+  if (member) {
+    const auto fitting = std::find_if(field.members.begin(), field.members.end(),
+                                      [&](const Field& alternative) { return AlternativeFits(alternative, *member); });
+    if (fitting == field.members.end()) {
+      Field json;
+      json.name = field.name.substr(0, field.name.size() - std::string_view(".choice").size());
+      json.label = field.label;
+      json.hint = field.hint;
+      json.path = field.path;
+      json.required = field.required;
+      json.type = FieldType::Json;
+      json.kind = ValueKind::Json;
+      json.rows = 3;
+      json.values = {member->dump(member->is_structured() ? 2 : -1)};
+      field = std::move(json);
+      return;
+    }
+    chosen = static_cast<size_t>(fitting - field.members.begin());
+  }
+  static const JsonDocument Empty = JsonDocument::object();
+  for (size_t i = 0; i < field.members.size(); ++i) Start(field.members[i], i == chosen ? document : Empty);
+  if (member) field.values = {std::to_string(chosen + 1)};
+}
+
 void Start(Field& field, const JsonDocument& document) {
   const JsonDocument* member = MemberAt(document, field);
   field.startedAbsent = member == nullptr;
+  if (field.type == FieldType::Alternatives) {
+    StartAlternatives(field, document, member);
+    return;
+  }
   if (field.type == FieldType::Group) {
     for (Field& inner : field.members) Start(inner, document);
     return;

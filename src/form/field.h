@@ -46,6 +46,10 @@ enum class FieldType {
   List,     // a schema's list of texts or numbers the user edits: several values under one name
   Rows,     // a schema's object of name–value rows the user edits: sent as JSON text
   Records,  // a schema's list of objects the user edits: sent as JSON text
+  // A schema's anyOf or oneOf: a switch (sent as its alternative's number)
+  // among the alternatives' fields, its members, of which only the chosen
+  // one is sent.
+  Alternatives,
 };
 
 // The type's name on the command line ("text", "datetime", ...), and back.

@@ -34,6 +34,21 @@ void Add(std::vector<ExpectedValue>& expected, const Field& field) {
   value.emptyIsNull = field.emptyIsNull;
   value.startedAbsent = field.startedAbsent;
   value.emptyIsText = field.emptyIsText;
+  if (field.type == FieldType::Alternatives) {
+    // The switch is no value; each alternative's values are there when it is chosen.
+    value.kind = ValueKind::Nothing;
+    expected.push_back(std::move(value));
+    for (size_t i = 0; i < field.members.size(); ++i) {
+      const size_t first = expected.size();
+      Add(expected, field.members[i]);
+      for (size_t j = first; j < expected.size(); ++j) {
+        if (!expected[j].switchName.empty()) continue;  // one inside, with its own switch
+        expected[j].switchName = field.name;
+        expected[j].switchValue = std::to_string(i + 1);
+      }
+    }
+    return;
+  }
   if (field.type == FieldType::Label) {
     value.kind = ValueKind::Nothing;
   } else if (field.type == FieldType::Group) {

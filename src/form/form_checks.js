@@ -148,6 +148,8 @@ function controlsOf(field) {
 
 // Why the field is not valid, or '' when it is.
 function problem(field) {
+  // An alternative not chosen is neither sent nor checked.
+  if (field.matches(':disabled')) return '';
   const controls = controlsOf(field);
   // A group is filled when one of its boxes is checked, or (files) when it
   // holds a chosen path.
@@ -253,6 +255,20 @@ function pathProblem(field) {
     'exists': texts.replace
   }[found];
   return text ? field.dataset.invalid || text : '';
+}
+
+// A switch among a schema's alternatives shows the chosen one's fields; the
+// others are disabled (neither sent nor checked) and keep what was typed.
+for (const choice of within(form, 'select.alternatives')) {
+  const follow = () => {
+    for (const block of within(form, 'fieldset.alternative[data-switch="' + choice.id + '"]')) {
+      const on = block.dataset.alternative === choice.value;
+      block.hidden = !on;
+      block.disabled = !on;
+    }
+  };
+  choice.addEventListener('change', follow);
+  follow();
 }
 
 function show(field) {

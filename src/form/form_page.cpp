@@ -527,11 +527,39 @@ void Group(std::string& out, const Field& field, const FieldIds& ids, size_t& co
   out += "</fieldset>\n";
 }
 
+// A switch among a schema's alternatives, then each alternative's fields in
+// a group of its own: only the chosen one shows and is sent; the others are
+// disabled, keeping what was typed in them.
+void Alternatives(std::string& out, const Field& field, const FieldIds& ids, size_t& count, const FormTexts& texts) {
+  out += "<div class=\"alternatives\">\n<div class=\"field\">\n<label for=\"" + ids.control + "\">" +
+         LabelText(field, texts) + "</label>\n";
+  std::string select;
+  Select(select, field, ids, texts);
+  out += select.replace(0, 7, "<select class=\"alternatives\"");
+  HintAndMessage(out, field, ids);
+  out += "</div>\n";
+  for (size_t i = 0; i < field.members.size(); ++i) {
+    const bool chosen = field.values == std::vector<std::string>{std::to_string(i + 1)};
+    out += "<fieldset class=\"alternative\"";
+    Attribute(out, "data-switch", ids.control);
+    Attribute(out, "data-alternative", std::to_string(i + 1));
+    Flag(out, "hidden", !chosen);
+    Flag(out, "disabled", !chosen);
+    out += ">\n";
+    OneField(out, field.members[i], count, texts);
+    out += "</fieldset>\n";
+  }
+  out += "</div>\n";
+}
+
 void OneField(std::string& out, const Field& field, size_t& count, const FormTexts& texts) {
   const FieldIds ids(++count);
   switch (field.type) {
     case FieldType::Group:
       Group(out, field, ids, count, texts);
+      return;
+    case FieldType::Alternatives:
+      Alternatives(out, field, ids, count, texts);
       return;
     case FieldType::File:
     case FieldType::Folder:
@@ -594,6 +622,8 @@ form { display: flex; flex-direction: column; gap: 10px; min-width: 18em; }
 .field.check { flex-direction: row; flex-wrap: wrap; align-items: center; gap: 6px; }
 .field.check .hint, .field.check .error { flex-basis: 100%; }
 fieldset.group { border: 1px solid GrayText; border-radius: 4px; padding: 6px 10px; }
+.alternatives { display: flex; flex-direction: column; gap: 10px; }
+fieldset.alternative { border: 0; margin: 0 0 0 12px; padding: 0; min-width: 0; }
 legend { padding: 0 4px; }
 label.choice { display: block; }
 .chosen { display: flex; gap: 6px; }
@@ -636,7 +666,7 @@ button { min-width: 6em; font: inherit; }
 // Whether any field takes the focus: one the user fills in or chooses.
 bool AnyControl(const std::vector<Field>& fields) {
   return std::any_of(fields.begin(), fields.end(), [](const Field& field) {
-    if (field.type == FieldType::Group) return AnyControl(field.members);
+    if (field.type == FieldType::Group || field.type == FieldType::Alternatives) return AnyControl(field.members);
     return field.type != FieldType::Label && field.type != FieldType::Hidden;
   });
 }

@@ -225,6 +225,8 @@ constexpr const char* DocumentName = "_DOCUMENT_";
 constexpr size_t MostNesting = 32;
 // A form for a person to fill in; the largest real ones have a few hundred.
 constexpr size_t MostFields = 2000;
+// Switches among alternatives inside each other: deeper, the part is JSON text.
+constexpr int MostAlternativesNesting = 2;
 
 class FormBuilder {
  public:
@@ -380,7 +382,28 @@ class FormBuilder {
                                    : "";
     if (!target.empty() && std::find(openRefs_.begin(), openRefs_.end(), target) != openRefs_.end())
       SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
-    const JsonDocument schema = schema_.Resolved(given, where);
+    JsonDocument schema = schema_.Resolved(given, where);
+    // Alternatives that only check (each "required" of its own, say) leave
+    // the field as it is, and the whole schema's check to them; one of a
+    // value or null is that value, empty for null.
+    const char* switchKeyword = AlternativesKeyword(schema);
+    if (switchKeyword && OnlyChecks(schema[switchKeyword])) {
+      schema.erase(switchKeyword);
+    } else if (switchKeyword) {
+      JsonDocument nonNull = JsonDocument::array();
+      for (const JsonDocument& option : schema[switchKeyword])
+        if (!IsNullSchema(schema_.Resolved(option, where))) nonNull.push_back(option);
+      if (nonNull.size() == 1 && schema[switchKeyword].size() == 2) {
+        JsonDocument single = WithOuter(schema, switchKeyword, schema_.Resolved(nonNull[0], where));
+        for (const char* own : {"title", "description", "default", "examples"})
+          if (schema.contains(own)) single[own] = schema[own];
+        const JsonDocument type = single.value("type", JsonDocument());
+        if (type == "string" || type == "number" || type == "integer") single["type"] = {type, "null"};
+        schema = std::move(single);
+      } else {
+        return AlternativesField(key, schema, switchKeyword, where, ui, uiWhere, required, parent);
+      }
+    }
     const bool nameValueRows = RowsObject(schema);
     schema_.CheckBuildable(nameValueRows ? WithoutRowKeywords(schema) : schema, where);
     Field field;
@@ -461,6 +484,135 @@ class FormBuilder {
     // The control shows a time without its offset, and the page adds it back
     // when the form is sent (a hidden one sends the default as it is).
     if (field.withZone) MoveZoneOut(field);
+    return field;
+  }
+
+  // "anyOf" or "oneOf" of schemas (not "oneOf" of the choices of one field).
+  static const char* AlternativesKeyword(const JsonDocument& schema) {
+    for (const char* keyword : {"anyOf", "oneOf"}) {
+      if (!schema.contains(keyword) || !schema[keyword].is_array() || schema[keyword].empty()) continue;
+      const JsonDocument& options = schema[keyword];
+      const bool choices = std::string_view(keyword) == "oneOf" &&
+                           std::all_of(options.begin(), options.end(), [](const JsonDocument& option) {
+                             return option.is_object() && option.contains("const");
+                           });
+      if (!choices && !schema.contains(keyword == std::string_view("anyOf") ? "oneOf" : "anyOf")) return keyword;
+    }
+    return nullptr;
+  }
+
+  // Alternatives that say nothing of a value's shape, only check it.
+  static bool OnlyChecks(const JsonDocument& options) {
+    static constexpr std::array<std::string_view, 10> Shapes{"type", "properties", "items", "const", "enum",
+                                                             "$ref", "anyOf",      "oneOf", "allOf", "prefixItems"};
+    return std::all_of(options.begin(), options.end(), [](const JsonDocument& option) {
+      return option.is_object() && std::none_of(option.items().begin(), option.items().end(), [](const auto& item) {
+               return std::find(Shapes.begin(), Shapes.end(), item.key()) != Shapes.end();
+             });
+    });
+  }
+
+  static bool IsNullSchema(const JsonDocument& option) {
+    return option.is_object() && ((option.contains("type") && option["type"] == "null") ||
+                                  (option.contains("const") && option["const"].is_null()));
+  }
+
+  // An alternative with what the schema around it says of every one (its
+  // checks; not its title, help or default, which are the switch's).
+  static JsonDocument WithOuter(const JsonDocument& outer, const char* keyword, const JsonDocument& option) {
+    JsonDocument merged = outer;
+    for (const char* own : {"title", "description", "default", "examples"}) merged.erase(own);
+    merged.erase(keyword);
+    if (option.is_object())
+      for (const auto& [name, value] : option.items()) merged[name] = value;
+    return merged;
+  }
+
+  // What a switch offers an alternative as.
+  static std::string AlternativeLabel(const JsonDocument& option, size_t index) {
+    if (option.contains("title") && option["title"].is_string()) return option["title"];
+    if (option.contains("const")) return FormText(option["const"]);
+    const std::string type = option.contains("type") && option["type"].is_string() ? option["type"] : "";
+    if (type == "string") return _("Text");
+    if (type == "integer") return _("Whole number");
+    if (type == "number") return _("Number");
+    if (type == "boolean") return _("True or false");
+    if (type == "array") return _("List");
+    if (type == "object" || option.contains("properties")) return _("Group of values");
+    if (type == "null") return _("Nothing");
+    return Printf(_("Choice %d"), static_cast<int>(index + 1));
+  }
+
+  // Whether a value is of the kind an alternative describes, for the one a
+  // default starts on.
+  static bool OfType(const JsonDocument& option, const JsonDocument& value) {
+    if (option.contains("const")) return option["const"] == value;
+    if (option.contains("enum") && option["enum"].is_array())
+      return std::find(option["enum"].begin(), option["enum"].end(), value) != option["enum"].end();
+    if (!option.contains("type")) return option.contains("properties") ? value.is_object() : true;
+    const auto is = [&](const JsonDocument& type) {
+      return (type == "string" && value.is_string()) || (type == "integer" && value.is_number_integer()) ||
+             (type == "number" && value.is_number()) || (type == "boolean" && value.is_boolean()) ||
+             (type == "array" && value.is_array()) || (type == "object" && value.is_object()) ||
+             (type == "null" && value.is_null());
+    };
+    const JsonDocument& type = option["type"];
+    return type.is_array() ? std::any_of(type.begin(), type.end(), is) : is(type);
+  }
+
+  // A switch among the alternatives, each with its own field (or fields,
+  // for an object), named as the property: only the chosen one is sent,
+  // and the others keep what was typed in them while hidden.
+  Field AlternativesField(const std::string& key, const JsonDocument& schema, const char* keyword,
+                          const std::string& where, const JsonDocument& ui, const std::string& uiWhere, bool required,
+                          const Field* parent) {
+    Field field;
+    field.name = (parent ? parent->name + "." + key : key) + ".choice";
+    field.path = parent ? parent->path : std::vector<std::string>();
+    field.path.push_back(key);
+    NameOnce(field.name, where);
+    field.type = FieldType::Alternatives;
+    field.label = UiText(ui, "ui:title", uiWhere);
+    if (!field.label) field.label = SchemaText(schema, "title", where);
+    if (!field.label) field.label = key;
+    field.hint = UiText(ui, "ui:description", uiWhere);
+    if (!field.hint) field.hint = SchemaText(schema, "description", where);
+    field.required = required;
+    const JsonDocument& options = schema[keyword];
+    const std::string optionsAt = Member(where, keyword);
+    // Alternatives in alternatives in alternatives (a tree of them, a $ref
+    // to the alternatives they are in) are JSON text at the third level.
+    if (alternativesDepth_ >= MostAlternativesNesting)
+      SchemaDocument::NotBuilt(Printf(_("\"%s\" inside %d more"), keyword, static_cast<int>(MostAlternativesNesting)),
+                               where);
+    ++alternativesDepth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{alternativesDepth_};
+    std::optional<size_t> chosen;
+    // Each alternative's names are its own: they are the same names, and
+    // only the chosen one's are sent.
+    const std::set<std::string> namesBefore = names_;
+    std::set<std::string> namesOfAll = names_;
+    for (size_t i = 0; i < options.size(); ++i) {
+      const std::string at = optionsAt + "/" + std::to_string(i);
+      const JsonDocument option = schema_.Resolved(options[i], at);
+      JsonDocument merged = WithOuter(schema, keyword, option);
+      if (schema.contains("default") && !chosen && OfType(option, schema["default"])) {
+        chosen = i;
+        merged["default"] = schema["default"];
+      }
+      names_ = namesBefore;
+      Field alternative = PropertyOrJson(key, merged, at, ui, uiWhere, required, parent);
+      namesOfAll.insert(names_.begin(), names_.end());
+      alternative.label = AlternativeLabel(option, i);
+      field.choices.push_back({std::to_string(i + 1), *alternative.label});
+      field.members.push_back(std::move(alternative));
+    }
+    names_ = std::move(namesOfAll);
+    if (names_.size() > MostFields) SchemaDocument::NotBuilt(_("alternatives with too many fields"), where);
+    field.values = {std::to_string(chosen.value_or(0) + 1)};
     return field;
   }
 
@@ -817,6 +969,7 @@ class FormBuilder {
 
   const SchemaDocument& schema_;
   std::set<std::string> names_;
+  int alternativesDepth_ = 0;              // the switches being built, one in another
   std::vector<std::string> namesInOrder_;  // as registered, to forget a field's
   std::vector<std::string> warnings_;
   std::vector<std::string> unbuilt_;  // what was asked for as JSON text, and where

@@ -29,6 +29,8 @@ struct ExpectedValue {
   bool emptyIsNull = false;            // a value left empty is null, not absent
   bool startedAbsent = false;          // the document the form started from has no such member
   bool emptyIsText = false;            // a text left empty is "" (as the document had it), not absent
+  // An alternative's: there only when the switch named so was sent as this.
+  std::string switchName = {}, switchValue = {};
 };
 
 }  // namespace formsnare

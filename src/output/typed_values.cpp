@@ -105,6 +105,11 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
   // form sent put in its place: what no field shows stays as it was.
   nlohmann::ordered_json values = started ? *started : nlohmann::ordered_json::object();
   for (const ExpectedValue& field : expected) {
+    // An alternative not chosen: neither there nor taken out.
+    if (!field.switchName.empty()) {
+      const auto chosen = sent.find(field.switchName);
+      if (chosen == sent.end() || chosen->second.empty() || chosen->second.front() != field.switchValue) continue;
+    }
     const auto found = sent.find(field.name);
     const std::vector<std::string> none;
     const std::vector<std::string>& texts = found != sent.end() ? found->second : none;

@@ -478,7 +478,7 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   const std::string schema = R"({"properties": {
       "name": {"type": "string"},
       "grid": {"type": "array", "items": {"type": "array", "items": {"type": "integer"}}, "default": [[1]]},
-      "port": {"anyOf": [{"type": "integer"}, {"const": "auto"}]}}})";
+      "port": {"if": {"type": "integer"}, "then": {"minimum": 1}}}})";
   Folder folder;
   RunOptions options;
   options.standardErrorFile = folder.Path() + "/stderr";
@@ -492,17 +492,17 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
             "formsnare: --schema: the form has no control yet for a list of values that are not texts, numbers or "
-            "choices at #/properties/grid/items; \"anyOf\" at #/properties/port: asked for as JSON text\n");
+            "choices at #/properties/grid/items; \"if\" at #/properties/port: asked for as JSON text\n");
 }
 
 // Before the values go they are checked against the whole schema: what no
-// one field checks (a member that another asks for, an alternative, a
-// rule of the whole object) keeps the form open, said at its field and,
-// for the whole, above the buttons; mended, the values are sent.
+// one field checks (a member that another asks for, what a part typed as
+// JSON holds, a rule of the whole object) keeps the form open, said at its
+// field and, for the whole, above the buttons; mended, the values are sent.
 TEST_F(SchemaForm, WholeSchemaIsCheckedBeforeTheValuesGo) {
   const std::string schema = R"({"properties": {
       "name": {"type": "string"}, "unit": {"type": "string"}, "size": {"type": "integer"},
-      "port": {"anyOf": [{"type": "integer"}, {"const": "auto"}]}},
+      "grid": {"type": "array", "items": {"type": "array", "items": {"type": "integer"}}}},
     "dependentRequired": {"size": ["unit"]},
     "not": {"properties": {"name": {"const": "root"}}, "required": ["name"]}})";
   SessionBus bus;
@@ -510,26 +510,88 @@ TEST_F(SchemaForm, WholeSchemaIsCheckedBeforeTheValuesGo) {
   options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
   std::string tree;
   const RunResult run = RunSchema(
-      schema, {"type root", "key Tab Tab", "type 5", "key Tab", "type '\"eighty\"'", "key ctrl+Return"},
+      schema, {"type root", "key Tab Tab", "type 5", "key Tab", "type '[[\"x\"]]'", "key ctrl+Return"},
       [&](pid_t) {
         const bool shown = WaitUntil([&] {
           tree = AccessibleTree(display_->Name(), bus);
           return tree.find("|unit| [Fill this in.]") != std::string::npos &&
-                 tree.find("|port|\"eighty\" [This does not fit the schema (anyOf).]") != std::string::npos &&
+                 tree.find("|grid|[[\"x\"]] [/0/0: Use a value of the kind the schema asks for.]") !=
+                     std::string::npos &&
                  tree.find("|This does not fit the schema (not).") != std::string::npos;
         });
         EXPECT_TRUE(shown) << tree;
         // The focus is on the first field to mend.
-        for (const char* keys : {"type cm", "key Tab Tab", "key ctrl+a", "type 8080",
+        for (const char* keys : {"type cm", "key Tab Tab", "key ctrl+a", "type [[8080]]",
                                  "key shift+Tab shift+Tab shift+Tab", "key ctrl+a", "type ada", "key ctrl+Return"})
           Xdotool(display_->Name(), keys);
       },
       options);
   EXPECT_EQ(run.output.substr(run.output.find("\"values\"")),
-            "\"values\": {\n    \"name\": \"ada\",\n    \"unit\": \"cm\",\n    \"size\": 5,\n    \"port\": 8080\n  "
-            "},\n  \"program\": \"Formsnare\"\n}\n")
+            "\"values\": {\n    \"name\": \"ada\",\n    \"unit\": \"cm\",\n    \"size\": 5,\n    \"grid\": [\n      [\n"
+            "        8080\n      ]\n    ]\n  },\n  \"program\": \"Formsnare\"\n}\n")
       << run.output;
   EXPECT_EQ(Validate(schema, Json::parse(run.output)["values"]), "valid");
+}
+
+// An anyOf is a switch among its alternatives' own fields: switched away
+// and back, what was typed in each is still there, and only the chosen
+// one's value is sent. (Were a switch not to change, the text would go
+// into the number and hold the form back.)
+TEST_F(SchemaForm, SwitchKeepsWhatEachAlternativeHolds) {
+  const std::string schema = R"({"properties": {
+      "port": {"title": "Port", "anyOf": [{"type": "integer", "title": "Number"}, {"type": "string", "title": "Name"}]}}})";
+  const std::vector<std::string> typed = {"key Tab", "type 8080", "key shift+Tab", "key Down",
+                                          "key Tab", "type http", "key shift+Tab", "key Up"};
+  std::vector<std::string> back = typed, again = typed;
+  back.push_back("key ctrl+Return");
+  again.insert(again.end(), {"key Down", "key ctrl+Return"});
+  const RunResult first = RunSchema(schema, back), second = RunSchema(schema, again);
+  const auto sent = [](const std::string& output) {
+    return output.substr(std::min(output.find("\"fields\""), output.size()));
+  };
+  EXPECT_EQ(sent(first.output), R"("fields": [
+    {"name": "port.choice", "value": "1"},
+    {"name": "port", "value": "8080"}
+  ],
+  "values": {
+    "port": 8080
+  },
+  "program": "Formsnare"
+}
+)");
+  EXPECT_EQ(sent(second.output), R"("fields": [
+    {"name": "port.choice", "value": "2"},
+    {"name": "port", "value": "http"}
+  ],
+  "values": {
+    "port": "http"
+  },
+  "program": "Formsnare"
+}
+)");
+  EXPECT_EQ(Validate(schema, Json::parse(second.output)["values"]), "valid");
+}
+
+// What the whole schema's check finds in a switch's value is said at the
+// chosen alternative's field, not at the hidden one of the same name.
+TEST_F(SchemaForm, SwitchSaysWhatIsWrongAtTheChosenAlternative) {
+  const std::string schema = R"({"properties": {"port": {"anyOf": [{"type": "string"}, {"type": "integer"}]}},
+    "allOf": [{"properties": {"port": {"not": {"const": 80}}}}]})";
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+  std::string tree;
+  const RunResult run = RunSchema(
+      schema, {"key Down", "key Tab", "type 80", "key ctrl+Return"},
+      [&](pid_t) {
+        EXPECT_TRUE(WaitUntil([&] {
+          tree = AccessibleTree(display_->Name(), bus);
+          return tree.find("|80 [This does not fit the schema (not).] focused invalid") != std::string::npos;
+        })) << tree;
+        for (const char* keys : {"key BackSpace", "type 1", "key ctrl+Return"}) Xdotool(display_->Name(), keys);
+      },
+      options);
+  EXPECT_EQ(Json::parse(run.output, nullptr, false).value("values", Json()).dump(), R"({"port":81})") << run.output;
 }
 
 // A list of texts or numbers is edited with real keys: an entry moved down,

@@ -17,7 +17,10 @@ namespace {
 std::string Describe(const std::vector<Field>& fields) {
   std::string out;
   for (const Field& field : fields) {
-    out += field.name + ":" + (field.type == FieldType::Group ? "group" : std::string(FieldTypeName(field.type)));
+    out += field.name + ":" +
+           (field.type == FieldType::Group          ? "group"
+            : field.type == FieldType::Alternatives ? "switch"
+                                                    : std::string(FieldTypeName(field.type)));
     if (field.required) out += " required";
     out += "\n";
     if (!field.members.empty()) out += Describe(field.members);
@@ -109,6 +112,60 @@ TEST(SchemaFormTest, ArraysOfTextsOrNumbersAreListsToEdit) {
 // "allOf" merges its parts: an object made of a definition and more
 // properties of its own, a property two parts describe checked by both,
 // the required names of every part; an annotation stays as first given.
+// anyOf and oneOf of alternatives: a switch among each one's own fields,
+// named as the property (only the chosen one is sent); alternatives that
+// only check leave the field as it is; a value or null is that value.
+TEST(SchemaFormTest, AlternativesAreASwitch) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "port": {"title": "Port", "anyOf": [{"type": "integer", "minimum": 1}, {"const": "auto", "title": "Automatic"}],
+               "default": "auto"},
+      "where": {"oneOf": [{"type": "string", "format": "uri"},
+                          {"type": "object", "properties": {"host": {"type": "string"}, "tls": {"type": "boolean"}}}]},
+      "name": {"type": "string", "anyOf": [{"minLength": 2}, {"pattern": "^x"}]},
+      "note": {"anyOf": [{"type": "string"}, {"type": "null"}]}},
+    "required": ["note"]})",
+                                         std::nullopt);
+  EXPECT_EQ(Describe(form.fields),
+            "port.choice:switch\nport:integer\nport:select\n"
+            "where.choice:switch\nwhere:url\nwhere:group\nwhere.host:text\nwhere.tls:checkbox\n"
+            "name:text\nnote:text\n");
+  const Field& port = form.fields[0];
+  EXPECT_EQ(port.Label(), "Port");
+  ASSERT_EQ(port.choices.size(), 2u);
+  EXPECT_EQ(port.choices[0].label, "Whole number");
+  EXPECT_EQ(port.choices[1].label, "Automatic");
+  EXPECT_EQ(port.values, std::vector<std::string>{"2"});  // the default's
+  EXPECT_EQ(form.fields[1].values, std::vector<std::string>{"1"});
+  EXPECT_TRUE(form.fields[3].emptyIsNull);
+  EXPECT_TRUE(form.warnings.empty()) << form.warnings.front();
+
+  // Each alternative's values are there only when it is chosen.
+  const std::vector<ExpectedValue> expected = ExpectedValues(form.fields);
+  std::string conditions;
+  for (const ExpectedValue& value : expected) conditions += value.name + "@" + value.switchValue + " ";
+  EXPECT_EQ(conditions,
+            "port.choice@ port@1 port@2 where.choice@ where@1 where@2 where.host@2 where.tls@2 name@ note@ ");
+}
+
+// A document's member starts the switch on the first alternative it fits.
+TEST(SchemaFormTest, AlternativesStartOnTheDocumentsOwn) {
+  SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "port": {"anyOf": [{"type": "integer"}, {"type": "string"}]},
+      "where": {"oneOf": [{"type": "string"}, {"type": "object", "properties": {"host": {"type": "string"}}}]},
+      "odd": {"anyOf": [{"type": "integer"}, {"type": "string"}]}}})",
+                                   std::nullopt);
+  StartFromDocument(form.fields, JsonDocument::parse(R"({"port": "auto", "where": {"host": "h"}, "odd": [1]})"));
+  EXPECT_EQ(form.fields[0].values, std::vector<std::string>{"2"});
+  EXPECT_EQ(form.fields[0].members[1].values, std::vector<std::string>{"auto"});
+  EXPECT_TRUE(form.fields[0].members[0].values.empty());
+  EXPECT_EQ(form.fields[1].values, std::vector<std::string>{"2"});
+  EXPECT_EQ(form.fields[1].members[1].members[0].values, std::vector<std::string>{"h"});
+  // None fits: the member as JSON text, kept as it is.
+  EXPECT_EQ(form.fields[2].type, FieldType::Json);
+  EXPECT_EQ(form.fields[2].name, "odd");
+  EXPECT_EQ(form.fields[2].values, std::vector<std::string>{"[\n  1\n]"});
+}
+
 TEST(SchemaFormTest, AllOfPartsAreMerged) {
   const SchemaForm form = ReadSchemaForm(R"({"allOf": [{"$ref": "#/$defs/base"},
       {"properties": {"b": {"type": "integer"}, "a": {"maxLength": 5}}, "required": ["b"], "title": "Later"}],
@@ -300,8 +357,10 @@ TEST_P(UnbuiltPartTest, IsAskedForAsJsonText) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnbuiltPartTest,
     testing::Values(
-        UnbuiltPart{"any_of", R"({"properties": {"a": {"type": "string", "anyOf": [{"minLength": 2}]}, "b": {}}})", "a",
-                    "--schema: the form has no control yet for \"anyOf\" at #/properties/a: asked for as JSON text"},
+        UnbuiltPart{
+            "any_of_and_one_of",
+            R"({"properties": {"a": {"anyOf": [{"type": "string"}], "oneOf": [{"type": "integer"}]}, "b": {}}})", "a",
+            "--schema: the form has no control yet for \"anyOf\" at #/properties/a: asked for as JSON text"},
         UnbuiltPart{"in_used_defs", R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"if": {}}}})", "a",
                     "--schema: the form has no control yet for \"if\" at #/properties/a: asked for as JSON text"},
         // Another document is never fetched.

@@ -63,7 +63,7 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
             << wholeAsJson << " as one JSON text\n";
   EXPECT_EQ(read, schemas.size());
   // What gets controls today keeps them; raise these as the form builds more.
-  EXPECT_GE(controlsOnly, 54u);
+  EXPECT_GE(controlsOnly, 78u);
 }
 
 // What the page sends for a field the user has not touched: its value as
@@ -72,6 +72,9 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
 void SendUntouched(const std::vector<Field>& fields, std::string& body) {
   for (const Field& field : fields) {
     if (field.type == FieldType::Group) SendUntouched(field.members, body);
+    // The switch, and the chosen alternative alone (the others are disabled).
+    if (field.type == FieldType::Alternatives)
+      SendUntouched({field.members.at(std::stoul(field.values.at(0)) - 1)}, body);
     if (field.type == FieldType::Group || field.type == FieldType::Label) continue;
     std::vector<std::string> entries = field.values;
     if (field.type == FieldType::Checkbox) {

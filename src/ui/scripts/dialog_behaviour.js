@@ -298,7 +298,8 @@ if (pathChoosers) {
       let first = null;
       let count = 0;
       for (const [name, text] of Object.entries(update.invalid)) {
-        const found = controls(name);
+        // (Of a switch's alternatives, which share a name, the chosen one's.)
+        const found = controls(name).filter((control) => !control.matches(':disabled'));
         const field = found.length > 0 ? fieldOf(found[0]) : null;
         const box = field && document.getElementById(field.id + '-error');
         if (!box) {
