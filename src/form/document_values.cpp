@@ -117,7 +117,7 @@ void Start(Field& field, const JsonDocument& document) {
     StartAlternatives(field, document, member);
     return;
   }
-  if (field.type == FieldType::Group) {
+  if (field.type == FieldType::Group || field.type == FieldType::Conditional) {
     for (Field& inner : field.members) Start(inner, document);
     return;
   }

@@ -50,6 +50,10 @@ enum class FieldType {
   // among the alternatives' fields, its members, of which only the chosen
   // one is sent.
   Alternatives,
+  // A schema's "then" or "else" that adds properties: their fields, shown
+  // (and sent, with a hidden entry of its name) while its "if" holds, or
+  // does not, for the values of the fields it names.
+  Conditional,
 };
 
 // The type's name on the command line ("text", "datetime", ...), and back.
@@ -120,6 +124,10 @@ struct Field {
   // properties (named as the property).
   std::vector<Field> item;
   bool unique = false;
+  // A conditional's: {"tests": [{"field": NAME, "in": [TEXT, ...]} or
+  // {"field": NAME, "filled": true}, ...], "holds": true for "then", false
+  // for "else"}, as the page reads it.
+  std::string condition;
 
   const std::string& Label() const { return label ? *label : name; }
 };

@@ -34,8 +34,10 @@ void Add(std::vector<ExpectedValue>& expected, const Field& field) {
   value.emptyIsNull = field.emptyIsNull;
   value.startedAbsent = field.startedAbsent;
   value.emptyIsText = field.emptyIsText;
-  if (field.type == FieldType::Alternatives) {
-    // The switch is no value; each alternative's values are there when it is chosen.
+  if (field.type == FieldType::Alternatives || field.type == FieldType::Conditional) {
+    // The switch (or the entry a condition that holds sends) is no value;
+    // each alternative's values are there when it is chosen, a condition's
+    // when it holds.
     value.kind = ValueKind::Nothing;
     expected.push_back(std::move(value));
     for (size_t i = 0; i < field.members.size(); ++i) {
@@ -44,7 +46,7 @@ void Add(std::vector<ExpectedValue>& expected, const Field& field) {
       for (size_t j = first; j < expected.size(); ++j) {
         if (!expected[j].switchName.empty()) continue;  // one inside, with its own switch
         expected[j].switchName = field.name;
-        expected[j].switchValue = std::to_string(i + 1);
+        expected[j].switchValue = field.type == FieldType::Conditional ? "on" : std::to_string(i + 1);
       }
     }
     return;

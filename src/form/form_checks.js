@@ -271,6 +271,35 @@ for (const choice of within(form, 'select.alternatives')) {
   follow();
 }
 
+// The fields a "then" or "else" adds show while its "if" holds, or does
+// not, for the values typed: a value among those named (an empty one is
+// no value, and passes, as JSON Schema has it), a field filled in.
+const conditionals = within(form, 'fieldset.conditional');
+function holds(test) {
+  const controls =
+      within(form, '[name]').filter((control) => control.name === test.field && !control.matches(':disabled'));
+  const checked = controls.filter((control) => control.type === 'checkbox' || control.type === 'radio');
+  let value = controls.length > 0 ? controls[0].value : '';
+  if (checked.length > 0) {
+    const on = checked.find((control) => control.checked);
+    value = controls[0].type === 'checkbox' ? String(Boolean(on)) : on ? on.value : '';
+  }
+  if (test.filled) return value !== '' && value !== 'false';
+  return value === '' || test.in.includes(value);
+}
+function followConditions() {
+  for (const block of conditionals) {
+    const when = JSON.parse(block.dataset.when);
+    const on = when.tests.every(holds) === when.holds;
+    block.hidden = !on;
+    block.disabled = !on;
+  }
+}
+if (conditionals.length > 0) {
+  for (const kind of ['input', 'change']) form.addEventListener(kind, followConditions);
+  followConditions();
+}
+
 function show(field) {
   // The window's check of the whole schema may have found more, which
   // holds until the field changes or OK is pressed again.

@@ -561,6 +561,17 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
     case FieldType::Alternatives:
       Alternatives(out, field, ids, count, texts);
       return;
+    case FieldType::Conditional:
+      // Shown, and sent with its entry, while its condition is as it says.
+      out += "<fieldset class=\"alternative conditional\"";
+      Attribute(out, "id", ids.control);
+      Attribute(out, "data-when", field.condition);
+      out += ">\n<input type=\"hidden\"";
+      Attribute(out, "name", field.name);
+      out += " value=\"on\">\n";
+      for (const Field& member : field.members) OneField(out, member, count, texts);
+      out += "</fieldset>\n";
+      return;
     case FieldType::File:
     case FieldType::Folder:
     case FieldType::Save:
@@ -666,7 +677,8 @@ button { min-width: 6em; font: inherit; }
 // Whether any field takes the focus: one the user fills in or chooses.
 bool AnyControl(const std::vector<Field>& fields) {
   return std::any_of(fields.begin(), fields.end(), [](const Field& field) {
-    if (field.type == FieldType::Group || field.type == FieldType::Alternatives) return AnyControl(field.members);
+    if (field.type == FieldType::Group || field.type == FieldType::Alternatives || field.type == FieldType::Conditional)
+      return AnyControl(field.members);
     return field.type != FieldType::Label && field.type != FieldType::Hidden;
   });
 }

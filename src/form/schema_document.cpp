@@ -28,22 +28,23 @@ constexpr std::array<std::string_view, 20> Checks{
 // holds definitions and is read where it is used, or only checks, as "not"
 // and "dependentRequired" do: the whole schema's check before the values
 // go takes care of those.)
-constexpr std::array<std::string_view, 12> NotYetChecked{"allOf",
-                                                         "anyOf",
-                                                         "if",
-                                                         "dependentSchemas",
-                                                         "dependencies",
-                                                         "patternProperties",
-                                                         "propertyNames",
-                                                         "minProperties",
-                                                         "maxProperties",
-                                                         "prefixItems",
-                                                         "$dynamicRef",
-                                                         "$recursiveRef"};
+constexpr std::array<std::string_view, 11> NotYetChecked{
+    "allOf",         "anyOf",         "dependentSchemas", "dependencies", "patternProperties", "propertyNames",
+    "minProperties", "maxProperties", "prefixItems",      "$dynamicRef",  "$recursiveRef"};
 
 // Keywords that only check, which the form leaves to that whole check.
-constexpr std::array<std::string_view, 7> CheckedBeforeSending{
-    "not", "dependentRequired", "contains", "minContains", "maxContains", "unevaluatedProperties", "unevaluatedItems"};
+// ("if" too: where "then" or "else" add properties, the object's fields
+// show them as the condition holds.)
+constexpr std::array<std::string_view, 10> CheckedBeforeSending{"not",
+                                                                "dependentRequired",
+                                                                "contains",
+                                                                "minContains",
+                                                                "maxContains",
+                                                                "unevaluatedProperties",
+                                                                "unevaluatedItems",
+                                                                "if",
+                                                                "then",
+                                                                "else"};
 
 bool Among(std::string_view word, const auto& words) {
   return std::find(words.begin(), words.end(), word) != words.end();

@@ -257,7 +257,95 @@ class FormBuilder {
       fields.push_back(PropertyOrJson(name, properties[name], Member(Member(where, "properties"), name),
                                       UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
                                       required.contains(name), parent));
+    if (object.contains("if")) ConditionalFields(object, where, ui, uiWhere, parent, fields);
     return fields;
+  }
+
+  // "then" and "else" of an object that add properties: their fields, shown
+  // as the "if" holds or not. What they only check (a "required", a bound
+  // on a property there is a field for) is left to the whole schema's
+  // check. The page follows a condition of properties with "const" or
+  // "enum", and "required" names; another is JSON text.
+  void ConditionalFields(const JsonDocument& object, const std::string& where, const JsonDocument& ui,
+                         const std::string& uiWhere, const Field* parent, std::vector<Field>& fields) {
+    static const JsonDocument None = JsonDocument::object();
+    const JsonDocument& properties = object.contains("properties") ? object["properties"] : None;
+    const std::string prefix = parent ? parent->name + "." : "";
+    std::optional<std::string> tests;
+    for (const char* branch : {"then", "else"}) {
+      if (!object.contains(branch)) continue;
+      const std::string branchAt = Member(where, branch);
+      const JsonDocument added = schema_.Resolved(object[branch], branchAt);
+      if (!added.is_object() || !added.contains("properties") || !added["properties"].is_object()) continue;
+      std::vector<std::string> names;
+      for (const auto& [name, schema] : added["properties"].items())
+        if (!properties.contains(name)) names.push_back(name);
+      if (names.empty()) continue;
+      if (!tests) tests = ConditionTests(schema_.Resolved(object["if"], Member(where, "if")), prefix, fields, where);
+      Field block;
+      block.type = FieldType::Conditional;
+      block.name = prefix + "if." + branch;
+      block.path = parent ? parent->path : std::vector<std::string>();
+      NameOnce(block.name, branchAt);
+      block.condition =
+          "{\"tests\": " + *tests + ", \"holds\": " + (branch == std::string_view("then") ? "true" : "false") + "}";
+      std::set<std::string> needed;
+      if (added.contains("required") && added["required"].is_array())
+        for (const JsonDocument& name : added["required"])
+          if (name.is_string()) needed.insert(name.get<std::string>());
+      for (const std::string& name : names) {
+        const std::string at = Member(Member(branchAt, "properties"), name);
+        block.members.push_back(PropertyOrJson(name, added["properties"][name], at,
+                                               UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
+                                               needed.contains(name), parent));
+      }
+      fields.push_back(std::move(block));
+    }
+  }
+
+  // An "if" as the page tests it, JSON text; raises UnbuiltStructure for one
+  // it cannot.
+  static std::string ConditionTests(const JsonDocument& condition, const std::string& prefix,
+                                    const std::vector<Field>& fields, const std::string& where) {
+    const auto cannot = [&] { SchemaDocument::NotBuilt(_("an \"if\" the form cannot follow"), where); };
+    if (!condition.is_object()) cannot();
+    const auto shown = [&](const std::string& name) {
+      std::string sent = prefix + name;
+      const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == sent; });
+      if (field == fields.end() || field->type == FieldType::Group || field->type == FieldType::Json ||
+          field->type == FieldType::List || field->type == FieldType::Rows || field->type == FieldType::Records ||
+          field->type == FieldType::Alternatives || field->type == FieldType::Conditional)
+        cannot();
+      return sent;
+    };
+    JsonDocument tests = JsonDocument::array();
+    for (const auto& [key, value] : condition.items()) {
+      if (key == "title" || key == "description" || key == "$comment") continue;
+      if (key == "required" && value.is_array()) {
+        for (const JsonDocument& name : value) {
+          if (!name.is_string()) cannot();
+          tests.push_back({{"field", shown(name.get<std::string>())}, {"filled", true}});
+        }
+      } else if (key == "properties" && value.is_object()) {
+        for (const auto& [name, test] : value.items()) {
+          if (!test.is_object()) cannot();
+          JsonDocument among = JsonDocument::array();
+          for (const auto& [word, given] : test.items()) {
+            if (word == "const") {
+              among.push_back(FormText(given));
+            } else if (word == "enum" && given.is_array()) {
+              for (const JsonDocument& choice : given) among.push_back(FormText(choice));
+            } else if (word != "type" && word != "title" && word != "description") {
+              cannot();
+            }
+          }
+          if (!among.empty()) tests.push_back({{"field", shown(name)}, {"in", among}});
+        }
+      } else {
+        cannot();
+      }
+    }
+    return tests.dump();
   }
 
   // The document as a whole as JSON text, sent as the values themselves.

@@ -478,7 +478,7 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   const std::string schema = R"({"properties": {
       "name": {"type": "string"},
       "grid": {"type": "array", "items": {"type": "array", "items": {"type": "integer"}}, "default": [[1]]},
-      "port": {"if": {"type": "integer"}, "then": {"minimum": 1}}}})";
+      "port": {"dependentSchemas": {"a": {}}}}})";
   Folder folder;
   RunOptions options;
   options.standardErrorFile = folder.Path() + "/stderr";
@@ -492,7 +492,7 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
             "formsnare: --schema: the form has no control yet for a list of values that are not texts, numbers or "
-            "choices at #/properties/grid/items; \"if\" at #/properties/port: asked for as JSON text\n");
+            "choices at #/properties/grid/items; \"dependentSchemas\" at #/properties/port: asked for as JSON text\n");
 }
 
 // Before the values go they are checked against the whole schema: what no
@@ -592,6 +592,30 @@ TEST_F(SchemaForm, SwitchSaysWhatIsWrongAtTheChosenAlternative) {
       },
       options);
   EXPECT_EQ(Json::parse(run.output, nullptr, false).value("values", Json()).dump(), R"({"port":81})") << run.output;
+}
+
+// An "if" shows the field its "then" adds once the values make it hold,
+// and the one its "else" adds while they do not: only the shown one's
+// value is sent, and it is required as "then" says.
+TEST_F(SchemaForm, ConditionShowsTheFieldItAdds) {
+  const std::string schema = R"({"properties": {"kind": {"enum": ["home", "work"]}, "name": {"type": "string"}},
+    "required": ["kind"],
+    "if": {"properties": {"kind": {"const": "work"}}, "required": ["kind"]},
+    "then": {"properties": {"company": {"type": "string"}}, "required": ["company"]},
+    "else": {"properties": {"floor": {"type": "integer"}}}})";
+  // "home" shows the floor, "work" the company in its place.
+  const RunResult work =
+      RunSchema(schema, {"key Down", "key Tab", "type Ada", "key Tab", "type 3", "key shift+Tab", "key shift+Tab",
+                         "key Down", "key Tab", "key Tab", "type ACME", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(work.output, nullptr, false).value("values", Json()).dump(),
+            R"({"kind":"work","name":"Ada","company":"ACME"})")
+      << work.output;
+  const RunResult home = RunSchema(schema, {"key Down", "key Tab", "type Ada", "key Tab", "type 3", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(home.output, nullptr, false).value("values", Json()).dump(),
+            R"({"kind":"home","name":"Ada","floor":3})")
+      << home.output;
+  EXPECT_EQ(Validate(schema, Json::parse(work.output)["values"]), "valid");
+  EXPECT_EQ(Validate(schema, Json::parse(home.output)["values"]), "valid");
 }
 
 // A list of texts or numbers is edited with real keys: an entry moved down,

@@ -20,6 +20,8 @@ std::string Describe(const std::vector<Field>& fields) {
     out += field.name + ":" +
            (field.type == FieldType::Group          ? "group"
             : field.type == FieldType::Alternatives ? "switch"
+            : field.type == FieldType::Conditional  ? "when"
+            : field.type == FieldType::Json         ? "json"
                                                     : std::string(FieldTypeName(field.type)));
     if (field.required) out += " required";
     out += "\n";
@@ -145,6 +147,32 @@ TEST(SchemaFormTest, AlternativesAreASwitch) {
   for (const ExpectedValue& value : expected) conditions += value.name + "@" + value.switchValue + " ";
   EXPECT_EQ(conditions,
             "port.choice@ port@1 port@2 where.choice@ where@1 where@2 where.host@2 where.tls@2 name@ note@ ");
+}
+
+// "then" and "else" that add properties: their fields, in a block the page
+// shows as the "if" holds for the values typed, or does not; a condition
+// the page cannot follow makes the object JSON text.
+TEST(SchemaFormTest, ConditionsShowTheFieldsTheyAdd) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "kind": {"enum": ["home", "work"]}, "name": {"type": "string"},
+      "box": {"properties": {"a": {"type": "string"}},
+              "if": {"properties": {"a": {"pattern": "x"}}}, "then": {"properties": {"b": {"type": "string"}}}}},
+    "required": ["kind"],
+    "if": {"properties": {"kind": {"const": "work"}}, "required": ["kind"]},
+    "then": {"properties": {"company": {"type": "string"}, "name": {"minLength": 2}}, "required": ["company"]},
+    "else": {"properties": {"flat": {"type": "boolean"}}}})",
+                                         std::nullopt);
+  EXPECT_EQ(
+      Describe(form.fields),
+      "kind:select required\nname:text\nbox:json\nif.then:when\ncompany:text required\nif.else:when\nflat:checkbox\n");
+  EXPECT_EQ(form.fields[3].condition,
+            R"({"tests": [{"field":"kind","in":["work"]},{"field":"kind","filled":true}], "holds": true})");
+  EXPECT_EQ(form.fields[4].condition,
+            R"({"tests": [{"field":"kind","in":["work"]},{"field":"kind","filled":true}], "holds": false})");
+  const std::vector<ExpectedValue> expected = ExpectedValues(form.fields);
+  std::string conditions;
+  for (const ExpectedValue& value : expected) conditions += value.name + "@" + value.switchName + " ";
+  EXPECT_EQ(conditions, "kind@ name@ box@ if.then@ company@if.then if.else@ flat@if.else ");
 }
 
 // A document's member starts the switch on the first alternative it fits.
@@ -361,8 +389,10 @@ INSTANTIATE_TEST_SUITE_P(
             "any_of_and_one_of",
             R"({"properties": {"a": {"anyOf": [{"type": "string"}], "oneOf": [{"type": "integer"}]}, "b": {}}})", "a",
             "--schema: the form has no control yet for \"anyOf\" at #/properties/a: asked for as JSON text"},
-        UnbuiltPart{"in_used_defs", R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"if": {}}}})", "a",
-                    "--schema: the form has no control yet for \"if\" at #/properties/a: asked for as JSON text"},
+        UnbuiltPart{"in_used_defs",
+                    R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"prefixItems": []}}})", "a",
+                    "--schema: the form has no control yet for \"prefixItems\" at #/properties/a: asked for as JSON "
+                    "text"},
         // Another document is never fetched.
         UnbuiltPart{"remote_ref", R"({"properties": {"a": {"$ref": "https://example.org/s.json"}, "b": {}}})", "a",
                     "--schema: the form has no control yet for $ref \"https://example.org/s.json\" at "
@@ -496,7 +526,7 @@ TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
 // One line for every part asked for as JSON text: the first three named.
 TEST(UnbuiltPartTest, ManyPartsAreOneLine) {
   const SchemaForm form = ReadSchemaForm(
-      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"dependentSchemas": {}}, "d": {"if": {}}, "e": {}}})",
+      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"dependentSchemas": {}}, "d": {"prefixItems": []}, "e": {}}})",
       std::nullopt);
   EXPECT_EQ(form.warnings,
             std::vector<std::string>{

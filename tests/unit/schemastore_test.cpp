@@ -75,7 +75,17 @@ void SendUntouched(const std::vector<Field>& fields, std::string& body) {
     // The switch, and the chosen alternative alone (the others are disabled).
     if (field.type == FieldType::Alternatives)
       SendUntouched({field.members.at(std::stoul(field.values.at(0)) - 1)}, body);
-    if (field.type == FieldType::Group || field.type == FieldType::Label) continue;
+    // A condition's fields, where the document has them (it holds then).
+    if (field.type == FieldType::Conditional &&
+        std::any_of(field.members.begin(), field.members.end(),
+                    [](const Field& member) { return !member.startedAbsent; })) {
+      if (!body.empty()) body += '&';
+      AppendFormUrlEncoded(body, field.name);
+      body += "=on";
+      SendUntouched(field.members, body);
+    }
+    if (field.type == FieldType::Group || field.type == FieldType::Label || field.type == FieldType::Conditional)
+      continue;
     std::vector<std::string> entries = field.values;
     if (field.type == FieldType::Checkbox) {
       entries.clear();
