@@ -15,11 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -65,10 +67,25 @@ pid_t Spawn(const std::vector<std::string>& command, int stdoutFd, bool newSessi
   return pid;
 }
 
-void Stop(pid_t pid) {
+// Ends a helper of the tests (the display, the server, the window
+// manager): asked to end, it has ten seconds; one that is still there is
+// killed, and named, so that a run that would hang at its end says why.
+void Stop(pid_t pid, bool group = false) {
   if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  kill(group ? -pid : pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::ifstream name("/proc/" + std::to_string(pid) + "/comm");
+      std::string command;
+      std::getline(name, command);
+      std::cerr << "test helper " << pid << " (" << command << ") did not end on SIGTERM: killed\n";
+      kill(group ? -pid : pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // Processes whose session is `session` (the run's own session).
@@ -189,10 +206,7 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& command,
 }
 
 BackgroundProcess::~BackgroundProcess() {
-  if (pid_ > 0) {
-    kill(-pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  Stop(pid_, true);
   unlink(log_.c_str());
 }
 
