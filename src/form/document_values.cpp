@@ -82,13 +82,36 @@ bool AlternativeFits(const Field& alternative, const JsonDocument& member) {
   return !member.is_null() && Fits(alternative, member);
 }
 
-// The switch starts on the first alternative the member fits, which starts
+// How many of an object's members an alternative's fields show (one whose
+// single choice the member does not have shows none).
+long Shows(const Field& alternative, const JsonDocument& member) {
+  if (alternative.type != FieldType::Group || !member.is_object()) return 0;
+  long shows = 0;
+  for (const Field& inner : alternative.members) {
+    if (inner.path.empty() || !member.contains(inner.path.back())) continue;
+    const JsonDocument& value = member[inner.path.back()];
+    if (inner.choices.size() == 1 && inner.choices[0].value != FormText(value)) return -1;
+    ++shows;
+  }
+  return shows;
+}
+
+// The switch starts on the alternative the member fits, which starts
 // from the document; the others start empty. A member none fits is JSON text.
 void StartAlternatives(Field& field, const JsonDocument& document, const JsonDocument* member) {
   size_t chosen = 0;
   if (member) {
-    const auto fitting = std::find_if(field.members.begin(), field.members.end(),
-                                      [&](const Field& alternative) { return AlternativeFits(alternative, *member); });
+    // Of the alternatives it fits, the one whose fields show most of its members.
+    auto fitting = field.members.end();
+    long best = -1;
+    for (auto alternative = field.members.begin(); alternative != field.members.end(); ++alternative) {
+      if (!AlternativeFits(*alternative, *member)) continue;
+      const long shows = Shows(*alternative, *member);
+      if (shows > best) {
+        best = shows;
+        fitting = alternative;
+      }
+    }
     if (fitting == field.members.end()) {
       Field json;
       json.name = field.name.substr(0, field.name.size() - std::string_view(".choice").size());

@@ -44,9 +44,8 @@ void Add(std::vector<ExpectedValue>& expected, const Field& field) {
       const size_t first = expected.size();
       Add(expected, field.members[i]);
       for (size_t j = first; j < expected.size(); ++j) {
-        if (!expected[j].switchName.empty()) continue;  // one inside, with its own switch
-        expected[j].switchName = field.name;
-        expected[j].switchValue = field.type == FieldType::Conditional ? "on" : std::to_string(i + 1);
+        auto& when = expected[j].when;
+        when.insert(when.begin(), {field.name, field.type == FieldType::Conditional ? "on" : std::to_string(i + 1)});
       }
     }
     return;

@@ -285,7 +285,9 @@ function holds(test) {
     value = controls[0].type === 'checkbox' ? String(Boolean(on)) : on ? on.value : '';
   }
   if (test.filled) return value !== '' && value !== 'false';
-  return value === '' || test.in.includes(value);
+  // An empty field is no member (the test passes), or null where it says so.
+  if (value === '') return test.empty === '' || test.in.includes(test.empty);
+  return test.in.includes(value);
 }
 function followConditions() {
   for (const block of conditionals) {

@@ -309,14 +309,19 @@ class FormBuilder {
                                     const std::vector<Field>& fields, const std::string& where) {
     const auto cannot = [&] { SchemaDocument::NotBuilt(_("an \"if\" the form cannot follow"), where); };
     if (!condition.is_object()) cannot();
-    const auto shown = [&](const std::string& name) {
-      std::string sent = prefix + name;
+    const auto shown = [&](const std::string& name) -> const Field& {
+      const std::string sent = prefix + name;
       const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == sent; });
       if (field == fields.end() || field->type == FieldType::Group || field->type == FieldType::Json ||
           field->type == FieldType::List || field->type == FieldType::Rows || field->type == FieldType::Records ||
           field->type == FieldType::Alternatives || field->type == FieldType::Conditional)
         cannot();
-      return sent;
+      return *field;
+    };
+    // A value that is always there: a check box that gives false unticked,
+    // a field that is null left empty.
+    const auto alwaysThere = [](const Field& field) {
+      return field.emptyIsNull || (field.type == FieldType::Checkbox && !field.startedAbsent);
     };
     JsonDocument tests = JsonDocument::array();
     for (const auto& [key, value] : condition.items()) {
@@ -324,7 +329,8 @@ class FormBuilder {
       if (key == "required" && value.is_array()) {
         for (const JsonDocument& name : value) {
           if (!name.is_string()) cannot();
-          tests.push_back({{"field", shown(name.get<std::string>())}, {"filled", true}});
+          const Field& field = shown(name.get<std::string>());
+          if (!alwaysThere(field)) tests.push_back({{"field", field.name}, {"filled", true}});
         }
       } else if (key == "properties" && value.is_object()) {
         for (const auto& [name, test] : value.items()) {
@@ -339,7 +345,10 @@ class FormBuilder {
               cannot();
             }
           }
-          if (!among.empty()) tests.push_back({{"field", shown(name)}, {"in", among}});
+          const Field& field = shown(name);
+          // (Left empty, such a field is null, which a test of values is about.)
+          if (!among.empty())
+            tests.push_back({{"field", field.name}, {"in", among}, {"empty", field.emptyIsNull ? "null" : ""}});
         }
       } else {
         cannot();
@@ -611,8 +620,20 @@ class FormBuilder {
     JsonDocument merged = outer;
     for (const char* own : {"title", "description", "default", "examples"}) merged.erase(own);
     merged.erase(keyword);
-    if (option.is_object())
-      for (const auto& [name, value] : option.items()) merged[name] = value;
+    if (!option.is_object()) return merged;
+    for (const auto& [name, value] : option.items()) {
+      // The object's own properties and required names stay beside the
+      // alternative's.
+      if (name == "properties" && value.is_object() && merged.contains(name) && merged[name].is_object()) {
+        for (const auto& [property, schema] : value.items()) merged[name][property] = schema;
+      } else if (name == "required" && value.is_array() && merged.contains(name) && merged[name].is_array()) {
+        for (const JsonDocument& required : value)
+          if (std::find(merged[name].begin(), merged[name].end(), required) == merged[name].end())
+            merged[name].push_back(required);
+      } else {
+        merged[name] = value;
+      }
+    }
     return merged;
   }
 

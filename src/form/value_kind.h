@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formsnare {
@@ -29,8 +30,9 @@ struct ExpectedValue {
   bool emptyIsNull = false;            // a value left empty is null, not absent
   bool startedAbsent = false;          // the document the form started from has no such member
   bool emptyIsText = false;            // a text left empty is "" (as the document had it), not absent
-  // An alternative's: there only when the switch named so was sent as this.
-  std::string switchName = {}, switchValue = {};
+  // An alternative's (or a condition's): there only when each switch it is
+  // inside (the entry of a condition) was sent as this, outermost first.
+  std::vector<std::pair<std::string, std::string>> when = {};
 };
 
 }  // namespace formsnare

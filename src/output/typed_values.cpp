@@ -1,9 +1,11 @@
 #include "output/typed_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "output/decoded_text.h"
 
@@ -104,12 +106,32 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
   // Started from a document, the values are that document with what the
   // form sent put in its place: what no field shows stays as it was.
   nlohmann::ordered_json values = started ? *started : nlohmann::ordered_json::object();
-  for (const ExpectedValue& field : expected) {
-    // An alternative not chosen: neither there nor taken out.
-    if (!field.switchName.empty()) {
-      const auto chosen = sent.find(field.switchName);
-      if (chosen == sent.end() || chosen->second.empty() || chosen->second.front() != field.switchValue) continue;
+  // An alternative not chosen, a condition that does not hold: its values
+  // are not there. Started from a document, what it had of them goes, but
+  // where a value that is there goes too (alternatives of one property).
+  const auto shown = [&](const ExpectedValue& field) {
+    return std::all_of(field.when.begin(), field.when.end(), [&](const auto& condition) {
+      const auto chosen = sent.find(condition.first);
+      return chosen != sent.end() && !chosen->second.empty() && chosen->second.front() == condition.second;
+    });
+  };
+  if (started && values.is_object()) {
+    std::set<std::vector<std::string>> kept;
+    for (const ExpectedValue& field : expected)
+      if (shown(field)) kept.insert(field.path.empty() ? std::vector<std::string>{field.name} : field.path);
+    for (const ExpectedValue& field : expected) {
+      if (field.when.empty() || shown(field) || field.kind == ValueKind::Object || field.kind == ValueKind::Nothing)
+        continue;
+      const std::vector<std::string> path = field.path.empty() ? std::vector<std::string>{field.name} : field.path;
+      if (kept.contains(path)) continue;
+      nlohmann::ordered_json* place = &values;
+      for (size_t i = 0; i + 1 < path.size() && place; ++i)
+        place = place->is_object() && place->contains(path[i]) ? &(*place)[path[i]] : nullptr;
+      if (place && place->is_object()) place->erase(path.back());
     }
+  }
+  for (const ExpectedValue& field : expected) {
+    if (!shown(field)) continue;
     const auto found = sent.find(field.name);
     const std::vector<std::string> none;
     const std::vector<std::string>& texts = found != sent.end() ? found->second : none;

@@ -96,7 +96,9 @@ std::optional<std::string> ViolationsUpdate(const std::vector<SchemaViolation>& 
     const ExpectedValue* field = nullptr;
     size_t depth = 0;
     for (const ExpectedValue& value : expected) {
-      if (value.kind == ValueKind::Nothing) continue;
+      // (A switch is where a value that fits none of its alternatives is said.)
+      const bool switching = violation.keyword == "anyOf" || violation.keyword == "oneOf";
+      if (value.kind == ValueKind::Nothing && !(switching && value.name.ends_with(".choice"))) continue;
       const std::vector<std::string> place = value.whole          ? std::vector<std::string>{}
                                              : value.path.empty() ? std::vector<std::string>{value.name}
                                                                   : value.path;

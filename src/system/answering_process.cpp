@@ -139,8 +139,10 @@ std::optional<std::string> AnsweringProcess::Ask(const std::string& question, in
   std::optional<std::string> answer;
   if (WriteMessage(socket_, question)) answer = ReadMessage(socket_, deadline);
   if (!answer) {
+    // Stuck or gone: it is asked nothing more, and ends now.
     close(socket_);
     socket_ = -1;
+    kill(child_, SIGKILL);
   }
   return answer;
 }

@@ -1,6 +1,7 @@
 #include "validation/schema_resources.h"
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include <glib.h>
@@ -51,9 +52,10 @@ const Json* AtPointer(const Json& document, const std::string& pointer) {
       if (found == at->end()) return nullptr;
       at = &*found;
     } else if (at->is_array()) {
-      if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-      const size_t index = std::stoul(token);
-      if (index >= at->size()) return nullptr;
+      size_t index = 0;
+      const auto [read, error] = std::from_chars(token.data(), token.data() + token.size(), index);
+      if (token.empty() || error != std::errc() || read != token.data() + token.size() || index >= at->size())
+        return nullptr;
       at = &(*at)[index];
     } else {
       return nullptr;

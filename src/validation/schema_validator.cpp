@@ -66,13 +66,22 @@ bool HasType(const Json& value, std::string_view type) {
   return false;
 }
 
+// Whether a keyword is there as true ("uniqueItems": true).
+bool IsTrue(const Json& schema, const char* keyword) {
+  const auto found = schema.find(keyword);
+  return found != schema.end() && found->is_boolean() && found->get<bool>();
+}
+
 // A count a keyword gives ("minItems": 2), or nothing when it gives none.
 std::optional<size_t> CountOf(const Json& schema, const char* keyword) {
   const auto found = schema.find(keyword);
   if (found == schema.end() || !found->is_number() || ExactNumber(*found).Compare(ExactNumber(Json(0))) < 0)
     return std::nullopt;
   if (!ExactNumber(*found).IsWhole()) return std::nullopt;
-  return found->is_number_float() ? static_cast<size_t>(found->get<double>()) : found->get<size_t>();
+  if (!found->is_number_float()) return found->get<size_t>();
+  // (Beyond what a size holds, no count reaches it.)
+  const double count = found->get<double>();
+  return count >= 18446744073709551615.0 ? SIZE_MAX : static_cast<size_t>(count);
 }
 
 }  // namespace
@@ -307,7 +316,8 @@ void SchemaValidator::Evaluation::Items(const Json& schema, const Json& value, c
   const Json* rest = nullptr;
   if (items != schema.end() && !items->is_array())
     rest = &*items;
-  else if (const auto more = schema.find("additionalItems"); more != schema.end() && first == &*items)
+  else if (const auto more = schema.find("additionalItems");
+           more != schema.end() && items != schema.end() && items->is_array())
     rest = &*more;
   if (rest) {
     for (size_t i = done; i < value.size(); ++i) Below(*rest, value[i], PointerTo(at, i));
@@ -355,7 +365,7 @@ void SchemaValidator::Evaluation::Assertions(const Json& schema, const Json& val
   if (value.is_array()) {
     if (const auto most = CountOf(schema, "maxItems"); most && value.size() > *most) Fail(at, "maxItems", *most);
     if (const auto least = CountOf(schema, "minItems"); least && value.size() < *least) Fail(at, "minItems", *least);
-    if (schema.value("uniqueItems", false) == true) {
+    if (IsTrue(schema, "uniqueItems")) {
       bool unique = true;
       for (size_t i = 0; i < value.size() && unique; ++i)
         for (size_t j = i + 1; j < value.size() && unique; ++j) unique = !JsonEqual(value[i], value[j]);
@@ -395,8 +405,8 @@ void SchemaValidator::Evaluation::NumberBounds(const Json& schema, const Json& v
     Fail(at, "multipleOf", schema["multipleOf"]);
   // Drafts 4 and before: "exclusiveMaximum": true makes "maximum" exclusive.
   const bool olderBounds = resources_.ReadingOf(schema).olderIds;
-  const bool belowOnly = olderBounds && schema.value("exclusiveMaximum", false) == true;
-  const bool aboveOnly = olderBounds && schema.value("exclusiveMinimum", false) == true;
+  const bool belowOnly = olderBounds && IsTrue(schema, "exclusiveMaximum");
+  const bool aboveOnly = olderBounds && IsTrue(schema, "exclusiveMinimum");
   if (const auto most = bound("maximum"); most && (belowOnly ? number.Compare(*most) >= 0 : number.Compare(*most) > 0))
     Fail(at, belowOnly ? "exclusiveMaximum" : "maximum", schema["maximum"]);
   if (const auto least = bound("minimum");

@@ -144,7 +144,8 @@ TEST(SchemaFormTest, AlternativesAreASwitch) {
   // Each alternative's values are there only when it is chosen.
   const std::vector<ExpectedValue> expected = ExpectedValues(form.fields);
   std::string conditions;
-  for (const ExpectedValue& value : expected) conditions += value.name + "@" + value.switchValue + " ";
+  for (const ExpectedValue& value : expected)
+    conditions += value.name + "@" + (value.when.empty() ? "" : value.when.back().second) + " ";
   EXPECT_EQ(conditions,
             "port.choice@ port@1 port@2 where.choice@ where@1 where@2 where.host@2 where.tls@2 name@ note@ ");
 }
@@ -166,13 +167,37 @@ TEST(SchemaFormTest, ConditionsShowTheFieldsTheyAdd) {
       Describe(form.fields),
       "kind:select required\nname:text\nbox:json\nif.then:when\ncompany:text required\nif.else:when\nflat:checkbox\n");
   EXPECT_EQ(form.fields[3].condition,
-            R"({"tests": [{"field":"kind","in":["work"]},{"field":"kind","filled":true}], "holds": true})");
+            R"({"tests": [{"field":"kind","in":["work"],"empty":""},{"field":"kind","filled":true}], "holds": true})");
   EXPECT_EQ(form.fields[4].condition,
-            R"({"tests": [{"field":"kind","in":["work"]},{"field":"kind","filled":true}], "holds": false})");
+            R"({"tests": [{"field":"kind","in":["work"],"empty":""},{"field":"kind","filled":true}], "holds": false})");
   const std::vector<ExpectedValue> expected = ExpectedValues(form.fields);
   std::string conditions;
-  for (const ExpectedValue& value : expected) conditions += value.name + "@" + value.switchName + " ";
+  for (const ExpectedValue& value : expected)
+    conditions += value.name + "@" + (value.when.empty() ? "" : value.when.back().first) + " ";
   EXPECT_EQ(conditions, "kind@ name@ box@ if.then@ company@if.then if.else@ flat@if.else ");
+}
+
+// An object's own properties and required names are in each of its
+// alternatives, beside the alternative's own.
+TEST(SchemaFormTest, AlternativesOfAnObjectKeepItsOwnFields) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {"pet": {"type": "object",
+      "properties": {"name": {"type": "string"}}, "required": ["name"],
+      "oneOf": [{"properties": {"bark": {"type": "boolean"}}}, {"properties": {"meow": {"type": "boolean"}}, "required": ["meow"]}]}}})",
+                                         std::nullopt);
+  EXPECT_EQ(Describe(form.fields),
+            "pet.choice:switch\npet:group\npet.name:text required\npet.bark:checkbox\n"
+            "pet:group\npet.name:text required\npet.meow:checkbox\n");
+}
+
+// A check box's condition and a field that is null left empty are tested
+// as JSON Schema sees their values: there, as false or null.
+TEST(SchemaFormTest, ConditionsSeeValuesThatAreAlwaysThere) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "subscribe": {"type": "boolean", "default": false}, "note": {"type": ["string", "null"], "default": null}},
+    "if": {"required": ["subscribe", "note"], "properties": {"note": {"const": "x"}}},
+    "then": {"properties": {"email": {"type": "string"}}}})",
+                                         std::nullopt);
+  EXPECT_EQ(form.fields[2].condition, R"({"tests": [{"field":"note","in":["x"],"empty":"null"}], "holds": true})");
 }
 
 // A document's member starts the switch on the first alternative it fits.
@@ -183,6 +208,12 @@ TEST(SchemaFormTest, AlternativesStartOnTheDocumentsOwn) {
       "odd": {"anyOf": [{"type": "integer"}, {"type": "string"}]}}})",
                                    std::nullopt);
   StartFromDocument(form.fields, JsonDocument::parse(R"({"port": "auto", "where": {"host": "h"}, "odd": [1]})"));
+  // (Of two objects, the one whose fields show most of the member.)
+  SchemaForm pets = ReadSchemaForm(R"({"properties": {"pet": {"oneOf": [
+      {"properties": {"bark": {"type": "boolean"}}}, {"properties": {"meow": {"type": "boolean"}}}]}}})",
+                                   std::nullopt);
+  StartFromDocument(pets.fields, JsonDocument::parse(R"({"pet": {"meow": true}})"));
+  EXPECT_EQ(pets.fields[0].values, std::vector<std::string>{"2"});
   EXPECT_EQ(form.fields[0].values, std::vector<std::string>{"2"});
   EXPECT_EQ(form.fields[0].members[1].values, std::vector<std::string>{"auto"});
   EXPECT_TRUE(form.fields[0].members[0].values.empty());

@@ -52,6 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{R"({"$schema": "http://json-schema.org/draft-04/schema#", "maximum": 5, "exclusiveMaximum": true})",
                    "4.99", true}));
 
+// Keywords with values no sound schema has, or at the edges of what a
+// count holds: a verdict, never an exception.
+class OddSchemas : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(OddSchemas, GiveAVerdict) {
+  SchemaValidator validator(Json::parse(GetParam().schema), "", NoPatterns);
+  EXPECT_EQ(validator.IsValid(Json::parse(GetParam().value)), GetParam().valid)
+      << GetParam().schema << " with " << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, OddSchemas,
+    testing::Values(
+        // An "id" makes it draft 4's, whose exclusive bounds are flags; a number there is a later draft's.
+        NumberCase{R"({"id": "http://x/y", "exclusiveMaximum": 10})", "5", true},
+        NumberCase{R"({"id": "http://x/y", "exclusiveMaximum": 10})", "11", false},
+        NumberCase{R"({"uniqueItems": "yes"})", "[1, 1]", true},
+        NumberCase{R"({"items": {"$ref": "#/allOf/99999999999999999999"}})", "[1]", true},
+        NumberCase{R"({"additionalItems": false})", "[1]", true},
+        NumberCase{R"({"maxProperties": 1e20})", R"({"a": 1})", true},
+        NumberCase{R"({"contains": {}, "maxContains": 1e20})", "[1]", true},
+        NumberCase{R"({"minItems": 1e20})", "[1]", false}));
+
 TEST(SchemaViolations, AreNamedWhereTheFormShowsThem) {
   SchemaValidator validator(Json::parse(R"({
     "properties": {"name": {"type": "string", "minLength": 2}, "size": {"$ref": "#/$defs/size"}},

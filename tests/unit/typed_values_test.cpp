@@ -36,6 +36,33 @@ TEST(TypedValuesTest, EachFieldAsItsKindSays) {
             "e\":\"1\"}");
 }
 
+// An alternative's values count only while every switch around it is on
+// it; switched away from what the document had, that goes.
+TEST(TypedValuesTest, OnlyTheChosenAlternativesValuesCount) {
+  const std::vector<ExpectedValue> expected = {
+      {.name = "pet.choice", .kind = ValueKind::Nothing, .path = {"pet"}},
+      {.name = "pet.bark", .kind = ValueKind::Boolean, .path = {"pet", "bark"}, .when = {{"pet.choice", "1"}}},
+      {.name = "pet.if.then", .kind = ValueKind::Nothing, .path = {"pet"}, .when = {{"pet.choice", "1"}}},
+      {.name = "pet.leash",
+       .kind = ValueKind::Boolean,
+       .path = {"pet", "leash"},
+       .when = {{"pet.choice", "1"}, {"pet.if.then", "on"}}},
+      {.name = "pet.meow", .kind = ValueKind::Boolean, .path = {"pet", "meow"}, .when = {{"pet.choice", "2"}}},
+      {.name = "pet.if.then", .kind = ValueKind::Nothing, .path = {"pet"}, .when = {{"pet.choice", "2"}}},
+      {.name = "pet.litter",
+       .kind = ValueKind::Boolean,
+       .path = {"pet", "litter"},
+       .when = {{"pet.choice", "2"}, {"pet.if.then", "on"}}},
+  };
+  // The first alternative's condition holds: the second's check box, which
+  // shares the condition's name, is not there.
+  EXPECT_EQ(TypedValues(Sent("pet.choice=1&pet.bark=on&pet.if.then=on&pet.leash=on"), expected).dump(),
+            R"({"pet":{"bark":true,"leash":true}})");
+  const nlohmann::ordered_json document = nlohmann::ordered_json::parse(R"({"pet": {"bark": true, "tag": 7}})");
+  EXPECT_EQ(TypedValues(Sent("pet.choice=2&pet.meow=on"), expected, &document).dump(),
+            R"({"pet":{"tag":7,"meow":true}})");
+}
+
 TEST(TypedValuesTest, NumbersAsSent) {
   EXPECT_EQ(NumberValue("42").dump(), "42");
   EXPECT_EQ(NumberValue("-0").dump(), "0");

@@ -32,6 +32,20 @@ TEST(ViolationsUpdate, TellsEachProblemAtItsField) {
   EXPECT_FALSE(ViolationsUpdate({}, expected));
 }
 
+// A value no alternative takes is said at the switch; what one alternative's
+// own check finds, at that alternative's field (named as the property).
+TEST(ViolationsUpdate, TellsASwitchWhatFitsNoAlternative) {
+  const std::vector<ExpectedValue> expected{
+      {.name = "pet.choice", .kind = ValueKind::Nothing, .path = {"pet"}},
+      {.name = "pet", .kind = ValueKind::Object, .path = {"pet"}, .when = {{"pet.choice", "1"}}},
+      {.name = "port.choice", .kind = ValueKind::Nothing, .path = {"port"}},
+      {.name = "port", .kind = ValueKind::Number, .path = {"port"}, .when = {{"port.choice", "1"}}},
+  };
+  EXPECT_EQ(
+      ViolationsUpdate({{"/pet", "oneOf", Json::array()}, {"/port", "not", Json::object()}}, expected).value_or("none"),
+      R"({"invalid":{"pet.choice":"This does not fit the schema (oneOf).","port":"This does not fit the schema (not)."},"problems":[]})");
+}
+
 TEST(ViolationsUpdate, PutsADocumentsProblemsAtItsOneField) {
   const std::vector<ExpectedValue> expected{{.name = "_DOCUMENT_", .kind = ValueKind::Json, .whole = true}};
   EXPECT_EQ(ViolationsUpdate({{"", "anyOf", Json::array()}, {"/a", "maximum", 2.5}}, expected).value_or("none"),
