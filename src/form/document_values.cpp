@@ -72,6 +72,22 @@ bool Fits(const Field& field, const JsonDocument& member) {
 
 void Start(Field& field, const JsonDocument& document);
 
+// A field for JSON text in the place of `field`, sent as `name`: for a
+// member the field cannot show as it is.
+Field AsJson(const Field& field, const std::string& name) {
+  Field json;
+  json.name = name;
+  json.label = field.label;
+  json.hint = field.hint;
+  json.path = field.path;
+  json.required = field.required;
+  json.readOnly = field.readOnly;
+  json.type = FieldType::Json;
+  json.kind = ValueKind::Json;
+  json.rows = 3;
+  return json;
+}
+
 // Whether an alternative shows a member as it is: an object one an object,
 // any other as its field does.
 bool AlternativeFits(const Field& alternative, const JsonDocument& member) {
@@ -113,17 +129,8 @@ void StartAlternatives(Field& field, const JsonDocument& document, const JsonDoc
       }
     }
     if (fitting == field.members.end()) {
-      Field json;
-      json.name = field.name.substr(0, field.name.size() - std::string_view(".choice").size());
-      json.label = field.label;
-      json.hint = field.hint;
-      json.path = field.path;
-      json.required = field.required;
-      json.type = FieldType::Json;
-      json.kind = ValueKind::Json;
-      json.rows = 3;
-      json.values = {member->dump(member->is_structured() ? 2 : -1)};
-      field = std::move(json);
+      field = AsJson(field, field.name.substr(0, field.name.size() - std::string_view(".choice").size()));
+      field.values = {member->dump(member->is_structured() ? 2 : -1)};
       return;
     }
     chosen = static_cast<size_t>(fitting - field.members.begin());
@@ -150,19 +157,7 @@ void Start(Field& field, const JsonDocument& document) {
   // A value the field cannot show as it is (a number where a schema of
   // anything gives a text field, a choice the list does not have) is kept
   // as it is: as JSON text.
-  if (member && !Fits(field, *member)) {
-    Field json;
-    json.name = field.name;
-    json.label = field.label;
-    json.hint = field.hint;
-    json.path = field.path;
-    json.required = field.required;
-    json.readOnly = field.readOnly;
-    json.type = FieldType::Json;
-    json.kind = ValueKind::Json;
-    json.rows = 3;
-    field = std::move(json);
-  }
+  if (member && !Fits(field, *member)) field = AsJson(field, field.name);
   field.values.clear();
   if (!member) return;
   if (field.type == FieldType::Json) {
