@@ -37,12 +37,24 @@ void CheckPageMarkup(const SchemaForm& form) {
     FUZZ_CHECK(Count(page, element) == Count(empty, element));
 }
 
+// Every field is sent under a name of its own, but the alternatives of a
+// switch: only the chosen one is sent, and they share the property's names.
 void CheckNames(const std::vector<Field>& fields, std::set<std::string>& names) {
   for (const Field& field : fields) {
     if (field.type == FieldType::Label) continue;
     FUZZ_CHECK(!field.name.empty());
     FUZZ_CHECK(names.insert(field.name).second);
-    CheckNames(field.members, names);
+    if (field.type != FieldType::Alternatives) {
+      CheckNames(field.members, names);
+      continue;
+    }
+    std::set<std::string> all = names;
+    for (const Field& alternative : field.members) {
+      std::set<std::string> own = names;
+      CheckNames({alternative}, own);
+      all.insert(own.begin(), own.end());
+    }
+    names = std::move(all);
   }
 }
 
