@@ -129,7 +129,7 @@ void StartAlternatives(Field& field, const JsonDocument& document, const JsonDoc
       }
     }
     if (fitting == field.members.end()) {
-      field = AsJson(field, field.name.substr(0, field.name.size() - std::string_view(".choice").size()));
+      field = AsJson(field, field.name.substr(0, field.name.size() - SwitchSuffix.size()));
       field.values = {member->dump(member->is_structured() ? 2 : -1)};
       return;
     }

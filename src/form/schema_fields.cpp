@@ -676,7 +676,7 @@ class FormBuilder {
                           const std::string& where, const JsonDocument& ui, const std::string& uiWhere, bool required,
                           const Field* parent) {
     Field field;
-    field.name = (parent ? parent->name + "." + key : key) + ".choice";
+    field.name = (parent ? parent->name + "." + key : key) + std::string(SwitchSuffix);
     field.path = parent ? parent->path : std::vector<std::string>();
     field.path.push_back(key);
     NameOnce(field.name, where);

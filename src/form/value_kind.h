@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,10 @@ enum class ValueKind {
   Json,     // JSON text, as the value it writes; absent when empty
   Nothing,  // shown only: never in the values
 };
+
+// A switch among a schema's alternatives is sent as the property's name
+// with this after it ("port.choice"); the alternatives as the property.
+inline constexpr std::string_view SwitchSuffix = ".choice";
 
 struct ExpectedValue {
   std::string name;  // what the form sends it as

@@ -98,7 +98,7 @@ std::optional<std::string> ViolationsUpdate(const std::vector<SchemaViolation>& 
     for (const ExpectedValue& value : expected) {
       // (A switch is where a value that fits none of its alternatives is said.)
       const bool switching = violation.keyword == "anyOf" || violation.keyword == "oneOf";
-      if (value.kind == ValueKind::Nothing && !(switching && value.name.ends_with(".choice"))) continue;
+      if (value.kind == ValueKind::Nothing && !(switching && value.name.ends_with(SwitchSuffix))) continue;
       const std::vector<std::string> place = value.whole          ? std::vector<std::string>{}
                                              : value.path.empty() ? std::vector<std::string>{value.name}
                                                                   : value.path;
