@@ -28,14 +28,16 @@ constexpr std::array<std::string_view, 20> Checks{
 // holds definitions and is read where it is used, or only checks, as "not"
 // and "dependentRequired" do: the whole schema's check before the values
 // go takes care of those.)
-constexpr std::array<std::string_view, 11> NotYetChecked{
-    "allOf",         "anyOf",         "dependentSchemas", "dependencies", "patternProperties", "propertyNames",
-    "minProperties", "maxProperties", "prefixItems",      "$dynamicRef",  "$recursiveRef"};
+constexpr std::array<std::string_view, 9> NotYetChecked{"allOf",         "anyOf",         "patternProperties",
+                                                        "propertyNames", "minProperties", "maxProperties",
+                                                        "prefixItems",   "$dynamicRef",   "$recursiveRef"};
 
 // Keywords that only check, which the form leaves to that whole check.
-// ("if" too: where "then" or "else" add properties, the object's fields
-// show them as the condition holds.)
-constexpr std::array<std::string_view, 10> CheckedBeforeSending{"not",
+// ("if" and "dependentSchemas" too: where they add properties, the
+// object's fields show them as the condition holds.)
+constexpr std::array<std::string_view, 12> CheckedBeforeSending{"not",
+                                                                "dependentSchemas",
+                                                                "dependencies",
                                                                 "dependentRequired",
                                                                 "contains",
                                                                 "minContains",

@@ -258,6 +258,7 @@ class FormBuilder {
                                       UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
                                       required.contains(name), parent));
     if (object.contains("if")) ConditionalFields(object, where, ui, uiWhere, parent, fields);
+    DependentFields(object, where, ui, uiWhere, parent, fields);
     return fields;
   }
 
@@ -268,39 +269,77 @@ class FormBuilder {
   // "enum", and "required" names; another is JSON text.
   void ConditionalFields(const JsonDocument& object, const std::string& where, const JsonDocument& ui,
                          const std::string& uiWhere, const Field* parent, std::vector<Field>& fields) {
-    static const JsonDocument None = JsonDocument::object();
-    const JsonDocument& properties = object.contains("properties") ? object["properties"] : None;
     const std::string prefix = parent ? parent->name + "." : "";
     std::optional<std::string> tests;
     for (const char* branch : {"then", "else"}) {
       if (!object.contains(branch)) continue;
       const std::string branchAt = Member(where, branch);
       const JsonDocument added = schema_.Resolved(object[branch], branchAt);
-      if (!added.is_object() || !added.contains("properties") || !added["properties"].is_object()) continue;
-      std::vector<std::string> names;
-      for (const auto& [name, schema] : added["properties"].items())
-        if (!properties.contains(name)) names.push_back(name);
-      if (names.empty()) continue;
+      if (AddedNames(object, added).empty()) continue;
       if (!tests) tests = ConditionTests(schema_.Resolved(object["if"], Member(where, "if")), prefix, fields, where);
-      Field block;
-      block.type = FieldType::Conditional;
-      block.name = prefix + "if." + branch;
-      block.path = parent ? parent->path : std::vector<std::string>();
-      NameOnce(block.name, branchAt);
-      block.condition =
-          "{\"tests\": " + *tests + ", \"holds\": " + (branch == std::string_view("then") ? "true" : "false") + "}";
-      std::set<std::string> needed;
-      if (added.contains("required") && added["required"].is_array())
-        for (const JsonDocument& name : added["required"])
-          if (name.is_string()) needed.insert(name.get<std::string>());
-      for (const std::string& name : names) {
-        const std::string at = Member(Member(branchAt, "properties"), name);
-        block.members.push_back(PropertyOrJson(name, added["properties"][name], at,
-                                               UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
-                                               needed.contains(name), parent));
-      }
-      fields.push_back(std::move(block));
+      fields.push_back(ConditionalBlock(object, added, branchAt, prefix + "if." + branch, *tests,
+                                        branch == std::string_view("then"), ui, uiWhere, parent));
     }
+  }
+
+  // "dependentSchemas" (and the older "dependencies" that hold schemas) that
+  // add properties: their fields, shown while the property each is keyed by
+  // is filled in, and sent with an entry "dependent.NAME". A list of names
+  // ("dependencies" as "dependentRequired") only checks, as does what adds
+  // no field.
+  void DependentFields(const JsonDocument& object, const std::string& where, const JsonDocument& ui,
+                       const std::string& uiWhere, const Field* parent, std::vector<Field>& fields) {
+    const std::string prefix = parent ? parent->name + "." : "";
+    for (const char* keyword : {"dependentSchemas", "dependencies"}) {
+      if (!object.contains(keyword)) continue;
+      const JsonDocument& dependents = object[keyword];
+      const std::string at = Member(where, keyword);
+      if (!dependents.is_object()) SchemaDocument::Fail(Printf(_("%s must be an object"), keyword), at);
+      for (const auto& [name, given] : dependents.items()) {
+        if (given.is_array()) continue;
+        const std::string dependentAt = Member(at, name);
+        const JsonDocument added = schema_.Resolved(given, dependentAt);
+        if (AddedNames(object, added).empty()) continue;
+        const std::string tests = ConditionTests(JsonDocument{{"required", {name}}}, prefix, fields, dependentAt);
+        std::string blockName = prefix;
+        blockName += "dependent.";
+        blockName += name;
+        fields.push_back(ConditionalBlock(object, added, dependentAt, blockName, tests, true, ui, uiWhere, parent));
+      }
+    }
+  }
+
+  // The properties a conditional part adds that the object does not have.
+  static std::vector<std::string> AddedNames(const JsonDocument& object, const JsonDocument& added) {
+    std::vector<std::string> names;
+    if (!added.is_object() || !added.contains("properties") || !added["properties"].is_object()) return names;
+    const bool own = object.contains("properties") && object["properties"].is_object();
+    for (const auto& [name, schema] : added["properties"].items())
+      if (!own || !object["properties"].contains(name)) names.push_back(name);
+    return names;
+  }
+
+  // The block of the fields `added` gives, shown while `tests` give `holds`.
+  Field ConditionalBlock(const JsonDocument& object, const JsonDocument& added, const std::string& addedAt,
+                         const std::string& name, const std::string& tests, bool holds, const JsonDocument& ui,
+                         const std::string& uiWhere, const Field* parent) {
+    Field block;
+    block.type = FieldType::Conditional;
+    block.name = name;
+    block.path = parent ? parent->path : std::vector<std::string>();
+    NameOnce(block.name, addedAt);
+    block.condition = "{\"tests\": " + tests + ", \"holds\": " + (holds ? "true" : "false") + "}";
+    std::set<std::string> needed;
+    if (added.contains("required") && added["required"].is_array())
+      for (const JsonDocument& member : added["required"])
+        if (member.is_string()) needed.insert(member.get<std::string>());
+    for (const std::string& member : AddedNames(object, added)) {
+      const std::string at = Member(Member(addedAt, "properties"), member);
+      block.members.push_back(PropertyOrJson(member, added["properties"][member], at,
+                                             UiOf(ui, member, Member(uiWhere, member), warnings_),
+                                             Member(uiWhere, member), needed.contains(member), parent));
+    }
+    return block;
   }
 
   // An "if" as the page tests it, JSON text; raises UnbuiltStructure for one

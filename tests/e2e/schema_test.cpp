@@ -478,7 +478,7 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   const std::string schema = R"({"properties": {
       "name": {"type": "string"},
       "grid": {"type": "array", "items": {"type": "array", "items": {"type": "integer"}}, "default": [[1]]},
-      "port": {"dependentSchemas": {"a": {}}}}})";
+      "port": {"propertyNames": {"maxLength": 3}}}})";
   Folder folder;
   RunOptions options;
   options.standardErrorFile = folder.Path() + "/stderr";
@@ -492,7 +492,7 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile),
             "formsnare: --schema: the form has no control yet for a list of values that are not texts, numbers or "
-            "choices at #/properties/grid/items; \"dependentSchemas\" at #/properties/port: asked for as JSON text\n");
+            "choices at #/properties/grid/items; \"propertyNames\" at #/properties/port: asked for as JSON text\n");
 }
 
 // Before the values go they are checked against the whole schema: what no
@@ -616,6 +616,25 @@ TEST_F(SchemaForm, ConditionShowsTheFieldItAdds) {
       << home.output;
   EXPECT_EQ(Validate(schema, Json::parse(work.output)["values"]), "valid");
   EXPECT_EQ(Validate(schema, Json::parse(home.output)["values"]), "valid");
+}
+
+// A "dependentSchemas" shows the field it adds once its property is
+// filled in, and drops it again when that property is emptied.
+TEST_F(SchemaForm, DependentSchemaShowsTheFieldItAdds) {
+  const std::string schema = R"({"properties": {"card": {"type": "string"}, "name": {"type": "string"}},
+    "dependentSchemas": {"card": {"properties": {"billing": {"type": "string"}}, "required": ["billing"]}}})";
+  const RunResult paid =
+      RunSchema(schema, {"type 4111", "key Tab", "type Ada", "key Tab", "type Main", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(paid.output, nullptr, false).value("values", Json()).dump(),
+            R"({"card":"4111","name":"Ada","billing":"Main"})")
+      << paid.output;
+  // Typed, then emptied: the billing field goes, and what it held is not sent.
+  const RunResult unpaid = RunSchema(schema, {"type 4", "key Tab", "type Ada", "key Tab", "type x", "key shift+Tab",
+                                              "key shift+Tab", "key BackSpace", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(unpaid.output, nullptr, false).value("values", Json()).dump(), R"({"name":"Ada"})")
+      << unpaid.output;
+  EXPECT_EQ(Validate(schema, Json::parse(paid.output)["values"]), "valid");
+  EXPECT_EQ(Validate(schema, Json::parse(unpaid.output)["values"]), "valid");
 }
 
 // A list of texts or numbers is edited with real keys: an entry moved down,

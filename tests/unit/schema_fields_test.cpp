@@ -177,6 +177,31 @@ TEST(SchemaFormTest, ConditionsShowTheFieldsTheyAdd) {
   EXPECT_EQ(conditions, "kind@ name@ box@ if.then@ company@if.then if.else@ flat@if.else ");
 }
 
+// "dependentSchemas" (and the older "dependencies" holding a schema) that
+// add properties: their fields show while the property it is keyed by is
+// filled in. A list of names, or a schema that adds no field, only checks.
+TEST(SchemaFormTest, DependentSchemasShowTheFieldsTheyAdd) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "card": {"type": "string"}, "name": {"type": "string"},
+      "shop": {"properties": {"gift": {"type": "boolean"}},
+               "dependencies": {"gift": {"properties": {"to": {"type": "string"}}}, "to": ["gift"]}}},
+    "dependentSchemas": {"card": {"properties": {"billing": {"type": "string"}}, "required": ["billing"]},
+                         "name": {"required": ["card"]}}})",
+                                         std::nullopt);
+  EXPECT_EQ(Describe(form.fields),
+            "card:text\nname:text\nshop:group\nshop.gift:checkbox\nshop.dependent.gift:when\nshop.to:text\n"
+            "dependent.card:when\nbilling:text required\n");
+  EXPECT_EQ(form.fields[2].members[1].condition, R"({"tests": [{"field":"shop.gift","filled":true}], "holds": true})");
+  EXPECT_EQ(form.fields[3].condition, R"({"tests": [{"field":"card","filled":true}], "holds": true})");
+  std::string conditions;
+  for (const ExpectedValue& value : ExpectedValues(form.fields))
+    conditions += value.name + "@" + (value.when.empty() ? "" : value.when.back().first) + " ";
+  EXPECT_EQ(conditions,
+            "card@ name@ shop@ shop.gift@ shop.dependent.gift@ shop.to@shop.dependent.gift dependent.card@ "
+            "billing@dependent.card ");
+  EXPECT_TRUE(form.warnings.empty()) << form.warnings.front();
+}
+
 // An object's own properties and required names are in each of its
 // alternatives, beside the alternative's own.
 TEST(SchemaFormTest, AlternativesOfAnObjectKeepItsOwnFields) {
@@ -557,12 +582,12 @@ TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
 // One line for every part asked for as JSON text: the first three named.
 TEST(UnbuiltPartTest, ManyPartsAreOneLine) {
   const SchemaForm form = ReadSchemaForm(
-      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"dependentSchemas": {}}, "d": {"prefixItems": []}, "e": {}}})",
+      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"propertyNames": {}}, "d": {"prefixItems": []}, "e": {}}})",
       std::nullopt);
   EXPECT_EQ(form.warnings,
             std::vector<std::string>{
                 "--schema: the form has no control yet for \"anyOf\" at #/properties/a; "
-                "\"patternProperties\" at #/properties/b; \"dependentSchemas\" at #/properties/c and 1 more: asked "
+                "\"patternProperties\" at #/properties/b; \"propertyNames\" at #/properties/c and 1 more: asked "
                 "for as JSON text"});
   EXPECT_EQ(form.fields[4].type, FieldType::Text);
 }
