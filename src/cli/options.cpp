@@ -304,7 +304,8 @@ std::vector<std::string> ApplySchemaForm(Options& options, const std::string& sc
                                          const std::optional<std::string>& values) {
   SchemaForm form;
   try {
-    form = ReadSchemaForm(schema, uiSchema);
+    form =
+        ReadSchemaForm(schema, uiSchema, options.schemaFile != "-" ? options.schemaFile : std::optional<std::string>());
     // The fields start from the document, and --fill comes after.
     if (values) {
       options.startingValues = ReadJsonDocument(*values, "--values");

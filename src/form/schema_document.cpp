@@ -8,6 +8,7 @@
 #include <glib/gi18n.h>
 
 #include "form/form_error.h"
+#include "form/schema_bundle.h"
 #include "system/text_format.h"
 
 namespace formsnare {
@@ -175,11 +176,11 @@ SchemaDocument::SchemaDocument(JsonDocument root) : root_(std::move(root)) {
 }
 
 void SchemaDocument::Fail(const std::string& what, const std::string& where) {
-  throw FormError(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
+  throw FormError(Printf(_("--schema: %s at %s"), what.c_str(), PlaceAsWritten(where).c_str()));
 }
 
 void SchemaDocument::NotBuilt(const std::string& what, const std::string& where) {
-  throw UnbuiltStructure(Printf(_("--schema: %s at %s"), what.c_str(), where.c_str()));
+  throw UnbuiltStructure(Printf(_("--schema: %s at %s"), what.c_str(), PlaceAsWritten(where).c_str()));
 }
 
 void SchemaDocument::CheckBuildable(const JsonDocument& schema, const std::string& where) const {

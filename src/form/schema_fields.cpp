@@ -9,7 +9,9 @@
 #include <glib/gi18n.h>
 
 #include "form/form_error.h"
+#include "form/schema_bundle.h"
 #include "form/schema_document.h"
+#include "form/schema_folder.h"
 #include "system/text_format.h"
 
 namespace formsnare {
@@ -1128,8 +1130,15 @@ class FormBuilder {
 
 }  // namespace
 
-SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std::string>& uiSchemaText) {
-  const SchemaDocument schema(ReadJsonDocument(schemaText, "--schema"));
+SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std::string>& uiSchemaText,
+                          const std::optional<std::string>& schemaFile) {
+  JsonDocument read = ReadJsonDocument(schemaText, "--schema");
+  JsonDocument whole = read;
+  if (schemaFile) {
+    const SchemaFolder folder(*schemaFile, read);
+    whole = WithDocumentsBeside(std::move(whole), folder.FileUri(), folder.Loader());
+  }
+  const SchemaDocument schema(std::move(whole));
   std::vector<std::string> warnings;
   const JsonDocument ui =
       WithOptions(uiSchemaText ? ReadJsonDocument(*uiSchemaText, "--ui-schema") : JsonDocument(), "#", warnings);
@@ -1170,7 +1179,7 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
   std::move(fields.begin(), fields.end(), std::back_inserter(form.fields));
   form.warnings = std::move(warnings);
   for (std::string& line : builder.TakeWarnings()) form.warnings.push_back(std::move(line));
-  form.schema = schema.Root();
+  form.schema = std::move(read);
   return form;
 }
 

@@ -24,10 +24,13 @@ struct SchemaForm {
   std::vector<std::string> warnings;
 };
 
-// The texts of the two documents. Raises FormError for a document that is
-// not valid JSON, a reference within it that does not resolve or a value a
-// keyword cannot take, naming where; a part the form has no control for
-// is a field for JSON text, named in one of the warnings.
-SchemaForm ReadSchemaForm(const std::string& schema, const std::optional<std::string>& uiSchema);
+// The texts of the two documents, and the schema's file (none for one read
+// from standard input), beside which the documents its references name
+// are read. Raises FormError for a document that is not valid JSON, a
+// reference within it that does not resolve or a value a keyword cannot
+// take, naming where; a part the form has no control for is a field for
+// JSON text, named in one of the warnings.
+SchemaForm ReadSchemaForm(const std::string& schema, const std::optional<std::string>& uiSchema,
+                          const std::optional<std::string>& schemaFile = std::nullopt);
 
 }  // namespace formsnare

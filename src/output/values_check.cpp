@@ -3,10 +3,9 @@
 #include <glib.h>
 #include <glib/gi18n.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "form/schema_folder.h"
 #include "output/typed_values.h"
 #include "system/diagnostics.h"
 #include "system/text_format.h"
@@ -69,20 +68,6 @@ std::string Say(const SchemaViolation& violation) {
   return Printf(_("This does not fit the schema (%s)."), keyword.c_str());
 }
 
-// A document beside the schema that one of its references names.
-std::optional<Json> ReadBeside(const std::filesystem::path& folder, const std::string& uri) {
-  g_autofree char* file = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
-  if (!file) return std::nullopt;
-  const std::filesystem::path path = std::filesystem::path(file).lexically_normal();
-  const auto [end, inside] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-  if (end != folder.end()) return std::nullopt;
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  Json document = Json::parse(in, nullptr, false);
-  if (document.is_discarded()) return std::nullopt;
-  return document;
-}
-
 }  // namespace
 
 std::optional<std::string> ViolationsUpdate(const std::vector<SchemaViolation>& found,
@@ -133,16 +118,12 @@ SchemaValuesCheck::SchemaValuesCheck(Json schema, const std::string& schemaFile,
         // Relative references resolve beside the schema's file, and only
         // documents in its folder are read.
         std::string uri;
-        std::filesystem::path folder;
-        if (schemaFile != "-") {
-          std::error_code error;
-          const std::filesystem::path path = std::filesystem::absolute(schemaFile, error).lexically_normal();
-          g_autofree char* fileUri = error ? nullptr : g_filename_to_uri(path.c_str(), nullptr, nullptr);
-          if (fileUri) uri = fileUri;
-          folder = path.parent_path();
-        }
         SchemaResources::Loader beside;
-        if (!folder.empty()) beside = [folder](const std::string& named) { return ReadBeside(folder, named); };
+        if (schemaFile != "-") {
+          const SchemaFolder folder(schemaFile, schema);
+          uri = folder.FileUri();
+          beside = folder.Loader();
+        }
         auto validator = std::make_shared<SchemaValidator>(std::move(schema), uri, std::move(search), beside);
         return [validator](const std::string& question) {
           Json found = Json::array();

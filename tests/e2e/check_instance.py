@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Checks a JSON instance against a JSON Schema with a standard validator
 (Debian's python3-jsonschema, draft 2020-12, formats checked too): prints
-each error and exits 1 when it is not valid. Arguments: SCHEMA INSTANCE.
+each error and exits 1 when it is not valid. Arguments: SCHEMA INSTANCE
+[DOCUMENT...], the documents being those the schema's references name,
+known by their "$id" (nothing is fetched).
 Decimals are read as decimals, so that multipleOf is exact, as JSON Schema
 means it (0.3 is a multiple of 0.1; as binary fractions it is not)."""
 import datetime
 import decimal
 import json
+import pathlib
 import re
 import sys
 
@@ -43,7 +46,14 @@ def main():
         schema = json.load(schema_file, parse_float=decimal.Decimal)
     with open(sys.argv[2], encoding="utf-8") as instance_file:
         instance = json.load(instance_file, parse_float=decimal.Decimal)
-    validator = jsonschema.Draft202012Validator(schema, format_checker=FORMATS)
+    store = {}
+    for name in sys.argv[3:]:
+        with open(name, encoding="utf-8") as document_file:
+            document = json.load(document_file, parse_float=decimal.Decimal)
+        store[document.get("$id", pathlib.Path(name).resolve().as_uri())] = document
+    resolver = jsonschema.RefResolver(
+        schema.get("$id", pathlib.Path(sys.argv[1]).resolve().as_uri()), schema, store=store)
+    validator = jsonschema.Draft202012Validator(schema, format_checker=FORMATS, resolver=resolver)
     errors = list(validator.iter_errors(instance))
     for error in errors:
         print(f"{'/'.join(map(str, error.absolute_path))}: {error.message}")

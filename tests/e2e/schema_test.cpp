@@ -197,14 +197,17 @@ class SchemaForm : public UnderWindowManager {
         options);
   }
 
-  // Whether a standard validator takes the instance.
-  static std::string Validate(const std::string& schema, const Json& instance) {
+  // Whether a standard validator takes the instance; `beside` are the
+  // files of the documents the schema's references name.
+  static std::string Validate(const std::string& schema, const Json& instance,
+                              const std::vector<std::string>& beside = {}) {
     Folder folder;
     folder.Write("schema.json", schema);
     folder.Write("instance.json", instance.dump());
-    const RunResult checked = RunCommand({FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/check_instance.py",
-                                          folder.Path() + "/schema.json", folder.Path() + "/instance.json"},
-                                         RunOptions{});
+    std::vector<std::string> command = {FORMSNARE_PYTHON, FORMSNARE_E2E_DIR "/check_instance.py",
+                                        folder.Path() + "/schema.json", folder.Path() + "/instance.json"};
+    command.insert(command.end(), beside.begin(), beside.end());
+    const RunResult checked = RunCommand(command, RunOptions{});
     return checked.exitCode == 0 ? "valid" : "not valid: " + checked.output;
   }
 };
@@ -635,6 +638,28 @@ TEST_F(SchemaForm, DependentSchemaShowsTheFieldItAdds) {
       << unpaid.output;
   EXPECT_EQ(Validate(schema, Json::parse(paid.output)["values"]), "valid");
   EXPECT_EQ(Validate(schema, Json::parse(unpaid.output)["values"]), "valid");
+}
+
+// The fields and the checks a document beside the schema gives (named
+// through the folder of the schema's "$id"): what it says only the whole
+// schema checks keeps the form open until mended.
+TEST_F(SchemaForm, DocumentsBesideTheSchemaAreRead) {
+  Folder folder;
+  folder.Write("base.json", R"({"$id": "https://example.org/forms/base.json", "$defs": {
+      "login": {"type": "string", "title": "Login", "not": {"const": "admin"}},
+      "city": {"enum": ["Bonn", "Köln"]}}})");
+  const std::string schema = R"({"$id": "https://example.org/forms/main.json", "required": ["login"],
+      "properties": {"login": {"$ref": "base.json#/$defs/login"}, "city": {"$ref": "base.json#/$defs/city"}}})";
+  folder.Write("main.json", schema);
+  const RunResult run = Run({"--json", "--schema=" + folder.Path() + "/main.json"}, [&](pid_t) {
+    TypeInto(FormTitle, {"type admin", "key Tab", "key Down", "key ctrl+Return", "key shift+Tab", "key ctrl+a",
+                         "type ada", "key ctrl+Return"});
+  });
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"login":"ada","city":"Bonn"})");
+  EXPECT_EQ(Validate(schema, result["values"], {folder.Path() + "/base.json"}), "valid");
+  EXPECT_NE(Validate(schema, Json{{"login", "admin"}}, {folder.Path() + "/base.json"}), "valid");
 }
 
 // A list of texts or numbers is edited with real keys: an entry moved down,

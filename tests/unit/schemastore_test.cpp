@@ -42,7 +42,8 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
   size_t read = 0, controlsOnly = 0, wholeAsJson = 0;
   for (const auto& schema : schemas) {
     try {
-      const SchemaForm form = ReadSchemaForm(ReadFile(schema), std::nullopt);
+      // (The documents its references name lie beside it.)
+      const SchemaForm form = ReadSchemaForm(ReadFile(schema), std::nullopt, schema.string());
       ++read;
       size_t json = 0;
       std::function<void(const std::vector<Field>&)> count = [&](const std::vector<Field>& fields) {
@@ -63,7 +64,7 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
             << wholeAsJson << " as one JSON text\n";
   EXPECT_EQ(read, schemas.size());
   // What gets controls today keeps them; raise these as the form builds more.
-  EXPECT_GE(controlsOnly, 80u);
+  EXPECT_GE(controlsOnly, 83u);
 }
 
 // What the page sends for a field the user has not touched: its value as
@@ -120,7 +121,8 @@ TEST(SchemaStoreTest, EveryExampleComesBackAsItWentIn) {
       const std::filesystem::path example = entry.path() / ("instance-" + std::to_string(n) + ".json");
       if (!std::filesystem::exists(example)) continue;
       ++examples;
-      SchemaForm form = ReadSchemaForm(ReadFile(entry.path() / "schema.json"), std::nullopt);
+      SchemaForm form =
+          ReadSchemaForm(ReadFile(entry.path() / "schema.json"), std::nullopt, (entry.path() / "schema.json").string());
       const JsonDocument document = JsonDocument::parse(ReadFile(example));
       StartFromDocument(form.fields, document);
       std::string body;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "form/schema_folder.h"
 #include "ui/scripts/schema_pattern_search.h"
 #include "validation/schema_validator.h"
 
@@ -23,17 +24,13 @@ TEST(Catalogue, EveryExampleIsValid) {
   for (const auto& entry : fs::directory_iterator(FORMSNARE_SCHEMASTORE_DIR)) {
     if (!entry.is_directory()) continue;
     std::ifstream schemaFile(entry.path() / "schema.json");
+    const Json schema = Json::parse(schemaFile);
     // The files its relative references name lie beside it.
-    const auto beside = [](const std::string& uri) -> std::optional<Json> {
-      constexpr std::string_view scheme = "file://";
-      if (!uri.starts_with(scheme)) return std::nullopt;
-      std::ifstream file(uri.substr(scheme.size()));
-      if (!file) return std::nullopt;
-      return Json::parse(file);
-    };
+    const SchemaFolder folder((entry.path() / "schema.json").string(), schema);
     SchemaValidator validator(
-        Json::parse(schemaFile), "file://" + (entry.path() / "schema.json").string(),
-        [search](const std::string& pattern, const std::string& text) { return (*search)(pattern, text); }, beside);
+        schema, folder.FileUri(),
+        [search](const std::string& pattern, const std::string& text) { return (*search)(pattern, text); },
+        folder.Loader());
     for (const auto& file : fs::directory_iterator(entry.path())) {
       if (!file.path().filename().string().starts_with("instance-")) continue;
       std::ifstream instanceFile(file.path());
