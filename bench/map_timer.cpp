@@ -5,13 +5,14 @@
 // Without --type it then ends the command (SIGTERM, then SIGKILL). With
 // --type it gives the window the keyboard and types "a" every 5 ms, as an
 // impatient user would, until its standard input ends; then it ends the
-// command. With --answer it gives the window the keyboard the moment it is
+// command. --type-slowly types one every 50 ms instead, as a quick typist
+// does. With --answer it gives the window the keyboard the moment it is
 // mapped, types "a" and Return at once (a user answering without waiting),
 // waits up to 30 s for the command to end by itself, and prints "ended MS"
 // (from the start) and "landed 1" when the command's output holds the "a"
 // ("landed 0" when the key was lost). The command's standard error is
 // map_timer's.
-// Usage: map_timer [--type|--answer] COMMAND [ARGS...]
+// Usage: map_timer [--type|--type-slowly|--answer] COMMAND [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -42,14 +43,14 @@ bool InputEnded() {
   return read(STDIN_FILENO, buffer, sizeof buffer) <= 0;
 }
 
-void TypeUntilInputEnds(Display* display, Window window) {
+void TypeUntilInputEnds(Display* display, Window window, std::chrono::milliseconds pace) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   const KeyCode key = XKeysymToKeycode(display, XStringToKeysym("a"));
   while (!InputEnded()) {
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(pace);
   }
 }
 
@@ -67,7 +68,8 @@ void Answer(Display* display, Window window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool type = argc > 1 && std::strcmp(argv[1], "--type") == 0;
+  const bool slowly = argc > 1 && std::strcmp(argv[1], "--type-slowly") == 0;
+  const bool type = slowly || (argc > 1 && std::strcmp(argv[1], "--type") == 0);
   const bool answer = argc > 1 && std::strcmp(argv[1], "--answer") == 0;
   char** command = argv + (type || answer ? 2 : 1);
   if (!*command) return 2;
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
   }
   std::printf("mapped %.1f\n", ms);
   std::fflush(stdout);
-  if (type && mapped) TypeUntilInputEnds(display, mapped);
+  if (type && mapped) TypeUntilInputEnds(display, mapped, std::chrono::milliseconds(slowly ? 50 : 5));
   if (answer) {
     close(output[1]);
     if (mapped) Answer(display, mapped);

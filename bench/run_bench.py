@@ -318,6 +318,43 @@ def exec_to_signals_caught(formsnare, rounds):
     print_ratio("SIGTERM caught/true ended", caught, floor)
 
 
+KEYS_PER_ROUND = 40
+FRAME_MS = 1000 / 60
+
+
+def key_latencies(map_timer, command):
+    """For each key typed once the page has the keys: the milliseconds from
+    its press to the window's next drawing (from the benchmark build's log).
+    Each key pressed after the keys were given is paired with the drawing
+    that followed it (the earliest, where two came before one drawing)."""
+    timer = subprocess.Popen([map_timer, "--type-slowly"] + command, stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    # (A page that never takes the keys ends the round all the same.)
+    give_up = threading.Timer(60, timer.stdin.close)
+    give_up.start()
+    given, pressed, latencies = None, None, []
+    for line in timer.stderr:
+        words = line.split()
+        if len(words) != 2:
+            continue
+        if words[0] == "keys-given":
+            given = float(words[1])
+        elif given is None:
+            continue
+        elif words[0] == "key-pressed" and float(words[1]) > given:
+            pressed = float(words[1]) if pressed is None else pressed
+        elif words[0] == "key-drawn" and pressed is not None:
+            latencies.append(float(words[1]) - pressed)
+            pressed = None
+            if len(latencies) == KEYS_PER_ROUND:
+                break
+    give_up.cancel()
+    timer.stdin.close()
+    timer.stderr.read()
+    timer.wait()
+    return latencies
+
+
 def large_schema(formsnare, map_timer, pairs):
     """Section 2s: a schema of a thousand properties against one of three, as
     2b answers: exec to the typed 'a' returned, in the same rounds."""
@@ -342,6 +379,20 @@ def large_schema(formsnare, map_timer, pairs):
             print(describe(name, landed, "ms") if landed else f"{name}: no answer landed")
             print(f"{f'{count:,} properties, landed':<40} {len(landed)} of {len(values)}")
         print_ratio("returned 1,000/3 properties", returned[1000], returned[3])
+
+        print(f"== 2k. a key typed into those forms: from the key's press to the window's next drawing "
+              f"({pairs} rounds of {KEYS_PER_ROUND} keys)")
+        print("   one 'a' every 50 ms into the first field, counted from the moment the page has the keys;")
+        print(f"   within a frame: drawn in {FRAME_MS:.1f} ms or less")
+        latencies = {count: [] for count in forms}
+        for _ in range(pairs):
+            for count, command in forms.items():
+                latencies[count].extend(key_latencies(map_timer, command))
+        for count, values in latencies.items():
+            within = sum(1 for v in values if v <= FRAME_MS)
+            print(describe(f"{count:,} properties, key to drawn", values, "ms"))
+            print(f"{f'{count:,} properties, within a frame':<40} {within} of {len(values)}")
+        print_ratio("key to drawn 1,000/3 properties", latencies[1000], latencies[3])
 
 
 def main():

@@ -43,7 +43,7 @@ gboolean WebKitView::DecideNavigation(WebKitPolicyDecision* decision, WebKitPoli
   const std::string uri = requested ? requested : "";
 
 #ifdef FORMSNARE_BENCH_LOG
-  std::fprintf(stderr, "decision %.3f\n", g_get_real_time() / 1000.0);
+  std::fprintf(stderr, "decision %.3f\n", static_cast<double>(g_get_real_time()) / 1000.0);
 #endif
   WebKitNavigationType navigationType = webkit_navigation_action_get_navigation_type(action);
   const bool filesEmptied = forms_.BeginNavigation(navigationType == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||

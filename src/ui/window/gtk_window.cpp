@@ -19,11 +19,24 @@ namespace formsnare {
 #ifdef FORMSNARE_BENCH_LOG
 namespace {
 
-gboolean LogFirstDraw(GtkWidget*, cairo_t*, gpointer) {
+// A key pressed that no drawing of the window has shown yet.
+bool keyPending = false;
+
+gboolean LogKeyPress(GtkWidget*, GdkEventKey*, gpointer) {
+  std::fprintf(stderr, "key-pressed %.3f\n", static_cast<double>(g_get_monotonic_time()) / 1000.0);
+  keyPending = true;
+  return FALSE;
+}
+
+// The window's first drawing, and the first after each key: how soon what
+// was typed is on the screen.
+gboolean LogDraw(GtkWidget*, cairo_t*, gpointer) {
   static bool logged = false;
   // On the monotonic clock, as the benchmark times the start.
-  if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", g_get_monotonic_time() / 1000.0);
+  if (!logged) std::fprintf(stderr, "window-drawn %.3f\n", static_cast<double>(g_get_monotonic_time()) / 1000.0);
+  if (keyPending) std::fprintf(stderr, "key-drawn %.3f\n", static_cast<double>(g_get_monotonic_time()) / 1000.0);
   logged = true;
+  keyPending = false;
   return FALSE;
 }
 
@@ -44,10 +57,12 @@ GtkCaptureWindow::GtkCaptureWindow(std::unique_ptr<RunTraces> traces, CaptureEve
   // After the window's own handling: a key reaches this only when the page
   // did not take it (its keydown's default not prevented).
   g_signal_connect_after(window_.get(), "key-press-event", G_CALLBACK((Guarded<OnKeyThePageLeft>)), this);
-  typeAhead_ = std::make_unique<TypeAhead>(window_.get(), [this] { events_.OnCloseRequested(); });
 #ifdef FORMSNARE_BENCH_LOG
-  g_signal_connect(window_.get(), "draw", G_CALLBACK(Guarded<LogFirstDraw>), nullptr);
+  // (Before the keys typed ahead are held back.)
+  g_signal_connect(window_.get(), "key-press-event", G_CALLBACK(Guarded<LogKeyPress>), nullptr);
+  g_signal_connect_after(window_.get(), "draw", G_CALLBACK(Guarded<LogDraw>), nullptr);
 #endif
+  typeAhead_ = std::make_unique<TypeAhead>(window_.get(), [this] { events_.OnCloseRequested(); });
   // A caller giving up on us still gets a well-formed result; a signal
   // that came before the loop runs is raised at its first turn.
   if (endSignalDescriptor >= 0) signalSource_ = g_unix_fd_add(endSignalDescriptor, G_IO_IN, Guarded<OnSignal>, this);

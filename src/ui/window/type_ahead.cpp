@@ -1,5 +1,9 @@
 #include "ui/window/type_ahead.h"
 
+#ifdef FORMSNARE_BENCH_LOG
+#include <cstdio>
+#endif
+
 #include "ui/glue/callback_guard.h"
 
 namespace formsnare {
@@ -44,6 +48,9 @@ gboolean TypeAhead::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
 void TypeAhead::PageReady() {
   if (ready_) return;
   ready_ = true;
+#ifdef FORMSNARE_BENCH_LOG
+  std::fprintf(stderr, "keys-given %.3f\n", static_cast<double>(g_get_monotonic_time()) / 1000.0);
+#endif
   // Given back within this one call: no event of the display can come
   // between them, so nothing typed later overtakes them.
   auto held = std::move(held_);
