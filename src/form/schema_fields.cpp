@@ -602,6 +602,12 @@ class FormBuilder {
     }
     if (auto choices = ChoicesOf(schema, where)) {
       ChoiceField(field, *choices, ui, widget, type, uiWhere);
+    } else if (type == "boolean" && widget && (*widget == "radio" || *widget == "select")) {
+      // As react-jsonschema-form offers true and false: "Yes" and "No".
+      Choices answers;
+      answers.kind = ValueKind::Truth;
+      answers.list = {{"true", _("Yes")}, {"false", _("No")}};
+      ChoiceField(field, answers, ui, widget, type, uiWhere);
     } else if (type == "string") {
       StringField(field, schema, where);
     } else if (type == "boolean") {
@@ -1078,6 +1084,12 @@ class FormBuilder {
       // react-jsonschema-form's names for the control the field has anyway.
     } else if (widget == "password" && text) {
       field.type = FieldType::Password;
+    } else if (const auto typed = WidgetType(widget); typed && (text || field.type == *typed)) {
+      // A text the control of another type writes: a date as "2027-01-04",
+      // a time as "09:30". (A format keeps its own checks and offset.)
+      field.type = *typed;
+      if (field.type == FieldType::Date && !field.max) field.max = "9999-12-31";
+      if (field.type == FieldType::DateTime && !field.max) field.max = "9999-12-31T23:59:59";
     } else if ((widget == "file" || widget == "folder" || widget == "save" || widget == "newfolder") && text) {
       // The program's own path fields, by their types' names.
       field.type = *FieldTypeNamed(widget);
@@ -1088,6 +1100,22 @@ class FormBuilder {
                  (field.type == FieldType::Select || field.type == FieldType::Radio))) {
       WidgetDoesNotFit(widget, type, uiWhere);
     }
+  }
+
+  // react-jsonschema-form's widgets that make a text field a control of
+  // another type.
+  static std::optional<FieldType> WidgetType(const std::string& widget) {
+    // (Not "color": its control always holds a colour, which an optional
+    // text nobody chose would gain.)
+    static constexpr std::array<std::pair<std::string_view, FieldType>, 6> Widgets{{{"email", FieldType::Email},
+                                                                                    {"uri", FieldType::Url},
+                                                                                    {"url", FieldType::Url},
+                                                                                    {"date", FieldType::Date},
+                                                                                    {"time", FieldType::Time},
+                                                                                    {"datetime", FieldType::DateTime}}};
+    for (const auto& [name, type] : Widgets)
+      if (name == widget) return type;
+    return std::nullopt;
   }
 
   // A widget the field's kind has no use for: the field keeps its own

@@ -473,6 +473,23 @@ TEST_F(SchemaForm, UiEntriesNotReadAreReportedAndIgnored) {
             "formsnare: --ui-schema: ui:classNames is not read by the form (ignored) at #/a\n");
 }
 
+// That renderer's widgets with real keys: true or false as two radio
+// buttons, a text as an address field that the page checks as one.
+TEST_F(SchemaForm, WidgetsOfThatRendererAreTypedInto) {
+  Folder folder;
+  folder.Write("form.ui.json", R"({"agree": {"ui:widget": "radio"}, "mail": {"ui:widget": "email"}})");
+  const std::string schema = R"({"required": ["agree"], "properties": {"agree": {"type": "boolean"},
+      "mail": {"type": "string"}}})";
+  const RunResult run = RunSchema(
+      schema,
+      {"key space", "key Right", "key Tab", "type ada", "key ctrl+Return", "type @example.org", "key ctrl+Return"},
+      nullptr, {}, {"--json", "--ui-schema=" + folder.Path() + "/form.ui.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"agree":false,"mail":"ada@example.org"})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A part the form has no control for yet is typed as JSON text: text that
 // is no JSON keeps the form open, and the values hold what was typed, as
 // JSON, valid for the schema; one line on standard error says which parts

@@ -410,6 +410,41 @@ TEST(SchemaFormTest, UiSchemaOfAnotherRendererIsReadWhereItCanBe) {
                                       "--ui-schema: ui:label is not read by the form (ignored) at #/name"}));
 }
 
+// That renderer's widgets for a text of another kind, and its true/false
+// as a choice; one that does not fit the property keeps its control.
+TEST(SchemaFormTest, WidgetsOfThatRendererChooseTheControl) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "mail": {"type": "string"}, "home": {"type": "string"}, "born": {"type": "string"},
+      "at": {"type": "string"}, "when": {"type": "string", "format": "date-time"}, "hue": {"type": "string"},
+      "agree": {"type": "boolean"}, "tls": {"type": "boolean", "default": true}, "day": {"type": "string", "format": "date"}},
+    "required": ["agree"]})",
+                                         R"({"mail": {"ui:widget": "email"}, "home": {"ui:widget": "uri"},
+      "born": {"ui:widget": "date"}, "at": {"ui:widget": "time"}, "when": {"ui:widget": "datetime"},
+      "hue": {"ui:widget": "color"}, "agree": {"ui:widget": "radio"}, "tls": {"ui:widget": "select"},
+      "day": {"ui:widget": "email"}})");
+  EXPECT_EQ(Describe(form.fields),
+            "mail:email\nhome:url\nborn:date\nat:time\nwhen:datetime\nhue:text\nagree:radio required\ntls:select\n"
+            "day:date\n");
+  EXPECT_EQ(form.fields[2].max, "9999-12-31");
+  EXPECT_FALSE(form.fields[3].withZone);  // a text, written as the control writes it
+  const Field& agree = form.fields[6];
+  ASSERT_EQ(agree.choices.size(), 2u);
+  EXPECT_EQ(agree.choices[0].value, "true");
+  EXPECT_EQ(agree.choices[0].label, "Yes");
+  EXPECT_EQ(agree.choices[1].label, "No");
+  EXPECT_EQ(form.fields[7].values, std::vector<std::string>{"true"});
+  EXPECT_EQ(form.fields[7].choices.size(), 3u);  // optional: an empty choice first
+  EXPECT_EQ(
+      form.warnings,
+      (std::vector<std::string>{
+          "--ui-schema: ui:widget \"color\" does not fit a property of type string (ignored) at #/hue/ui:widget",
+          "--ui-schema: ui:widget \"email\" does not fit a property of type string (ignored) at #/day/ui:widget"}));
+  std::string kinds;
+  for (const ExpectedValue& value : ExpectedValues(form.fields))
+    kinds += value.name + "=" + "TNBbLOJX"[static_cast<int>(value.kind)] + " ";
+  EXPECT_EQ(kinds, "mail=T home=T born=T at=T when=T hue=T agree=b tls=b day=T ");
+}
+
 struct UnbuiltPart {
   const char* name;
   const char* schema;
