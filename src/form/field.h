@@ -113,6 +113,9 @@ struct Field {
   // empty stays.
   bool startedAbsent = false;
   bool emptyIsText = false;
+  // A group that repeats one it is in (a schema's object that holds
+  // itself): shown folded, for the user to open.
+  bool folded = false;
   // What its value is in the JSON result's "values" when a schema says more
   // than the field's type does (a choice among numbers, say): Text, Number
   // or Truth; the field's type decides when unset.

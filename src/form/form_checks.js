@@ -398,9 +398,11 @@ EventTarget.prototype.addEventListener.call(form, 'submit', (event) => {
     status.textContent = count === 1 ? texts.oneToMend : message(texts.someToMend, count);
   });
   // A group's first box; a list of chosen files has its button.
-  (offending.get(first) ||
-   (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first))
-      .focus();
+  const target = offending.get(first) ||
+      (first.localName === 'fieldset' ? first.querySelector('input:not([type=hidden]), button') : first);
+  // One in a folded level is shown first.
+  for (let level = target.closest('details'); level; level = level.parentElement.closest('details')) level.open = true;
+  target.focus();
 });
 
 // --timeout: the time left, from the end the window sets on the form (a

@@ -518,6 +518,8 @@ void OneField(std::string& out, const Field& field, size_t& count, const FormTex
 // A schema's nested object: its members in a group with its title. The
 // group holds no value of its own, so the page's checks pass it by.
 void Group(std::string& out, const Field& field, const FieldIds& ids, size_t& count, const FormTexts& texts) {
+  // A level that repeats one it is in shows its label until opened.
+  if (field.folded) out += "<details class=\"level\"><summary>" + Escaped(field.Label()) + "</summary>\n";
   out += "<fieldset class=\"field group object\"";
   Attribute(out, "id", ids.control);
   if (field.hint) Attribute(out, "aria-describedby", ids.hint);
@@ -525,6 +527,7 @@ void Group(std::string& out, const Field& field, const FieldIds& ids, size_t& co
   if (field.hint) out += "<p class=\"hint\" id=\"" + ids.hint + "\">" + Escaped(*field.hint) + "</p>\n";
   for (const Field& member : field.members) OneField(out, member, count, texts);
   out += "</fieldset>\n";
+  if (field.folded) out += "</details>\n";
 }
 
 // A switch among a schema's alternatives, then each alternative's fields in

@@ -227,6 +227,13 @@ constexpr const char* DocumentName = "_DOCUMENT_";
 constexpr size_t MostNesting = 32;
 // A form for a person to fill in; the largest real ones have a few hundred.
 constexpr size_t MostFields = 2000;
+// Levels of an object that holds itself (a menu's submenu, a person's
+// parent): deeper, the part is JSON text.
+constexpr long MostLevels = 3;
+// The fields those folded levels may add to a form, all of them together.
+constexpr size_t MostFoldedFields = 100;
+// Raised through the members of a folded level grown beyond that.
+struct FoldTooLarge {};
 // Switches among alternatives inside each other: deeper, the part is JSON text.
 constexpr int MostAlternativesNesting = 2;
 
@@ -471,7 +478,10 @@ class FormBuilder {
     } catch (const UnbuiltStructure& unbuilt) {
       // (What its members noted is inside the JSON text now.)
       openRefs_.resize(open);
-      for (size_t i = namesBefore; i < namesInOrder_.size(); ++i) names_.erase(namesInOrder_[i]);
+      for (size_t i = namesBefore; i < namesInOrder_.size(); ++i) {
+        names_.erase(namesInOrder_[i]);
+        foldedNames_.erase(namesInOrder_[i]);
+      }
       namesInOrder_.resize(namesBefore);
       warnings_.resize(warningsBefore);
       unbuilt_.resize(unbuiltBefore);
@@ -513,13 +523,34 @@ class FormBuilder {
 
   Field PropertyField(const std::string& key, const JsonDocument& given, const std::string& where,
                       const JsonDocument& ui, const std::string& uiWhere, bool required, const Field* parent) {
-    // An object that holds itself through a $ref would never end: the
-    // level that repeats one it is in is asked for as JSON text.
+    // An object that holds itself through a $ref would never end: each
+    // level that repeats one it is in is folded until the user opens it,
+    // and the one MostLevels down is asked for as JSON text.
     const std::string target = given.is_object() && given.contains("$ref") && given["$ref"].is_string()
                                    ? given["$ref"].get<std::string>()
                                    : "";
-    if (!target.empty() && std::find(openRefs_.begin(), openRefs_.end(), target) != openRefs_.end())
+    const auto repeats = target.empty() ? 0 : std::count(openRefs_.begin(), openRefs_.end(), target);
+    if (repeats >= MostLevels) SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
+    if (repeats == 0 || folding_) return LevelField(key, given, where, ui, uiWhere, required, parent, target, repeats);
+    // The levels an object that holds itself opens are a convenience:
+    // where they would add more than a few fields to the form (a schema
+    // whose every part refers to the whole), the level is JSON text.
+    folding_ = true;
+    struct Leave {
+      bool& folding;
+      ~Leave() { folding = false; }
+    } leave{folding_};
+    try {
+      return LevelField(key, given, where, ui, uiWhere, required, parent, target, repeats);
+    } catch (const FoldTooLarge&) {
       SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
+    }
+  }
+
+  // The property's field, at a level that repeats its $ref `repeats` times.
+  Field LevelField(const std::string& key, const JsonDocument& given, const std::string& where, const JsonDocument& ui,
+                   const std::string& uiWhere, bool required, const Field* parent, const std::string& target,
+                   long repeats) {
     JsonDocument schema = schema_.Resolved(given, where);
     // Alternatives that only check (each "required" of its own, say) leave
     // the field as it is, and the whole schema's check to them; one of a
@@ -581,6 +612,7 @@ class FormBuilder {
     if (type == "object") {
       if (widget) WidgetDoesNotFit(*widget, type, uiWhere);
       field.type = FieldType::Group;
+      field.folded = repeats > 0;
       // An optional object is made only by the members put in it.
       field.startedAbsent = !field.required;
       field.required = false;
@@ -1139,6 +1171,7 @@ class FormBuilder {
     if (!names_.insert(name).second)
       SchemaDocument::NotBuilt(Printf(_("two fields sent as \"%s\""), name.c_str()), where);
     namesInOrder_.push_back(name);
+    if (folding_ && foldedNames_.insert(name).second && foldedNames_.size() > MostFoldedFields) throw FoldTooLarge{};
     // References can multiply a small document into more fields than any
     // form has (each level's properties referring to the next twice).
     if (names_.size() > MostFields)
@@ -1148,6 +1181,8 @@ class FormBuilder {
   const SchemaDocument& schema_;
   std::set<std::string> names_;
   int alternativesDepth_ = 0;              // the switches being built, one in another
+  bool folding_ = false;                   // building a level that repeats one it is in
+  std::set<std::string> foldedNames_;      // the names of the fields such levels hold
   std::vector<std::string> namesInOrder_;  // as registered, to forget a field's
   std::vector<std::string> warnings_;
   std::vector<std::string> unbuilt_;  // what was asked for as JSON text, and where

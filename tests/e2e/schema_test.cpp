@@ -807,6 +807,29 @@ TEST_F(SchemaForm, StartsFromADocumentAndKeepsTheRest) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// An object that holds itself opens level by level: a folded level is
+// opened with the keyboard and typed into; one that the values left wrong
+// deep inside is opened for the user when OK is refused.
+TEST_F(SchemaForm, ObjectsThatHoldThemselvesOpenLevelByLevel) {
+  const std::string schema = R"({"properties": {"me": {"$ref": "#/$defs/person"}},
+    "$defs": {"person": {"properties": {"name": {"type": "string", "minLength": 2},
+                                        "parent": {"$ref": "#/$defs/person"}}}}})";
+  const RunResult typed =
+      RunSchema(schema, {"type Ada", "key Tab", "key space", "key Tab", "type Bea", "key ctrl+Return"});
+  const Json result = Json::parse(typed.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << typed.output;
+  EXPECT_EQ(result["values"].dump(), R"({"me":{"name":"Ada","parent":{"name":"Bea"}}})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+
+  Folder folder;
+  folder.Write("family.json", R"({"me": {"name": "Ada", "parent": {"name": "Bea", "parent": {"name": "C"}}}})");
+  const RunResult mended = RunSchema(schema, {"key ctrl+Return", "key ctrl+a", "type Cy", "key ctrl+Return"}, nullptr,
+                                     {}, {"--json", "--values=" + folder.Path() + "/family.json"});
+  const Json values = Json::parse(mended.output, nullptr, false).value("values", Json());
+  EXPECT_EQ(values.dump(), R"({"me":{"name":"Ada","parent":{"name":"Bea","parent":{"name":"Cy"}}}})") << mended.output;
+  EXPECT_EQ(Validate(schema, values), "valid");
+}
+
 // A document that is no object of properties the form can build is one
 // JSON text, and the values are what it holds.
 TEST_F(SchemaForm, WholeDocumentIsTypedAsJson) {

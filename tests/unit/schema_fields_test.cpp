@@ -202,6 +202,34 @@ TEST(SchemaFormTest, DependentSchemasShowTheFieldsTheyAdd) {
   EXPECT_TRUE(form.warnings.empty()) << form.warnings.front();
 }
 
+// An object that holds itself (a person's parent): each level that repeats
+// one it is in is folded for the user to open, and the third is JSON text;
+// a schema whose every part refers to the whole gets few such fields.
+TEST(SchemaFormTest, ObjectsThatHoldThemselvesOpenLevelByLevel) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {"me": {"$ref": "#/$defs/person"}},
+    "$defs": {"person": {"properties": {"name": {"type": "string"}, "parent": {"$ref": "#/$defs/person"}}}}})",
+                                         std::nullopt);
+  EXPECT_EQ(Describe(form.fields),
+            "me:group\nme.name:text\nme.parent:group\nme.parent.name:text\nme.parent.parent:group\n"
+            "me.parent.parent.name:text\nme.parent.parent.parent:json\n");
+  EXPECT_FALSE(form.fields[0].folded);
+  EXPECT_TRUE(form.fields[0].members[1].folded);
+  EXPECT_TRUE(form.fields[0].members[1].members[1].folded);
+
+  std::string properties;
+  for (int i = 0; i < 60; ++i) properties += (i ? ", " : "") + ("\"p" + std::to_string(i)) + "\": {\"$ref\": \"#\"}";
+  const SchemaForm whole = ReadSchemaForm(R"({"properties": {)" + properties + "}}", std::nullopt);
+  size_t fields = 0;
+  std::function<void(const std::vector<Field>&)> count = [&](const std::vector<Field>& list) {
+    for (const Field& field : list) {
+      ++fields;
+      count(field.members);
+    }
+  };
+  count(whole.fields);
+  EXPECT_LE(fields, 60u + 100u);
+}
+
 // An object's own properties and required names are in each of its
 // alternatives, beside the alternative's own.
 TEST(SchemaFormTest, AlternativesOfAnObjectKeepItsOwnFields) {
@@ -493,13 +521,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "a",
                     "--schema: the form has no control yet for maxLength beside $ref \"#/$defs/x\" and in it at "
                     "#/properties/a: asked for as JSON text"},
-        // The level that repeats one it is in.
+        // The third level that repeats one it is in.
         UnbuiltPart{"object_holding_itself",
                     R"({"properties": {"next": {"$ref": "#/$defs/n"}},
                         "$defs": {"n": {"properties": {"v": {}, "next": {"$ref": "#/$defs/n"}}}}})",
-                    "next.next",
+                    "next.next.next.next",
                     "--schema: the form has no control yet for $ref \"#/$defs/n\" inside itself at "
-                    "#/properties/next/properties/next: asked for as JSON text"},
+                    "#/properties/next/properties/next/properties/next/properties/next: asked for as JSON text"},
         // Two parts that check the same thing otherwise: both would have to hold.
         UnbuiltPart{"all_of_differing_checks",
                     R"({"properties": {"a": {"allOf": [{"maxLength": 3}, {"maxLength": 2}]}, "b": {}}})", "a",
@@ -609,9 +637,10 @@ TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
   ASSERT_EQ(form.fields.size(), 2u);
   EXPECT_EQ(form.fields[0].type, FieldType::Text);
   // The document within itself repeats it.
-  EXPECT_EQ(form.fields[1].type, FieldType::Json);
+  EXPECT_EQ(Describe(form.fields), "a:text\nb:group\nb.a:text\nb.b:group\nb.b.a:text\nb.b.b:json\n");
   EXPECT_EQ(form.warnings, std::vector<std::string>{"--schema: the form has no control yet for $ref \"#\" inside "
-                                                    "itself at #/properties/b: asked for as JSON text"});
+                                                    "itself at #/properties/b/properties/b/properties/b: asked for "
+                                                    "as JSON text"});
 }
 
 // One line for every part asked for as JSON text: the first three named.

@@ -321,8 +321,13 @@ if (pathChoosers) {
       status.textContent = above.length > 0 ? above.join(' ') :
           count === 1                       ? form.getAttribute('data-one-to-mend') :
                                               form.getAttribute('data-some-to-mend').replace('%d', count);
-      if (first)
-        (first.localName === 'fieldset' ? first.querySelector('input, textarea, select, button') : first).focus();
+      if (first) {
+        const target = first.localName === 'fieldset' ? first.querySelector('input, textarea, select, button') : first;
+        // One in a folded level (an object that holds itself) is shown first.
+        for (let level = target.closest('details'); level; level = level.parentElement.closest('details'))
+          level.open = true;
+        target.focus();
+      }
     }
     each(update.enable, (found, on) => {
       for (const control of found) {
