@@ -10,6 +10,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev      # the window and its web view
   bubblewrap xdg-dbus-proxy               # the browser engine's sandbox for the page
   nlohmann-json3-dev                      # JSON: the result, and the documents read
+  libidn2-dev                             # internationalized host names, checked in schema forms
   libgtest-dev                            # unit and end-to-end tests
   xvfb xauth x11-utils xdotool            # a display for the end-to-end tests
   x11-xserver-utils openbox               # xrandr, a window manager

@@ -35,6 +35,7 @@ struct ExpectedValue {
   bool emptyIsNull = false;            // a value left empty is null, not absent
   bool startedAbsent = false;          // the document the form started from has no such member
   bool emptyIsText = false;            // a text left empty is "" (as the document had it), not absent
+  bool typedAsJson = false;            // JSON text the user types, whose formats no control checks
   // An alternative's (or a condition's): there only when each switch it is
   // inside (the entry of a condition) was sent as this, outermost first.
   std::vector<std::pair<std::string, std::string>> when = {};

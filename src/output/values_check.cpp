@@ -9,6 +9,7 @@
 #include "output/typed_values.h"
 #include "system/diagnostics.h"
 #include "system/text_format.h"
+#include "validation/format_check.h"
 
 namespace formsnare {
 
@@ -58,6 +59,8 @@ std::string Say(const SchemaViolation& violation) {
   if (keyword == "maxItems" || keyword == "maxProperties") return Printf(_("Use at most %s entries."), value.c_str());
   if (keyword == "uniqueItems") return _("Use each value only once.");
   if (keyword == "pattern") return _("Use the requested format.");
+  // (The same words as the page's own check of a format.)
+  if (keyword == "format") return Printf(_("Write it in the form %s."), FormatExample(value).c_str());
   if (keyword == "const") return Printf(_("Use %s."), value.c_str());
   if (keyword == "enum") return _("Use one of the values the schema allows.");
   if (keyword == "type") return _("Use a value of the kind the schema asks for.");
@@ -93,6 +96,9 @@ std::optional<std::string> ViolationsUpdate(const std::vector<SchemaViolation>& 
         depth = place.size();
       }
     }
+    // A field checks its own format (the page does, as the user types):
+    // only what is typed as JSON text is left to this check.
+    if (violation.keyword == "format" && !(field && field->typedAsJson)) continue;
     std::string said = Say(violation);
     if (field && depth < parts.size()) {
       std::string inside;
@@ -106,6 +112,8 @@ std::optional<std::string> ViolationsUpdate(const std::vector<SchemaViolation>& 
     std::string& text = atFields[field->name];
     if (text.find(said) == std::string::npos) text += text.empty() ? said : " " + said;
   }
+  // (Nothing left to say: the values go.)
+  if (atFields.empty() && above.empty()) return std::nullopt;
   Json update = Json::object();
   update["invalid"] = Json::object();
   for (auto& [name, text] : atFields) update["invalid"][name] = text;
@@ -125,6 +133,7 @@ SchemaValuesCheck::SchemaValuesCheck(Json schema, const std::string& schemaFile,
           beside = folder.Loader();
         }
         auto validator = std::make_shared<SchemaValidator>(std::move(schema), uri, std::move(search), beside);
+        validator->AssertFormats();
         return [validator](const std::string& question) {
           Json found = Json::array();
           for (const SchemaViolation& violation : validator->Check(Json::parse(question)))

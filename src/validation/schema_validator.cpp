@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "validation/exact_number.h"
+#include "validation/format_check.h"
 
 namespace formsnare {
 
@@ -90,7 +91,8 @@ std::optional<size_t> CountOf(const Json& schema, const char* keyword) {
 // first) and what was found.
 class SchemaValidator::Evaluation {
  public:
-  Evaluation(SchemaResources& resources, const PatternSearch& search) : resources_(resources), search_(search) {}
+  Evaluation(SchemaResources& resources, const PatternSearch& search, bool assertFormats)
+      : resources_(resources), search_(search), assertFormats_(assertFormats) {}
 
   // Whether `value` (at `at` in the whole) is valid against `schema`; its
   // annotations go into `evaluated` when it is, its violations into `found`
@@ -115,6 +117,7 @@ class SchemaValidator::Evaluation {
 
   SchemaResources& resources_;
   const PatternSearch& search_;
+  const bool assertFormats_;
   std::vector<std::string> scope_;
   int depth_ = 0;
   // The schema being checked: whether it holds so far, and where its violations go.
@@ -361,6 +364,11 @@ void SchemaValidator::Evaluation::Assertions(const Json& schema, const Json& val
     if (const auto least = CountOf(schema, "minLength"); least && length < *least) Fail(at, "minLength", *least);
     if (const auto pattern = schema.find("pattern"); pattern != schema.end() && pattern->is_string())
       if (!Matches(pattern->get<std::string>(), value.get<std::string>())) Fail(at, "pattern", *pattern);
+    if (const auto format = schema.find("format"); assertFormats_ && format != schema.end() && format->is_string()) {
+      const RegexCompiles compiles = [this](const std::string& pattern) { return search_(pattern, "").has_value(); };
+      if (FormatHolds(format->get_ref<const std::string&>(), value.get<std::string>(), compiles) == false)
+        Fail(at, "format", *format);
+    }
   }
   if (value.is_array()) {
     if (const auto most = CountOf(schema, "maxItems"); most && value.size() > *most) Fail(at, "maxItems", *most);
@@ -449,13 +457,13 @@ SchemaValidator::SchemaValidator(Json schema, const std::string& uri, PatternSea
 std::vector<SchemaViolation> SchemaValidator::Check(const Json& value) {
   std::vector<SchemaViolation> found;
   Evaluated evaluated;
-  Evaluation(resources_, search_).Valid(schema_, value, "", evaluated, &found);
+  Evaluation(resources_, search_, assertFormats_).Valid(schema_, value, "", evaluated, &found);
   return found;
 }
 
 bool SchemaValidator::IsValid(const Json& value) {
   Evaluated evaluated;
-  return Evaluation(resources_, search_).Valid(schema_, value, "", evaluated, nullptr);
+  return Evaluation(resources_, search_, assertFormats_).Valid(schema_, value, "", evaluated, nullptr);
 }
 
 }  // namespace formsnare

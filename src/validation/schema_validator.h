@@ -3,7 +3,8 @@
 // them): every keyword that asserts, the in-place applicators with their
 // annotations ("unevaluatedProperties" sees what "allOf" and "$ref"
 // evaluated), "$dynamicRef" through the dynamic scope, numbers compared
-// exactly. "format" only describes, as the standard has it by default. A
+// exactly. "format" only describes, as the standard has it by default,
+// unless the formats a form can check are asserted (AssertFormats). A
 // reference that leads nowhere the program can read is not followed: the
 // part it names is not checked.
 #pragma once
@@ -41,6 +42,9 @@ class SchemaValidator {
   SchemaValidator(nlohmann::ordered_json schema, const std::string& uri, PatternSearch search,
                   SchemaResources::Loader loader = {});
 
+  // From now on "format" checks the formats format_check.h knows.
+  void AssertFormats() { assertFormats_ = true; }
+
   // Every violation, in the order of the schema's keywords; none: valid.
   std::vector<SchemaViolation> Check(const nlohmann::ordered_json& value);
   bool IsValid(const nlohmann::ordered_json& value);
@@ -51,6 +55,7 @@ class SchemaValidator {
   SchemaResources resources_;
   const nlohmann::ordered_json& schema_;
   PatternSearch search_;
+  bool assertFormats_ = false;
 };
 
 }  // namespace formsnare

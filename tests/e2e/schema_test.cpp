@@ -515,6 +515,20 @@ TEST_F(SchemaForm, UnbuiltPartsAreTypedAsJson) {
             "choices at #/properties/grid/items; \"propertyNames\" at #/properties/port: asked for as JSON text\n");
 }
 
+// Inside JSON text, a format a form can check is checked too: a wrong
+// address keeps the form open, said where it is, until mended.
+TEST_F(SchemaForm, FormatsInsideJsonTextAreChecked) {
+  const std::string schema = R"({"properties": {"hosts": {"type": "array",
+      "items": {"type": "array", "items": {"type": "string", "format": "ipv4"}}}}})";
+  const RunResult run = RunSchema(schema, {R"(type '[["10.0.0.1", "10.0.0.300"]]')", "key ctrl+Return", "key ctrl+a",
+                                           R"(type '[["10.0.0.1"]]')", "key ctrl+Return"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"hosts":[["10.0.0.1"]]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+  EXPECT_NE(Validate(schema, Json::parse(R"({"hosts": [["10.0.0.1", "10.0.0.300"]]})")), "valid");
+}
+
 // Before the values go they are checked against the whole schema: what no
 // one field checks (a member that another asks for, what a part typed as
 // JSON holds, a rule of the whole object) keeps the form open, said at its

@@ -52,6 +52,25 @@ TEST(ViolationsUpdate, PutsADocumentsProblemsAtItsOneField) {
             R"({"invalid":{"_DOCUMENT_":"This does not fit the schema (anyOf). /a: Use 2.5 or less."},"problems":[]})");
 }
 
+// A field checks its own format as the user types: only JSON text typed by
+// the user (and no member a field does not show) has its formats said here.
+TEST(ViolationsUpdate, SaysFormatsOnlyInsideJsonText) {
+  const std::vector<ExpectedValue> expected{
+      {.name = "mail"},
+      {.name = "hosts", .kind = ValueKind::Json, .typedAsJson = true},
+      {.name = "list", .kind = ValueKind::Json},  // a list of objects: its entries' fields check
+  };
+  EXPECT_EQ(ViolationsUpdate({{"/mail", "format", "email"},
+                              {"/hosts/0/1", "format", "ipv4"},
+                              {"/list/0/at", "format", "date"},
+                              {"/kept", "format", "uuid"}},
+                             expected)
+                .value_or("none"),
+            R"({"invalid":{"hosts":"/0/1: Write it in the form 192.0.2.1."},"problems":[]})");
+  // What only a field's own check would say holds nothing back.
+  EXPECT_FALSE(ViolationsUpdate({{"/mail", "format", "email"}}, expected));
+}
+
 TEST(AnsweringProcess, AnswersEachQuestionInTurn) {
   AnsweringProcess process(
       [] { return [](const std::string& question) { return question + std::string(question.size(), '!'); }; });

@@ -72,5 +72,37 @@ INSTANTIATE_TEST_SUITE_P(Draft2020_12, OfficialSuite, testing::ValuesIn(SuiteFil
                            return name;
                          });
 
+// The suite's optional tests of the formats a form can check, asserted as
+// the window's check asserts them.
+class FormatSuite : public testing::TestWithParam<std::string> {};
+
+TEST_P(FormatSuite, GivesTheSuitesVerdicts) {
+  const std::optional<Json> groups = ReadJson(Suite / "tests/draft2020-12/optional/format" / (GetParam() + ".json"));
+  ASSERT_TRUE(groups) << "the suite's file is missing";
+  auto search = std::make_shared<SchemaPatternSearch>();
+  size_t cases = 0;
+  for (const Json& group : *groups) {
+    SchemaValidator validator(
+        group["schema"], "", [search](const std::string& p, const std::string& t) { return (*search)(p, t); }, Remote);
+    validator.AssertFormats();
+    for (const Json& test : group["tests"]) {
+      ++cases;
+      EXPECT_EQ(validator.IsValid(test["data"]), test["valid"].get<bool>())
+          << group["description"].get<std::string>() << " / " << test["description"].get<std::string>() << ": "
+          << test["data"].dump();
+    }
+  }
+  EXPECT_GT(cases, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draft2020_12, FormatSuite,
+                         testing::Values("date", "time", "date-time", "email", "uri", "hostname", "ipv4", "ipv6",
+                                         "uuid", "duration", "regex"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
 }  // namespace
 }  // namespace formsnare
