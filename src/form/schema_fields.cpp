@@ -490,6 +490,13 @@ class FormBuilder {
     }
   }
 
+  // A property the schema calls "deprecated" says so first in its help:
+  // the user may leave it, as the schema's authors would have it.
+  static void SayDeprecated(Field& field, const JsonDocument& schema) {
+    if (!schema.is_object() || !schema.contains("deprecated") || schema["deprecated"] != true) return;
+    field.hint = field.hint ? std::string(_("Deprecated.")) + " " + *field.hint : _("Deprecated.");
+  }
+
   // What is asked for as JSON text, for the warning: what and where.
   void Note(const UnbuiltStructure& unbuilt) {
     std::string what = unbuilt.what();
@@ -514,6 +521,7 @@ class FormBuilder {
     if (!field.label && own.contains("title") && own["title"].is_string()) field.label = own["title"];
     if (!field.label) field.label = key;
     if (own.contains("description") && own["description"].is_string()) field.hint = own["description"];
+    SayDeprecated(field, own);
     field.readOnly = own.contains("readOnly") && own["readOnly"] == true;
     if (own.contains("default")) field.values = {own["default"].dump(own["default"].is_structured() ? 2 : -1)};
     const auto lines = field.values.empty() ? 1 : std::count(field.values[0].begin(), field.values[0].end(), '\n') + 1;
@@ -595,6 +603,7 @@ class FormBuilder {
       field.hint = *description + " " + *help;
     else
       field.hint = description ? description : help;
+    SayDeprecated(field, schema);
     field.placeholder = UiText(ui, "ui:placeholder", uiWhere);
     if (!field.placeholder && schema.contains("examples")) {
       const JsonDocument& examples = schema["examples"];

@@ -473,6 +473,17 @@ TEST(SchemaFormTest, WidgetsOfThatRendererChooseTheControl) {
   EXPECT_EQ(kinds, "mail=T home=T born=T at=T when=T hue=T agree=b tls=b day=T ");
 }
 
+// "deprecated" is said first in the field's help.
+TEST(SchemaFormTest, DeprecatedIsSaid) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "old": {"type": "string", "deprecated": true, "description": "Use new."},
+      "gone": {"deprecated": true, "type": "array", "items": {"type": "array"}}, "kept": {"deprecated": false}}})",
+                                         std::nullopt);
+  EXPECT_EQ(form.fields[0].hint, "Deprecated. Use new.");
+  EXPECT_EQ(form.fields[1].hint, "Deprecated.");
+  EXPECT_FALSE(form.fields[2].hint);
+}
+
 struct UnbuiltPart {
   const char* name;
   const char* schema;
