@@ -53,8 +53,15 @@ bool Fits(const Field& field, const JsonDocument& member) {
     case FieldType::Rows:
       return member.is_object();
     case FieldType::Records:
-      return member.is_array() &&
-             std::all_of(member.begin(), member.end(), [](const JsonDocument& entry) { return entry.is_object(); });
+      // Each entry's members as its fields show them: a number input would
+      // drop a text, and a choice that must be made picks one for a null.
+      return member.is_array() && std::all_of(member.begin(), member.end(), [&](const JsonDocument& entry) {
+               return entry.is_object() && std::all_of(field.item.begin(), field.item.end(), [&](const Field& item) {
+                        if (!entry.contains(item.name)) return true;
+                        const JsonDocument& value = entry[item.name];
+                        return value.is_null() ? !(item.type == FieldType::Select && item.required) : Fits(item, value);
+                      });
+             });
     case FieldType::Checkbox:
       return member.is_boolean();
     default:

@@ -34,6 +34,8 @@ function named(list) {
 // place. A field left empty takes its member out, but for the empty text,
 // false or null the entry had there; one that must be there is "" or false.
 function recordOf(entry) {
+  // (A new entry has none: it starts from the properties' defaults.)
+  const fresh = !entry.hasAttribute('data-original');
   const object = JSON.parse(entry.getAttribute('data-original') || '{}');
   for (const control of entry.querySelectorAll('[data-member]')) {
     const key = control.getAttribute('data-member'), kind = control.getAttribute('data-kind');
@@ -52,8 +54,8 @@ function recordOf(entry) {
       const had = Object.prototype.hasOwnProperty.call(object, key) ? object[key] : undefined;
       if (had === '' || had === false || had === null)
         value = had;
-      else if (kind === 'boolean' && (had !== undefined || control.hasAttribute('data-keep-false')))
-        value = false;  // unticked where the entry had it, or the property has a default
+      else if (kind === 'boolean' && (had !== undefined || (fresh && control.hasAttribute('data-keep-false'))))
+        value = false;  // unticked where the entry had it, or a new one's property has a default
       else if (control.hasAttribute('data-required-member'))
         value = kind === 'boolean' ? false : '';
     }

@@ -367,11 +367,15 @@ void EntryInput(std::string& out, const Field& item, const std::string& name, co
 }
 
 // A field of an entry of a list of objects: the property's label and its
-// control, which sends nothing itself (the list sends its objects).
-void RecordMember(std::string& out, const Field& member, const nlohmann::ordered_json* value) {
+// control, which sends nothing itself (the list sends its objects). A new
+// entry's starts from the property's default; one of an entry the list
+// had shows its member, empty where the entry has none.
+void RecordMember(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh) {
   const nlohmann::ordered_json none;
   const nlohmann::ordered_json& given = value ? *value : none;
-  const std::string text = given.is_null()     ? (member.values.empty() ? "" : member.values.front())
+  const std::string byDefault = fresh && !member.values.empty() ? member.values.front() : "";
+  const std::string text = !value              ? byDefault
+                           : given.is_null()   ? ""
                            : given.is_string() ? given.get<std::string>()
                                                : given.dump();
   out += "<label class=\"member\"><span>" + Escaped(member.Label()) + "</span>";
@@ -381,7 +385,7 @@ void RecordMember(std::string& out, const Field& member, const nlohmann::ordered
                                                               : "text";
   if (member.type == FieldType::Checkbox) {
     out += "<input type=\"checkbox\"";
-    Flag(out, "checked", value ? given == true : member.values == std::vector<std::string>{"on"});
+    Flag(out, "checked", value ? given == true : fresh && member.values == std::vector<std::string>{"on"});
   } else if (member.type == FieldType::Select) {
     out += "<select";
     Flag(out, "required", member.required);
@@ -419,12 +423,15 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
     // script puts the fields' values back into it, so that what no field
     // shows stays, in its order.
     const auto object = nlohmann::ordered_json::parse(value, nullptr, false);
-    out.pop_back();
-    Attribute(out, "data-original", object.is_object() ? object.dump() : "{}");
-    out += ">";
+    const bool fresh = !object.is_object();
+    if (!fresh) {
+      out.pop_back();
+      Attribute(out, "data-original", object.dump());
+      out += ">";
+    }
     for (const Field& member : list.item) {
-      const bool given = object.is_object() && object.contains(member.name);
-      RecordMember(out, member, given ? &object[member.name] : nullptr);
+      const bool given = !fresh && object.contains(member.name);
+      RecordMember(out, member, given ? &object[member.name] : nullptr, fresh);
     }
   } else if (rows) {
     // A row needs its name; a number, its number.

@@ -844,6 +844,21 @@ TEST_F(SchemaForm, ObjectsThatHoldThemselvesOpenLevelByLevel) {
   EXPECT_EQ(Validate(schema, values), "valid");
 }
 
+// A list of objects whose entry holds what its fields cannot show as it is
+// (a null where the field starts from its default) comes back as it went
+// in, not changed to the default nobody chose.
+TEST_F(SchemaForm, EntriesTheFieldsCannotShowComeBackAsTheyWere) {
+  const std::string schema = R"({"properties": {"ports": {"type": "array", "items": {"type": "object",
+      "properties": {"port": {"type": "integer"}, "name": {"type": ["string", "null"], "default": "web"}}}}}})";
+  Folder folder;
+  folder.Write("ports.json", R"({"ports": [{"port": 80, "name": null}, {"port": 443}]})");
+  const RunResult run =
+      RunSchema(schema, {"key ctrl+Return"}, nullptr, {}, {"--json", "--values=" + folder.Path() + "/ports.json"});
+  EXPECT_EQ(Json::parse(run.output, nullptr, false).value("values", Json()).dump(),
+            R"({"ports":[{"port":80,"name":null},{"port":443}]})")
+      << run.output;
+}
+
 // A document that is no object of properties the form can build is one
 // JSON text, and the values are what it holds.
 TEST_F(SchemaForm, WholeDocumentIsTypedAsJson) {

@@ -278,6 +278,28 @@ TEST(SchemaFormTest, AlternativesStartOnTheDocumentsOwn) {
   EXPECT_EQ(form.fields[2].values, std::vector<std::string>{"[\n  1\n]"});
 }
 
+// A list of objects whose entries a field could not show as they are (a
+// text where a number goes, a null where a choice must be made) is kept
+// as JSON text, so that nothing of it is lost.
+TEST(SchemaFormTest, EntriesTheFieldsCannotShowAreJson) {
+  const auto start = [](const char* document) {
+    SchemaForm form = ReadSchemaForm(R"({"properties": {"ports": {"type": "array", "items": {"type": "object",
+        "properties": {"port": {"type": "integer"}, "name": {"type": "string", "default": "web"},
+                       "on": {"type": "boolean"}, "kind": {"enum": ["tcp", "udp"]}}, "required": ["kind"]}}}})",
+                                     std::nullopt);
+    StartFromDocument(form.fields, JsonDocument::parse(document));
+    return form.fields[0].type == FieldType::Records ? "records"
+           : form.fields[0].type == FieldType::Json  ? "json"
+                                                     : "?";
+  };
+  EXPECT_STREQ(start(R"({"ports": [{"port": 80, "name": "a", "on": true, "kind": "tcp", "extra": [1]}]})"), "records");
+  EXPECT_STREQ(start(R"({"ports": [{"port": null, "name": null, "on": null, "kind": "udp"}]})"), "records");
+  EXPECT_STREQ(start(R"({"ports": [{"port": "eighty", "kind": "tcp"}]})"), "json");
+  EXPECT_STREQ(start(R"({"ports": [{"kind": null}]})"), "json");
+  EXPECT_STREQ(start(R"({"ports": [{"on": "yes", "kind": "tcp"}]})"), "json");
+  EXPECT_STREQ(start(R"({"ports": [{"kind": "sctp"}]})"), "json");
+}
+
 TEST(SchemaFormTest, AllOfPartsAreMerged) {
   const SchemaForm form = ReadSchemaForm(R"({"allOf": [{"$ref": "#/$defs/base"},
       {"properties": {"b": {"type": "integer"}, "a": {"maxLength": 5}}, "required": ["b"], "title": "Later"}],
