@@ -39,6 +39,20 @@ bool AmongChoices(const Field& field, const JsonDocument& value) {
                      [&](const FieldChoice& choice) { return choice.value == FormText(value); });
 }
 
+bool Fits(const Field& field, const JsonDocument& member);
+
+// Whether an entry of a list of objects (or an object inside it) has its
+// members as its fields show them: a number input would drop a text, and
+// a choice that must be made picks one for a null.
+bool EntryFits(const std::vector<Field>& members, const JsonDocument& object) {
+  return object.is_object() && std::all_of(members.begin(), members.end(), [&](const Field& item) {
+           if (!object.contains(item.name)) return true;
+           const JsonDocument& value = object[item.name];
+           if (item.type == FieldType::Group) return EntryFits(item.members, value);
+           return value.is_null() ? !(item.type == FieldType::Select && item.required) : Fits(item, value);
+         });
+}
+
 // Whether the field shows the member as it is, and sends it back the same:
 // a list a list of its kind, rows an object, a check box true or false, a
 // choice one of its choices, a field of one value a value of its kind (or
@@ -53,15 +67,8 @@ bool Fits(const Field& field, const JsonDocument& member) {
     case FieldType::Rows:
       return member.is_object();
     case FieldType::Records:
-      // Each entry's members as its fields show them: a number input would
-      // drop a text, and a choice that must be made picks one for a null.
-      return member.is_array() && std::all_of(member.begin(), member.end(), [&](const JsonDocument& entry) {
-               return entry.is_object() && std::all_of(field.item.begin(), field.item.end(), [&](const Field& item) {
-                        if (!entry.contains(item.name)) return true;
-                        const JsonDocument& value = entry[item.name];
-                        return value.is_null() ? !(item.type == FieldType::Select && item.required) : Fits(item, value);
-                      });
-             });
+      return member.is_array() && std::all_of(member.begin(), member.end(),
+                                              [&](const JsonDocument& entry) { return EntryFits(field.item, entry); });
     case FieldType::Checkbox:
       return member.is_boolean();
     default:

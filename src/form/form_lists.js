@@ -16,7 +16,11 @@ function named(list) {
   list.querySelectorAll('ol.items > li').forEach((entry, index) => {
     const name = label + ' ' + (index + 1);
     for (const input of entry.querySelectorAll('input, select')) {
-      const member = input.hasAttribute('data-member') && input.closest('label').querySelector('span').textContent;
+      // (A member of an object inside the entry: that object's label too.)
+      const group = input.closest('fieldset.member-group');
+      const member = input.hasAttribute('data-member') &&
+          (group ? group.querySelector('legend').textContent + ' ' : '') +
+              input.closest('label').querySelector('span').textContent;
       const part = input.classList.contains('name') ? list.getAttribute('data-name-says') :
           input.classList.contains('value')         ? list.getAttribute('data-value-says') :
                                                       member;
@@ -33,12 +37,23 @@ function named(list) {
 // An entry's object: what it started as, each field's value put in its
 // place. A field left empty takes its member out, but for the empty text,
 // false or null the entry had there; one that must be there is "" or false.
+const own = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+// (A property named "__proto__" is a member like any other.)
+const put = (object, key, value) =>
+    Object.defineProperty(object, key, {value, enumerable: true, writable: true, configurable: true});
+
 function recordOf(entry) {
   // (A new entry has none: it starts from the properties' defaults.)
   const fresh = !entry.hasAttribute('data-original');
   const object = JSON.parse(entry.getAttribute('data-original') || '{}');
   for (const control of entry.querySelectorAll('[data-member]')) {
-    const key = control.getAttribute('data-member'), kind = control.getAttribute('data-kind');
+    // Its place in the entry: the member's key in the objects it is in.
+    const path = JSON.parse(control.getAttribute('data-member'));
+    const key = path[path.length - 1], kind = control.getAttribute('data-kind');
+    let parent = object;
+    for (const step of path.slice(0, -1))
+      parent = parent && own(parent, step) && isObject(parent[step]) ? parent[step] : null;
     let value;
     if (kind === 'boolean')
       value = control.checked ? true : undefined;
@@ -51,7 +66,7 @@ function recordOf(entry) {
     else
       value = control.value;
     if (value === undefined) {
-      const had = Object.prototype.hasOwnProperty.call(object, key) ? object[key] : undefined;
+      const had = parent && own(parent, key) ? parent[key] : undefined;
       if (had === '' || had === false || had === null)
         value = had;
       else if (kind === 'boolean' && (had !== undefined || (fresh && control.hasAttribute('data-keep-false'))))
@@ -59,11 +74,19 @@ function recordOf(entry) {
       else if (control.hasAttribute('data-required-member'))
         value = kind === 'boolean' ? false : '';
     }
-    // (A property named "__proto__" is a member like any other.)
-    if (value === undefined)
-      delete object[key];
-    else
-      Object.defineProperty(object, key, {value, enumerable: true, writable: true, configurable: true});
+    if (value === undefined) {
+      if (parent) delete parent[key];
+      continue;
+    }
+    // An object inside the entry is made by the first member put in it.
+    if (!parent) {
+      parent = object;
+      for (const step of path.slice(0, -1)) {
+        if (!own(parent, step) || !isObject(parent[step])) put(parent, step, {});
+        parent = parent[step];
+      }
+    }
+    put(parent, key, value);
   }
   return object;
 }

@@ -394,7 +394,7 @@ void RecordMember(std::string& out, const Field& member, const nlohmann::ordered
     EntryInput(control, member, "", text, "", member.required);
     out += control.substr(0, control.size() - 1);  // its attributes go on below
   }
-  Attribute(out, "data-member", member.name);
+  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
   Attribute(out, "data-kind", kind);
   Flag(out, "data-required-member", member.required);
   Flag(out, "data-keep-false", member.type == FieldType::Checkbox && !member.startedAbsent);
@@ -409,6 +409,24 @@ void RecordMember(std::string& out, const Field& member, const nlohmann::ordered
     out += "</select>";
   }
   out += "</label>";
+}
+
+// The fields of an entry's object (`object`, none where the entry has no
+// such object), an object inside it a group of its own; a new entry's
+// (`fresh`) start from their defaults.
+void RecordMembers(std::string& out, const std::vector<Field>& members, const nlohmann::ordered_json* object,
+                   bool fresh) {
+  for (const Field& member : members) {
+    const nlohmann::ordered_json* value = nullptr;
+    if (object && object->contains(member.name)) value = &(*object)[member.name];
+    if (member.type == FieldType::Group) {
+      out += "<fieldset class=\"member-group\"><legend>" + Escaped(member.Label()) + "</legend>";
+      RecordMembers(out, member.members, value && value->is_object() ? value : nullptr, fresh);
+      out += "</fieldset>";
+    } else {
+      RecordMember(out, member, value, fresh);
+    }
+  }
 }
 
 // One entry of a list the user edits: its value, and the buttons that
@@ -429,10 +447,7 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
       Attribute(out, "data-original", object.dump());
       out += ">";
     }
-    for (const Field& member : list.item) {
-      const bool given = !fresh && object.contains(member.name);
-      RecordMember(out, member, given ? &object[member.name] : nullptr, fresh);
-    }
+    RecordMembers(out, list.item, fresh ? nullptr : &object, fresh);
   } else if (rows) {
     // A row needs its name; a number, its number.
     const Field& item = list.item[1];
@@ -667,6 +682,7 @@ ol.items input { flex: 1; }
 ol.items input.name { flex: 0 1 40%; }
 ol.items label.member { display: flex; flex-direction: column; gap: 2px; flex: 1; }
 ol.items label.member input[type=checkbox] { align-self: flex-start; }
+ol.items fieldset.member-group { display: flex; gap: 4px; flex: 2; margin: 0; padding: 2px 4px; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }
 @media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }

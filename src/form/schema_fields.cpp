@@ -227,6 +227,9 @@ constexpr const char* DocumentName = "_DOCUMENT_";
 constexpr size_t MostNesting = 32;
 // A form for a person to fill in; the largest real ones have a few hundred.
 constexpr size_t MostFields = 2000;
+// Objects inside an entry of a list of objects, one in another: deeper,
+// the list is JSON text.
+constexpr int MostEntryNesting = 3;
 // Levels of an object that holds itself (a menu's submenu, a person's
 // parent): deeper, the part is JSON text.
 constexpr long MostLevels = 3;
@@ -1031,22 +1034,37 @@ class FormBuilder {
   void RecordList(Field& field, const JsonDocument& items, const std::string& where) {
     if (!items.contains("properties") || !items["properties"].is_object() || items["properties"].empty())
       SchemaDocument::NotBuilt(_("a list of objects with no properties"), where);
+    field.item = RecordMembers(items, where, {}, true, 0);
+    field.type = FieldType::Records;
+    field.kind = ValueKind::Json;
+  }
+
+  // The fields of an entry's object (or of an object inside it, at `path`),
+  // each with its place in the entry as its path: a nested object is a
+  // group of its own. A member is required only where each object it is in
+  // must be there: the whole schema's check says what an optional one
+  // that the user filled in lacks.
+  std::vector<Field> RecordMembers(const JsonDocument& object, const std::string& where,
+                                   const std::vector<std::string>& path, bool mustBeThere, int depth) {
     std::set<std::string> required;
-    if (items.contains("required") && items["required"].is_array())
-      for (const JsonDocument& name : items["required"]) {
-        if (!name.is_string() || !items["properties"].contains(name.get<std::string>()))
+    if (object.contains("required") && object["required"].is_array())
+      for (const JsonDocument& name : object["required"]) {
+        if (!name.is_string() || !object["properties"].contains(name.get<std::string>()))
           SchemaDocument::NotBuilt(_("a list of objects that require what they do not describe"), where);
         required.insert(name.get<std::string>());
       }
-    for (const auto& [name, given] : items["properties"].items()) {
+    std::vector<Field> members;
+    for (const auto& [name, given] : object["properties"].items()) {
       const std::string at = Member(Member(where, "properties"), name);
       const JsonDocument schema = schema_.Resolved(given, at);
       schema_.CheckBuildable(schema, at);
       Field member;
       member.name = name;
+      member.path = path;
+      member.path.push_back(name);
       member.label = SchemaText(schema, "title", at).value_or(name);
       member.hint = SchemaText(schema, "description", at);
-      member.required = required.contains(name);
+      member.required = mustBeThere && required.contains(name);
       const std::string type = TypeOf(schema, at);
       if (schema.contains("default") && !schema["default"].is_null()) member.values = {FormText(schema["default"])};
       if (auto choices = ChoicesOf(schema, at)) {
@@ -1070,13 +1088,18 @@ class FormBuilder {
         member.startedAbsent = !schema.contains("default");
         member.values = member.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
                                                                           : std::vector<std::string>();
+      } else if (type == "object" && schema.contains("properties") && schema["properties"].is_object() &&
+                 !schema["properties"].empty() && depth < MostEntryNesting) {
+        member.type = FieldType::Group;
+        member.values.clear();
+        member.members = RecordMembers(schema, at, member.path, member.required, depth + 1);
+        member.required = false;
       } else {
         SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), at);
       }
-      field.item.push_back(std::move(member));
+      members.push_back(std::move(member));
     }
-    field.type = FieldType::Records;
-    field.kind = ValueKind::Json;
+    return members;
   }
 
   // `rows`: the values of name–value rows, not a list's items.

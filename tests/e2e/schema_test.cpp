@@ -757,6 +757,28 @@ TEST_F(SchemaForm, ListsOfObjectsAreEditedFieldByField) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// An object inside each entry is a group of its fields: changed in one
+// entry (keeping what no field shows), made in another by the first
+// member typed into it, absent where nothing is.
+TEST_F(SchemaForm, ObjectsInsideEntriesAreEditedFieldByField) {
+  const std::string schema = R"({"properties": {"hosts": {"type": "array", "items": {"type": "object",
+      "properties": {"name": {"type": "string"},
+                     "tls": {"type": "object", "properties": {"cert": {"type": "string"}, "verify": {"type": "boolean"}},
+                             "required": ["cert"]}}}}}})";
+  Folder folder;
+  folder.Write("hosts.json", R"({"hosts": [{"name": "a", "tls": {"cert": "c.pem", "extra": 1}}, {"name": "b"},
+                                           {"name": "c"}]})");
+  const RunResult run = RunSchema(
+      schema, {"key Tab", "key ctrl+a", "type d.pem", "key Tab Tab Tab Tab Tab Tab", "type e.pem", "key ctrl+Return"},
+      nullptr, {}, {"--json", "--values=" + folder.Path() + "/hosts.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(
+      result["values"].dump(),
+      R"({"hosts":[{"name":"a","tls":{"cert":"d.pem","extra":1}},{"name":"b","tls":{"cert":"e.pem"}},{"name":"c"}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // Entries of choices and check boxes only: a check box with a default,
 // unticked, is false; a new entry takes the properties' defaults, and its
 // choice left unmade adds no member.

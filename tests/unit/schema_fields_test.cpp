@@ -278,6 +278,25 @@ TEST(SchemaFormTest, AlternativesStartOnTheDocumentsOwn) {
   EXPECT_EQ(form.fields[2].values, std::vector<std::string>{"[\n  1\n]"});
 }
 
+// An object inside a list's entries is a group of fields, each with its
+// place in the entry; a member required in an optional object is not
+// required of the entry.
+TEST(SchemaFormTest, ObjectsInsideEntriesAreGroups) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {"hosts": {"type": "array", "items": {"type": "object",
+      "required": ["name", "where"],
+      "properties": {"name": {"type": "string"},
+        "where": {"type": "object", "required": ["city"], "properties": {"city": {"type": "string"}}},
+        "tls": {"type": "object", "required": ["cert"], "properties": {"cert": {"type": "string"}}}}}}}})",
+                                         std::nullopt);
+  const std::vector<Field>& item = form.fields[0].item;
+  ASSERT_EQ(item.size(), 3u);
+  EXPECT_EQ(item[1].type, FieldType::Group);
+  EXPECT_EQ(item[1].members[0].path, (std::vector<std::string>{"where", "city"}));
+  EXPECT_TRUE(item[1].members[0].required);
+  EXPECT_FALSE(item[2].members[0].required);
+  EXPECT_TRUE(item[0].required);
+}
+
 // A list of objects whose entries a field could not show as they are (a
 // text where a number goes, a null where a choice must be made) is kept
 // as JSON text, so that nothing of it is lost.
