@@ -131,9 +131,9 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
   return choices;
 }
 
-// The one type besides "null" of a union the form builds a field for: a
-// text or a number that may also be null (["string", "null"]), or a list of
-// one type (["string"]); none for another union.
+// The one type besides "null" of a union the form builds a field for (a
+// text, a number, an object, ... that may also be null: ["string", "null"]),
+// or of a list of one type (["string"]); none for another union.
 std::optional<std::string> UnionType(const JsonDocument& type) {
   if (!type.is_array() || type.empty() || type.size() > 2) return std::nullopt;
   std::optional<std::string> other;
@@ -147,14 +147,17 @@ std::optional<std::string> UnionType(const JsonDocument& type) {
     else
       return std::nullopt;
   }
-  if (!other || (null && *other != "string" && *other != "number" && *other != "integer")) return std::nullopt;
+  if (!other || *other == "null") return std::nullopt;
   return other;
 }
 
-// Whether the schema's type is a union with "null".
+// Whether the schema's type is a text or a number that may be null (one
+// left empty can be null). An object, a list or true/false that may be
+// null is that; a null the document has there is kept.
 bool Nullable(const JsonDocument& schema) {
-  return schema.contains("type") && schema["type"].is_array() && schema["type"].size() == 2 &&
-         UnionType(schema["type"]);
+  if (!schema.contains("type") || !schema["type"].is_array() || schema["type"].size() != 2) return false;
+  const std::optional<std::string> other = UnionType(schema["type"]);
+  return other && (*other == "string" || *other == "number" || *other == "integer");
 }
 
 // The schema's JSON type: given, or read from what it holds.

@@ -881,6 +881,23 @@ TEST_F(SchemaForm, EntriesTheFieldsCannotShowComeBackAsTheyWere) {
       << run.output;
 }
 
+// An object that may be null is a group of its fields, and the null a
+// document has there comes back as it was.
+TEST_F(SchemaForm, ObjectsThatMayBeNullKeepTheirNull) {
+  const std::string schema = R"({"properties": {"proxy": {"type": ["object", "null"],
+      "properties": {"host": {"type": "string"}}}}})";
+  const RunResult typed = RunSchema(schema, {"type h", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(typed.output, nullptr, false).value("values", Json()).dump(), R"({"proxy":{"host":"h"}})")
+      << typed.output;
+  Folder folder;
+  folder.Write("proxy.json", R"({"proxy": null})");
+  const RunResult kept =
+      RunSchema(schema, {"key ctrl+Return"}, nullptr, {}, {"--json", "--values=" + folder.Path() + "/proxy.json"});
+  EXPECT_EQ(Json::parse(kept.output, nullptr, false).value("values", Json()).dump(), R"({"proxy":null})")
+      << kept.output;
+  EXPECT_EQ(Validate(schema, Json::parse(kept.output)["values"]), "valid");
+}
+
 // A document that is no object of properties the form can build is one
 // JSON text, and the values are what it holds.
 TEST_F(SchemaForm, WholeDocumentIsTypedAsJson) {

@@ -297,6 +297,22 @@ TEST(SchemaFormTest, ObjectsInsideEntriesAreGroups) {
   EXPECT_TRUE(item[0].required);
 }
 
+// An object, a list or true/false that may be null is that field; a null
+// the document has there is kept: a list's and a check box's as JSON text,
+// an object's by its group, which sends nothing untouched (the values keep
+// the document's member) and an object once typed into.
+TEST(SchemaFormTest, NullableObjectsListsAndBooleans) {
+  SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "proxy": {"type": ["object", "null"], "properties": {"host": {"type": "string"}}},
+      "tags": {"type": ["array", "null"], "items": {"type": "string"}}, "on": {"type": ["null", "boolean"]}}})",
+                                   std::nullopt);
+  EXPECT_EQ(Describe(form.fields), "proxy:group\nproxy.host:text\ntags:\non:checkbox\n");
+  EXPECT_FALSE(form.fields[3].emptyIsNull);
+  StartFromDocument(form.fields, JsonDocument::parse(R"({"proxy": null, "tags": null, "on": null})"));
+  EXPECT_EQ(Describe(form.fields), "proxy:group\nproxy.host:text\ntags:json\non:json\n");
+  EXPECT_EQ(form.fields[2].values, std::vector<std::string>{"null"});
+}
+
 // A list of objects whose entries a field could not show as they are (a
 // text where a number goes, a null where a choice must be made) is kept
 // as JSON text, so that nothing of it is lost.
@@ -608,8 +624,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnbuiltPart{"several_types", R"({"properties": {"a": {"type": ["string", "number"]}}})", "a",
                     "--schema: the form has no control yet for type [\"string\",\"number\"] at #/properties/a: "
                     "asked for as JSON text"},
-        UnbuiltPart{"true_false_or_null", R"({"properties": {"a": {"type": ["boolean", "null"]}}})", "a",
-                    "--schema: the form has no control yet for type [\"boolean\",\"null\"] at #/properties/a: "
+        UnbuiltPart{"true_false_or_text", R"({"properties": {"a": {"type": ["boolean", "string"]}}})", "a",
+                    "--schema: the form has no control yet for type [\"boolean\",\"string\"] at #/properties/a: "
                     "asked for as JSON text"},
         UnbuiltPart{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", "a",
                     "--schema: the form has no control yet for choices that are not all texts, all numbers or all "
