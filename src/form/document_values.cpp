@@ -65,7 +65,12 @@ bool Fits(const Field& field, const JsonDocument& member) {
     case FieldType::Label:
       return true;
     case FieldType::Rows:
-      return member.is_object();
+      // Each value as its row shows it (a null would come back as a text).
+      return member.is_object() && std::all_of(member.begin(), member.end(), [&](const JsonDocument& value) {
+               const Field& item = field.item.at(1);
+               return item.type == FieldType::Group ? EntryFits(item.members, value)
+                                                    : !value.is_null() && Fits(item, value);
+             });
     case FieldType::Records:
       return member.is_array() && std::all_of(member.begin(), member.end(),
                                               [&](const JsonDocument& entry) { return EntryFits(field.item, entry); });

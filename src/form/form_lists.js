@@ -104,8 +104,11 @@ function composed(list) {
   const entries = Array.from(list.querySelectorAll('ol.items > li'));
   for (const entry of entries) {
     const value = entry.querySelector('input.value');
-    const number = value.type === 'number' && value.value.trim() !== '' && Number.isFinite(Number(value.value));
-    members[entry.querySelector('input.name').value] = number ? Number(value.value) : value.value;
+    const name = entry.querySelector('input.name').value;
+    // (A row of an object has its fields in the value's place.)
+    const number =
+        value && value.type === 'number' && value.value.trim() !== '' && Number.isFinite(Number(value.value));
+    members[name] = !value ? recordOf(entry) : number ? Number(value.value) : value.value;
   }
   sent.value = entries.length > 0 || sent.hasAttribute('data-keep-empty') ? JSON.stringify(members) : '';
 }

@@ -448,6 +448,18 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
       out += ">";
     }
     RecordMembers(out, list.item, fresh ? nullptr : &object, fresh);
+  } else if (rows && list.item[1].type == FieldType::Group) {
+    // A row of an object: its name, and its object's fields as an entry of
+    // a list of objects has them.
+    const auto object = nlohmann::ordered_json::parse(value, nullptr, false);
+    const bool fresh = !object.is_object();
+    if (!fresh) {
+      out.pop_back();
+      Attribute(out, "data-original", object.dump());
+      out += ">";
+    }
+    EntryInput(out, list.item[0], "", rowName, "name", true);
+    RecordMembers(out, list.item[1].members, fresh ? nullptr : &object, fresh);
   } else if (rows) {
     // A row needs its name; a number, its number.
     const Field& item = list.item[1];

@@ -1013,7 +1013,17 @@ class FormBuilder {
       name.maxLength = SchemaCount(names, "maxLength", namesWhere);
     }
     schema_.CheckBuildable(values, valuesWhere);
-    Field value = ItemField(field, values, valuesWhere, true);
+    // Rows of objects: each value a group of fields, as an entry of a list
+    // of objects is.
+    Field value;
+    if (values.is_object() && TypeOf(values, valuesWhere) == "object" && values.contains("properties") &&
+        values["properties"].is_object() && !values["properties"].empty()) {
+      value.name = field.name;
+      value.type = FieldType::Group;
+      value.members = RecordMembers(values, valuesWhere, {}, true, 0);
+    } else {
+      value = ItemField(field, values, valuesWhere, true);
+    }
     field.type = FieldType::Rows;
     field.kind = ValueKind::Json;
     field.item = {std::move(name), std::move(value)};

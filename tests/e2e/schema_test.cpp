@@ -736,6 +736,25 @@ TEST_F(SchemaForm, RowsAreEditedNameByName) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// Rows of objects: each row a name and its object's fields; a row the
+// document had keeps what no field shows, a new one is made by its name
+// and the fields typed.
+TEST_F(SchemaForm, RowsOfObjectsAreEditedFieldByField) {
+  const std::string schema = R"({"properties": {"servers": {"type": "object", "additionalProperties": {
+      "type": "object", "properties": {"host": {"type": "string"}, "port": {"type": "integer"}}}}}})";
+  Folder folder;
+  folder.Write("servers.json", R"({"servers": {"a": {"host": "h", "x": 1}}})");
+  const RunResult run = RunSchema(
+      schema,
+      {// From the row's name to its port, then past Remove to Add.
+       "key Tab Tab", "type 80", "key Tab Tab", "key space", "type b", "key Tab", "type g", "key ctrl+Return"},
+      nullptr, {}, {"--json", "--values=" + folder.Path() + "/servers.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"servers":{"a":{"host":"h","x":1,"port":80},"b":{"host":"g"}}})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A list of objects is edited entry by entry, a field for each property,
 // with real keys: the default's entry keeps a member no field shows, a new
 // entry's port below the minimum keeps the form open with the focus on it,

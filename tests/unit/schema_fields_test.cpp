@@ -335,6 +335,25 @@ TEST(SchemaFormTest, EntriesTheFieldsCannotShowAreJson) {
   EXPECT_STREQ(start(R"({"ports": [{"kind": "sctp"}]})"), "json");
 }
 
+// Rows whose values a row could not show as they are (a null, a text where
+// a number goes) keep the object as JSON text; rows of objects as entries.
+TEST(SchemaFormTest, RowsTheFieldsCannotShowAreJson) {
+  const auto start = [](const char* values, const char* document) {
+    SchemaForm form = ReadSchemaForm(
+        std::string(R"({"properties": {"r": {"type": "object", "additionalProperties": )") + values + "}}}",
+        std::nullopt);
+    StartFromDocument(form.fields, JsonDocument::parse(document));
+    return form.fields[0].type == FieldType::Rows ? "rows" : form.fields[0].type == FieldType::Json ? "json" : "?";
+  };
+  EXPECT_STREQ(start(R"({"type": "integer"})", R"({"r": {"a": 1}})"), "rows");
+  EXPECT_STREQ(start(R"({"type": "integer"})", R"({"r": {"a": "one"}})"), "json");
+  EXPECT_STREQ(start(R"({"type": ["string", "null"]})", R"({"r": {"a": null}})"), "json");
+  const char* objects = R"({"type": "object", "properties": {"n": {"type": "number"}}})";
+  EXPECT_STREQ(start(objects, R"({"r": {"a": {"n": 1, "x": []}}})"), "rows");
+  EXPECT_STREQ(start(objects, R"({"r": {"a": {"n": "one"}}})"), "json");
+  EXPECT_STREQ(start(objects, R"({"r": {"a": 5}})"), "json");
+}
+
 TEST(SchemaFormTest, AllOfPartsAreMerged) {
   const SchemaForm form = ReadSchemaForm(R"({"allOf": [{"$ref": "#/$defs/base"},
       {"properties": {"b": {"type": "integer"}, "a": {"maxLength": 5}}, "required": ["b"], "title": "Later"}],
