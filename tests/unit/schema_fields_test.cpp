@@ -307,9 +307,11 @@ TEST(SchemaFormTest, NullableObjectsListsAndBooleans) {
       "tags": {"type": ["array", "null"], "items": {"type": "string"}}, "on": {"type": ["null", "boolean"]}}})",
                                    std::nullopt);
   EXPECT_EQ(Describe(form.fields), "proxy:group\nproxy.host:text\ntags:\non:checkbox\n");
-  EXPECT_FALSE(form.fields[3].emptyIsNull);
+  ASSERT_EQ(form.fields.size(), 3u);
+  EXPECT_FALSE(form.fields[2].emptyIsNull);
   StartFromDocument(form.fields, JsonDocument::parse(R"({"proxy": null, "tags": null, "on": null})"));
   EXPECT_EQ(Describe(form.fields), "proxy:group\nproxy.host:text\ntags:json\non:json\n");
+  EXPECT_EQ(form.fields[1].values, std::vector<std::string>{"null"});
   EXPECT_EQ(form.fields[2].values, std::vector<std::string>{"null"});
 }
 
