@@ -518,7 +518,7 @@ class FormBuilder {
     field.name = parent ? parent->name + "." + key : key;
     field.path = parent ? parent->path : std::vector<std::string>();
     field.path.push_back(key);
-    NameOnce(field.name, where);
+    NameOnce(field.name, where, false);
     field.type = FieldType::Json;
     field.kind = ValueKind::Json;
     field.required = required;
@@ -1205,7 +1205,9 @@ class FormBuilder {
 
   // The form sends each field by its name: two fields of one name, an
   // empty one (never sent) or the Cancel button's would be lost.
-  void NameOnce(const std::string& name, const std::string& where) {
+  // (`counted`: a field for JSON text, which a form too large to build
+  // whole has in the place of what does not fit, is not.)
+  void NameOnce(const std::string& name, const std::string& where, bool counted = true) {
     // (A form sends a line break in a name as CR LF, and no U+0000 arrives
     // whole: such a name would not come back as the schema spells it.) The
     // object that holds such a name is asked for as JSON text instead.
@@ -1218,9 +1220,10 @@ class FormBuilder {
     namesInOrder_.push_back(name);
     if (folding_ && foldedNames_.insert(name).second && foldedNames_.size() > MostFoldedFields) throw FoldTooLarge{};
     // References can multiply a small document into more fields than any
-    // form has (each level's properties referring to the next twice).
-    if (names_.size() > MostFields)
-      SchemaDocument::Fail(Printf(_("the form would have more than %d fields"), static_cast<int>(MostFields)), where);
+    // form has (each level's properties referring to the next twice): what
+    // does not fit is JSON text.
+    if (counted && names_.size() > MostFields)
+      SchemaDocument::NotBuilt(Printf(_("more fields than a form holds (%d)"), static_cast<int>(MostFields)), where);
   }
 
   const SchemaDocument& schema_;

@@ -952,24 +952,6 @@ std::string Repeated(const std::string& text, size_t times) {
   return out;
 }
 
-// Levels of objects whose properties a and b both refer to the next level.
-std::string DoublingSchema(int levels) {
-  std::string defs;
-  for (int i = 0; i < levels; ++i)
-    defs += "\"l" + std::to_string(i) + "\": {\"type\": \"object\", \"properties\": {\"a\": {\"$ref\": \"#/$defs/l" +
-            std::to_string(i + 1) + "\"}, \"b\": {\"$ref\": \"#/$defs/l" + std::to_string(i + 1) + "\"}}},";
-  return "{\"$ref\": \"#/$defs/l0\", \"$defs\": {" + defs + "\"l" + std::to_string(levels) +
-         "\": {\"type\": \"string\"}}}";
-}
-
-// The pointer of the property reached by taking a or b at each level:
-// aab is #/properties/a/properties/a/properties/b.
-std::string DoublingPointer(const std::string& steps) {
-  std::string where = "#";
-  for (char step : steps) where += std::string("/properties/") + step;
-  return where;
-}
-
 class BadCalls : public testing::TestWithParam<BadCall> {};
 
 // A form that cannot be built whole is no form at all: exit status 2, one
@@ -1046,13 +1028,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--schema={}"},
                 R"({"properties": {"a": {"default": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}",
                 "--schema: objects and lists nested more than 256 deep at line 1, column 287"},
-        // Each level's two properties refer to the next: 2^30 fields from a
-        // few kilobytes.
-        BadCall{"references_multiply",
-                {"--schema={}"},
-                DoublingSchema(30),
-                "--schema: the form would have more than 2000 fields at " +
-                    DoublingPointer(std::string(20, 'a') + "bbbbabbbb")},
         // A runaway token is cut; a terminal's controls in a name are escaped.
         BadCall{"huge_token",
                 {"--schema={}"},

@@ -562,6 +562,33 @@ TEST(SchemaFormTest, DeprecatedIsSaid) {
   EXPECT_FALSE(form.fields[2].hint);
 }
 
+// Each level's two properties refer to the next: 2^30 fields from a few
+// kilobytes. The form holds what fits, the rest is JSON text, at once.
+TEST(SchemaFormTest, ReferencesThatMultiplyEndAsJsonText) {
+  std::string defs;
+  for (int i = 0; i < 30; ++i)
+    defs += "\"l" + std::to_string(i) + R"(": {"type": "object", "properties": {"a": {"$ref": "#/$defs/l)" +
+            std::to_string(i + 1) + R"("}, "b": {"$ref": "#/$defs/l)" + std::to_string(i + 1) + "\"}}},";
+  const SchemaForm form =
+      ReadSchemaForm(R"({"$ref": "#/$defs/l0", "$defs": {)" + defs + R"("l30": {"type": "string"}}})", std::nullopt);
+  size_t fields = 0, json = 0;
+  std::function<void(const std::vector<Field>&)> count = [&](const std::vector<Field>& list) {
+    for (const Field& field : list) {
+      ++fields;
+      json += field.type == FieldType::Json;
+      count(field.members);
+    }
+  };
+  count(form.fields);
+  EXPECT_GT(fields, 1900u);
+  EXPECT_LT(fields, 2100u);
+  EXPECT_GT(json, 0u);
+  ASSERT_EQ(form.warnings.size(), 1u);
+  EXPECT_NE(form.warnings[0].find("more fields than a form holds (2000) at #/properties/a/properties/a"),
+            std::string::npos)
+      << form.warnings[0];
+}
+
 struct UnbuiltPart {
   const char* name;
   const char* schema;
