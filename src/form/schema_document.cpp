@@ -49,6 +49,11 @@ constexpr std::array<std::string_view, 12> CheckedBeforeSending{"not",
                                                                 "then",
                                                                 "else"};
 
+// Keywords of an object's other members and their count, which only check
+// where the object has properties of its own.
+constexpr std::array<std::string_view, 4> MembersBesideProperties{"patternProperties", "propertyNames", "minProperties",
+                                                                  "maxProperties"};
+
 bool Among(std::string_view word, const auto& words) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
@@ -185,7 +190,14 @@ void SchemaDocument::NotBuilt(const std::string& what, const std::string& where)
 
 void SchemaDocument::CheckBuildable(const JsonDocument& schema, const std::string& where) const {
   if (schema.is_boolean()) NotBuilt(_("a schema of true or false"), where);
+  // Beside an object's own properties, what the other members may be and
+  // how many there are only checks: the form shows the properties, keeps
+  // the other members a document has, and the whole schema's check takes
+  // care of them all.
+  const bool ownProperties =
+      schema.contains("properties") && schema["properties"].is_object() && !schema["properties"].empty();
   for (const auto& [key, value] : schema.items()) {
+    if (ownProperties && Among(key, MembersBesideProperties)) continue;
     if (Among(key, NotYetChecked)) NotBuilt(Printf("\"%s\"", key.c_str()), where);
     // A nested $id (draft 4's id) starts a document of its own, against
     // which the "#/..." references inside it resolve; the form reads one
