@@ -566,6 +566,14 @@ class FormBuilder {
                    const std::string& uiWhere, bool required, const Field* parent, const std::string& target,
                    long repeats) {
     JsonDocument schema = schema_.Resolved(given, where);
+    // A value of one of a few types ("type": ["string", "array"]) is a
+    // switch among them, as an "anyOf" of each type would be. (A null among
+    // them is not offered: a document's null is kept, as JSON text.)
+    if (const auto types = FewTypes(schema); types && !schema.contains("anyOf") && !schema.contains("oneOf")) {
+      schema["anyOf"] = JsonDocument::array();
+      for (const std::string& type : *types) schema["anyOf"].push_back({{"type", type}});
+      schema.erase("type");
+    }
     // Alternatives that only check (each "required" of its own, say) leave
     // the field as it is, and the whole schema's check to them; one of a
     // value or null is that value, empty for null.
@@ -676,6 +684,24 @@ class FormBuilder {
     // when the form is sent (a hidden one sends the default as it is).
     if (field.withZone) MoveZoneOut(field);
     return field;
+  }
+
+  // The types of a "type" that names two or three besides null; none for
+  // one (a text that may be null, say) or for more (any JSON value at all,
+  // which is JSON text).
+  static std::optional<std::vector<std::string>> FewTypes(const JsonDocument& schema) {
+    if (!schema.contains("type") || !schema["type"].is_array()) return std::nullopt;
+    static constexpr std::array<std::string_view, 6> Known{"string", "number", "integer", "boolean", "object", "array"};
+    std::vector<std::string> types;
+    for (const JsonDocument& type : schema["type"]) {
+      if (type == "null") continue;
+      if (!type.is_string() || std::find(Known.begin(), Known.end(), type.get<std::string>()) == Known.end() ||
+          std::find(types.begin(), types.end(), type.get<std::string>()) != types.end())
+        return std::nullopt;
+      types.push_back(type.get<std::string>());
+    }
+    if (types.size() < 2 || types.size() > 3) return std::nullopt;
+    return types;
   }
 
   // "anyOf" or "oneOf" of schemas (not "oneOf" of the choices of one field).

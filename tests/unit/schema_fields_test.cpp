@@ -230,6 +230,18 @@ TEST(SchemaFormTest, ObjectsThatHoldThemselvesOpenLevelByLevel) {
   EXPECT_LE(fields, 60u + 100u);
 }
 
+// A value of a few types is a switch among them; a null among them is no
+// alternative.
+TEST(SchemaFormTest, SeveralTypesAreASwitch) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {
+      "run": {"type": ["string", "array", "null"], "items": {"type": "string"}, "default": ["a"]},
+      "n": {"type": ["integer", "boolean"]}}})",
+                                         std::nullopt);
+  EXPECT_EQ(Describe(form.fields), "run.choice:switch\nrun:text\nrun:\nn.choice:switch\nn:integer\nn:checkbox\n");
+  EXPECT_EQ(form.fields[0].values, std::vector<std::string>{"2"});  // the default is a list
+  EXPECT_EQ(form.fields[0].choices[0].label, "Text");
+}
+
 // An object's own properties and required names are in each of its
 // alternatives, beside the alternative's own.
 TEST(SchemaFormTest, AlternativesOfAnObjectKeepItsOwnFields) {
@@ -669,12 +681,9 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"properties": {"a": {"patternProperties": {"^a": {}, "^b": {}}}, "b": {}}})", "a",
                     "--schema: the form has no control yet for \"patternProperties\" at #/properties/a: asked for "
                     "as JSON text"},
-        UnbuiltPart{"several_types", R"({"properties": {"a": {"type": ["string", "number"]}}})", "a",
-                    "--schema: the form has no control yet for type [\"string\",\"number\"] at #/properties/a: "
-                    "asked for as JSON text"},
-        UnbuiltPart{"true_false_or_text", R"({"properties": {"a": {"type": ["boolean", "string"]}}})", "a",
-                    "--schema: the form has no control yet for type [\"boolean\",\"string\"] at #/properties/a: "
-                    "asked for as JSON text"},
+        UnbuiltPart{"any_type", R"({"properties": {"a": {"type": ["string", "number", "boolean", "object"]}}})", "a",
+                    "--schema: the form has no control yet for type [\"string\",\"number\",\"boolean\",\"object\"] "
+                    "at #/properties/a: asked for as JSON text"},
         UnbuiltPart{"mixed_choices", R"({"properties": {"a": {"enum": ["x", 1]}}})", "a",
                     "--schema: the form has no control yet for choices that are not all texts, all numbers or all "
                     "true/false at #/properties/a: asked for as JSON text"},
