@@ -233,10 +233,25 @@ JsonDocument SchemaDocument::WithAllOf(JsonDocument schema, const std::string& w
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string partAt = Member(at, std::to_string(i));
     CheckKeywords(parts[i], partAt);
-    const JsonDocument part = WithAllOf(Followed(parts[i], partAt), partAt, depth + 1);
+    JsonDocument part = WithAllOf(Followed(parts[i], partAt), partAt, depth + 1);
     if (part.is_boolean()) {
       if (part == true) continue;  // takes anything
       NotBuilt(_("a schema of true or false"), partAt);
+    }
+    // Each part's "if" holds on its own: it is listed, not merged.
+    if (part.contains(std::string(ConditionsKey))) {
+      for (const JsonDocument& condition : part[std::string(ConditionsKey)])
+        schema[std::string(ConditionsKey)].push_back(condition);
+      part.erase(std::string(ConditionsKey));
+    }
+    if (part.contains("if")) {
+      JsonDocument condition = {{"at", partAt}};
+      for (const char* key : {"if", "then", "else"})
+        if (part.contains(key)) {
+          condition[key] = part[key];
+          part.erase(key);
+        }
+      schema[std::string(ConditionsKey)].push_back(std::move(condition));
     }
     MergeInto(schema, part, where);
   }

@@ -24,6 +24,8 @@ JsonDocument ReadJsonDocument(const std::string& text, const std::string& option
 
 class SchemaDocument {
  public:
+  static constexpr std::string_view ConditionsKey = "$conditions of allOf";
+
   // Raises FormError for a keyword's value that is no schema's, or a
   // subschema that is neither an object nor true or false.
   explicit SchemaDocument(JsonDocument root);
@@ -32,7 +34,9 @@ class SchemaDocument {
 
   // The schema at `where` with its "$ref" followed (and the target's own),
   // the keywords beside a "$ref" added to the target's, and the parts of
-  // its "allOf" merged into it where they fit together. Raises FormError
+  // its "allOf" merged into it where they fit together. A part's "if",
+  // "then" and "else", which hold each on their own, are listed under
+  // ConditionsKey instead, each with the place it was written ("at"). Raises FormError
   // for a reference within the document that does not resolve or that
   // leads back to itself, UnbuiltStructure for one to another document or
   // with checks beside it that the target's would have to be merged with.

@@ -272,7 +272,18 @@ class FormBuilder {
       fields.push_back(PropertyOrJson(name, properties[name], Member(Member(where, "properties"), name),
                                       UiOf(ui, name, Member(uiWhere, name), warnings_), Member(uiWhere, name),
                                       required.contains(name), parent));
-    if (object.contains("if")) ConditionalFields(object, where, ui, uiWhere, parent, fields);
+    if (object.contains("if")) ConditionalFields(object, object, where, "if", ui, uiWhere, parent, fields);
+    // The "if"s of the parts of an "allOf", each its own: "if2", "if3", ...
+    const std::string conditionsKey(SchemaDocument::ConditionsKey);
+    if (object.contains(conditionsKey) && object[conditionsKey].is_array()) {
+      int number = object.contains("if") ? 2 : 1;
+      for (const JsonDocument& condition : object[conditionsKey]) {
+        const std::string name = number == 1 ? "if" : "if" + std::to_string(number);
+        const std::string at = condition.value("at", where);
+        ++number;
+        ConditionalFields(object, condition, at, name, ui, uiWhere, parent, fields);
+      }
+    }
     DependentFields(object, where, ui, uiWhere, parent, fields);
     return fields;
   }
@@ -282,17 +293,22 @@ class FormBuilder {
   // on a property there is a field for) is left to the whole schema's
   // check. The page follows a condition of properties with "const" or
   // "enum", and "required" names; another is JSON text.
-  void ConditionalFields(const JsonDocument& object, const std::string& where, const JsonDocument& ui,
-                         const std::string& uiWhere, const Field* parent, std::vector<Field>& fields) {
+  // (`condition`: what holds "if", "then" and "else", written at `where`:
+  // the object itself, or a part of its "allOf"; `name`: what the blocks
+  // are sent as, "if" or "if2" and on.)
+  void ConditionalFields(const JsonDocument& object, const JsonDocument& condition, const std::string& where,
+                         const std::string& name, const JsonDocument& ui, const std::string& uiWhere,
+                         const Field* parent, std::vector<Field>& fields) {
+    if (!condition.contains("if")) return;
     const std::string prefix = parent ? parent->name + "." : "";
     std::optional<std::string> tests;
     for (const char* branch : {"then", "else"}) {
-      if (!object.contains(branch)) continue;
+      if (!condition.contains(branch)) continue;
       const std::string branchAt = Member(where, branch);
-      const JsonDocument added = schema_.Resolved(object[branch], branchAt);
+      const JsonDocument added = schema_.Resolved(condition[branch], branchAt);
       if (AddedNames(object, added).empty()) continue;
-      if (!tests) tests = ConditionTests(schema_.Resolved(object["if"], Member(where, "if")), prefix, fields, where);
-      fields.push_back(ConditionalBlock(object, added, branchAt, prefix + "if." + branch, *tests,
+      if (!tests) tests = ConditionTests(schema_.Resolved(condition["if"], Member(where, "if")), prefix, fields, where);
+      fields.push_back(ConditionalBlock(object, added, branchAt, prefix + name + "." + branch, *tests,
                                         branch == std::string_view("then"), ui, uiWhere, parent));
     }
   }

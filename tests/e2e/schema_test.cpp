@@ -652,6 +652,19 @@ TEST_F(SchemaForm, ConditionShowsTheFieldItAdds) {
   EXPECT_EQ(Validate(schema, Json::parse(home.output)["values"]), "valid");
 }
 
+// The "if" of each part of an "allOf" shows its own field.
+TEST_F(SchemaForm, ConditionsOfAllOfPartsShowTheirFields) {
+  const std::string schema = R"({"properties": {"kind": {"enum": ["a", "b"]}}, "allOf": [
+      {"if": {"properties": {"kind": {"const": "a"}}, "required": ["kind"]}, "then": {"properties": {"x": {"type": "string"}}}},
+      {"if": {"properties": {"kind": {"const": "b"}}, "required": ["kind"]}, "then": {"properties": {"y": {"type": "integer"}}}}]})";
+  const RunResult a = RunSchema(schema, {"key Down", "key Tab", "type hi", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(a.output, nullptr, false).value("values", Json()).dump(), R"({"kind":"a","x":"hi"})")
+      << a.output;
+  const RunResult b = RunSchema(schema, {"key Down", "key Down", "key Tab", "type 7", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(b.output, nullptr, false).value("values", Json()).dump(), R"({"kind":"b","y":7})") << b.output;
+  EXPECT_EQ(Validate(schema, Json::parse(b.output)["values"]), "valid");
+}
+
 // A "dependentSchemas" shows the field it adds once its property is
 // filled in, and drops it again when that property is emptied.
 TEST_F(SchemaForm, DependentSchemaShowsTheFieldItAdds) {

@@ -254,6 +254,22 @@ TEST(SchemaFormTest, AlternativesOfAnObjectKeepItsOwnFields) {
             "pet:group\npet.name:text required\npet.meow:checkbox\n");
 }
 
+// The "if"s of an "allOf"'s parts each hold on their own: a block each,
+// sent as "if2.then" and on after the object's own "if".
+TEST(SchemaFormTest, ConditionsOfAllOfPartsAreEachABlock) {
+  const SchemaForm form = ReadSchemaForm(R"({"properties": {"kind": {"enum": ["a", "b", "c"]}},
+    "if": {"properties": {"kind": {"const": "c"}}}, "then": {"properties": {"c": {"type": "string"}}},
+    "allOf": [{"if": {"properties": {"kind": {"const": "a"}}}, "then": {"properties": {"a": {"type": "string"}}}},
+              {"if": {"properties": {"kind": {"const": "b"}}}, "then": {"properties": {"b": {"type": "integer"}}},
+               "else": {"properties": {"notB": {"type": "boolean"}}}}]})",
+                                         std::nullopt);
+  EXPECT_EQ(Describe(form.fields),
+            "kind:select\nif.then:when\nc:text\nif2.then:when\na:text\nif3.then:when\nb:integer\nif3.else:when\n"
+            "notB:checkbox\n");
+  EXPECT_EQ(form.fields[2].condition, R"({"tests": [{"field":"kind","in":["a"],"empty":""}], "holds": true})");
+  EXPECT_TRUE(form.warnings.empty()) << form.warnings.front();
+}
+
 // A check box's condition and a field that is null left empty are tested
 // as JSON Schema sees their values: there, as false or null.
 TEST(SchemaFormTest, ConditionsSeeValuesThatAreAlwaysThere) {
