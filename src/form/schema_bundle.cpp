@@ -20,6 +20,9 @@ constexpr size_t MostDocuments = 64;
 // Keywords whose values are data, not schemas: a "$ref" member there is
 // the data's own.
 constexpr std::array<std::string_view, 5> DataKeywords{"const", "enum", "default", "examples", "example"};
+// Keywords whose values map names (a property's, a definition's) to schemas.
+constexpr std::array<std::string_view, 6> SchemaMaps{"properties",  "patternProperties", "$defs",
+                                                     "definitions", "dependentSchemas",  "dependencies"};
 
 std::string PointerPart(std::string_view key) {
   std::string part;
@@ -79,23 +82,32 @@ class Bundle {
   }
 
  private:
-  void Walk(JsonDocument& schema, const std::string& base, const std::string& self) {
+  // (`names`: the object is a keyword's map of names to schemas, whose
+  // names are no keywords.)
+  void Walk(JsonDocument& schema, const std::string& base, const std::string& self, bool names = false) {
     if (schema.is_array()) {
       for (JsonDocument& item : schema) Walk(item, base, self);
       return;
     }
     if (!schema.is_object()) return;
     for (auto& [key, value] : schema.items()) {
-      if (std::find(DataKeywords.begin(), DataKeywords.end(), key) != DataKeywords.end()) continue;
-      if (key == "$ref" && value.is_string())
-        value = Rewritten(value.get<std::string>(), base, self);
-      else
+      if (names) {
         Walk(value, base, self);
+      } else if (std::find(DataKeywords.begin(), DataKeywords.end(), key) != DataKeywords.end()) {
+        continue;
+      } else if (key == "$ref" && value.is_string()) {
+        value = Rewritten(value.get<std::string>(), base, self);
+      } else {
+        Walk(value, base, self, std::find(SchemaMaps.begin(), SchemaMaps.end(), key) != SchemaMaps.end());
+      }
     }
   }
 
   std::string Rewritten(const std::string& reference, const std::string& base, const std::string& self) {
-    if (reference.starts_with("#")) return self == "#" ? reference : self + reference.substr(1);
+    // A pointer into the document it is in; an anchor's name ("#node") is
+    // left as it is (the form does not look anchors up).
+    if (reference == "#" || reference.starts_with("#/")) return self == "#" ? reference : self + reference.substr(1);
+    if (reference.starts_with("#")) return reference;
     const std::string absolute = Resolved(base, reference);
     const size_t hash = absolute.find('#');
     const std::string uri = absolute.substr(0, hash);

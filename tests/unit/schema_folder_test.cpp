@@ -103,6 +103,16 @@ TEST_F(SchemaFolderTest, FaultsAreNamedInTheirOwnDocument) {
   }
 }
 
+// A property named as a keyword of data ("default") is a schema like any
+// other; an anchor inside a document beside leaves that part JSON text.
+TEST_F(SchemaFolderTest, NamesAndAnchorsInDocumentsBeside) {
+  Write("forms/b.json", R"({"$defs": {"n": {"type": "integer"}, "x": {"$anchor": "x", "type": "string"}},
+      "type": "object", "properties": {"default": {"$ref": "#/$defs/n"}, "other": {"$ref": "#/$defs/n"},
+                                       "y": {"$ref": "#x"}}})");
+  const SchemaForm form = Read(R"({"$defs": {"n": {"type": "boolean"}}, "properties": {"a": {"$ref": "b.json"}}})");
+  EXPECT_EQ(Describe(form.fields), "a:group a.default:integer a.other:integer a.y:json ");
+}
+
 TEST_F(SchemaFolderTest, ReadsOnlyInsideTheFolder) {
   Write("forms/base.json", "{}");
   Write("forms/broken.json", "{");
