@@ -177,7 +177,10 @@ bool IsUri(const std::string& text) {
   const std::string userinfo = at == std::string::npos ? "" : inside.substr(0, at);
   const std::string host = at == std::string::npos ? inside : inside.substr(at + 1);
   if (userinfo.find_first_of("[]") != std::string::npos) return false;
-  if (host.find_first_of("[]") != std::string::npos && !Matches(host, R"(\[[0-9A-Fa-f:.vV]+\](:\d*)?)")) return false;
+  // (An IP literal, its port and all, is a few dozen characters.)
+  if (host.find_first_of("[]") != std::string::npos &&
+      (host.size() > 128 || !Matches(host, R"(\[[0-9A-Fa-f:.vV]+\](:\d*)?)")))
+    return false;
   if (text.find_first_of("[]", hostEnd) != std::string::npos || text.find_first_of("[]", colon) < hostStart)
     return false;
   return g_uri_is_valid(text.c_str(), G_URI_FLAGS_NONE, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "validation/exact_number.h"
+#include "validation/format_check.h"
 #include "validation/schema_validator.h"
 
 namespace formsnare {
@@ -113,6 +114,17 @@ TEST(SchemaViolations, NeedNothingFetched) {
                             "", NoPatterns);
   EXPECT_TRUE(validator.IsValid(Json::parse(R"({"schema": {"type": "string"}, "elsewhere": 5})")));
   EXPECT_FALSE(validator.IsValid(Json::parse(R"({"schema": {"type": 5}})")));
+}
+
+// Texts a user may paste: long ones end in a verdict, not in a matcher
+// that recurses once a character (the validator's process would die).
+TEST(FormatCheck, LongTextsGetAVerdict) {
+  const std::string ones(100000, '1');
+  EXPECT_EQ(FormatHolds("uri", "http://[" + ones + "]/", nullptr), false);
+  EXPECT_EQ(FormatHolds("uri", "http://example.org/" + ones, nullptr), true);
+  for (const char* format : {"email", "hostname", "ipv4", "ipv6", "uuid", "duration", "date", "time", "date-time"})
+    EXPECT_EQ(FormatHolds(format, ones, nullptr), false) << format;
+  EXPECT_EQ(FormatHolds("unknown", ones, nullptr), std::nullopt);
 }
 
 }  // namespace
