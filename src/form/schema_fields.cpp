@@ -1009,7 +1009,10 @@ class FormBuilder {
   // own, its values described by additionalProperties or by one pattern of
   // patternProperties (which the names must match).
   static bool RowsObject(const JsonDocument& schema) {
-    if (!schema.is_object() || (schema.contains("type") && schema["type"] != "object")) return false;
+    // (An object that may be null is rows too.)
+    if (!schema.is_object() || (schema.contains("type") && schema["type"] != "object" &&
+                                UnionType(schema["type"]) != std::optional<std::string>("object")))
+      return false;
     if (schema.contains("properties") && !(schema["properties"].is_object() && schema["properties"].empty()))
       return false;
     if (schema.contains("patternProperties"))
@@ -1101,6 +1104,12 @@ class FormBuilder {
   // that the user filled in lacks.
   std::vector<Field> RecordMembers(const JsonDocument& object, const std::string& where,
                                    const std::vector<std::string>& path, bool mustBeThere, int depth) {
+    // An entry has no blocks that show as its values change: where what it
+    // holds depends on them, the list is JSON text.
+    for (const std::string_view keyword : {std::string_view("dependentSchemas"), std::string_view("dependencies"),
+                                           std::string_view("if"), SchemaDocument::ConditionsKey})
+      if (object.contains(std::string(keyword)))
+        SchemaDocument::NotBuilt(Printf(_("\"%s\" in an entry"), std::string(keyword).c_str()), where);
     std::set<std::string> required;
     if (object.contains("required") && object["required"].is_array())
       for (const JsonDocument& name : object["required"]) {

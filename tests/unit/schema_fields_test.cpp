@@ -323,6 +323,17 @@ TEST(SchemaFormTest, ObjectsInsideEntriesAreGroups) {
   EXPECT_TRUE(item[1].members[0].required);
   EXPECT_FALSE(item[2].members[0].required);
   EXPECT_TRUE(item[0].required);
+  // What an entry holds depending on its values has no control there.
+  for (const char* rule : {R"("dependentSchemas": {"n": {"properties": {"m": {"type": "string"}}}})",
+                           R"("if": {"required": ["n"]}, "then": {"required": ["m"]})"})
+    EXPECT_EQ(ReadSchemaForm(std::string(R"({"properties": {"l": {"type": "array", "items": {"type": "object",
+                                 "properties": {"n": {"type": "string"}, "m": {"type": "string"}}, )") +
+                                 rule + "}}}}",
+                             std::nullopt)
+                  .fields[0]
+                  .type,
+              FieldType::Json)
+        << rule;
 }
 
 // An object, a list or true/false that may be null is that field; a null
@@ -337,6 +348,13 @@ TEST(SchemaFormTest, NullableObjectsListsAndBooleans) {
   EXPECT_EQ(Describe(form.fields), "proxy:group\nproxy.host:text\ntags:\non:checkbox\n");
   ASSERT_EQ(form.fields.size(), 3u);
   EXPECT_FALSE(form.fields[2].emptyIsNull);
+  // Name-value rows that may be null are rows.
+  EXPECT_EQ(ReadSchemaForm(R"({"properties": {"labels": {"type": ["object", "null"],
+                                 "additionalProperties": {"type": "string"}}}})",
+                           std::nullopt)
+                .fields[0]
+                .type,
+            FieldType::Rows);
   StartFromDocument(form.fields, JsonDocument::parse(R"({"proxy": null, "tags": null, "on": null})"));
   EXPECT_EQ(Describe(form.fields), "proxy:group\nproxy.host:text\ntags:json\non:json\n");
   EXPECT_EQ(form.fields[1].values, std::vector<std::string>{"null"});
