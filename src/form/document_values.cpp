@@ -91,6 +91,35 @@ bool Fits(const Field& field, const JsonDocument& member) {
 
 void Start(Field& field, const JsonDocument& document);
 
+// Whether a conditional block shows for a document's values, as the page
+// tests them: a value among those named (none passes), a member there.
+bool ShownFor(const Field& block, const JsonDocument& document) {
+  const auto when = JsonDocument::parse(block.condition, nullptr, false);
+  if (!when.is_object() || !when.contains("tests")) return true;
+  bool holds = true;
+  for (const JsonDocument& test : when["tests"]) {
+    const JsonDocument* member = &document;
+    for (const JsonDocument& key : test.value("path", JsonDocument::array()))
+      member = member && member->is_object() && member->contains(key.get<std::string>())
+                   ? &(*member)[key.get<std::string>()]
+                   : nullptr;
+    if (test.contains("filled")) {
+      holds = holds && member;
+    } else if (member) {
+      const std::string text = member->is_null() ? "null" : FormText(*member);
+      holds = holds && std::find(test["in"].begin(), test["in"].end(), text) != test["in"].end();
+    }
+  }
+  return holds == when.value("holds", true);
+}
+
+void KeepWhenHidden(std::vector<Field>& fields) {
+  for (Field& field : fields) {
+    field.keptWhenHidden = true;
+    KeepWhenHidden(field.members);
+  }
+}
+
 // A field for JSON text in the place of `field`, sent as `name`: for a
 // member the field cannot show as it is.
 Field AsJson(const Field& field, const std::string& name) {
@@ -168,6 +197,9 @@ void Start(Field& field, const JsonDocument& document) {
   }
   if (field.type == FieldType::Group || field.type == FieldType::Conditional) {
     for (Field& inner : field.members) Start(inner, document);
+    // A block the document's values do not show: what it has of the
+    // block's members is no part of it, and stays as it was.
+    if (field.type == FieldType::Conditional && !ShownFor(field, document)) KeepWhenHidden(field.members);
     return;
   }
   if (field.type == FieldType::Label) return;

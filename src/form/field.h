@@ -116,6 +116,10 @@ struct Field {
   // A group that repeats one it is in (a schema's object that holds
   // itself): shown folded, for the user to open.
   bool folded = false;
+  // A value of a conditional block whose condition did not hold for the
+  // document the form started from: what the document has there stays
+  // while the block is hidden.
+  bool keptWhenHidden = false;
   // What its value is in the JSON result's "values" when a schema says more
   // than the field's type does (a choice among numbers, say): Text, Number
   // or Truth; the field's type decides when unset.
@@ -127,9 +131,9 @@ struct Field {
   // properties (named as the property).
   std::vector<Field> item;
   bool unique = false;
-  // A conditional's: {"tests": [{"field": NAME, "in": [TEXT, ...]} or
-  // {"field": NAME, "filled": true}, ...], "holds": true for "then", false
-  // for "else"}, as the page reads it.
+  // A conditional's: {"tests": [{"field": NAME, "in": [TEXT, ...], "empty":
+  // TEXT} or {"field": NAME, "filled": true}, each with the member's "path"
+  // ...], "holds": true for "then", false for "else"}, as the page reads it.
   std::string condition;
 
   const std::string& Label() const { return label ? *label : name; }

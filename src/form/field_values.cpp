@@ -35,6 +35,7 @@ void Add(std::vector<ExpectedValue>& expected, const Field& field) {
   value.startedAbsent = field.startedAbsent;
   value.emptyIsText = field.emptyIsText;
   value.typedAsJson = field.type == FieldType::Json;
+  value.keptWhenHidden = field.keptWhenHidden;
   if (field.type == FieldType::Alternatives || field.type == FieldType::Conditional) {
     // The switch (or the entry a condition that holds sends) is no value;
     // each alternative's values are there when it is chosen, a condition's

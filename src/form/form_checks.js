@@ -273,7 +273,7 @@ for (const choice of within(form, 'select.alternatives')) {
 
 // The fields a "then" or "else" adds show while its "if" holds, or does
 // not, for the values typed: a value among those named (an empty one is
-// no value, and passes, as JSON Schema has it), a field filled in.
+// no value, and passes, as JSON Schema has it), a member there.
 const conditionals = within(form, 'fieldset.conditional');
 function holds(test) {
   const controls =
@@ -284,7 +284,12 @@ function holds(test) {
     const on = checked.find((control) => control.checked);
     value = controls[0].type === 'checkbox' ? String(Boolean(on)) : on ? on.value : '';
   }
-  if (test.filled) return value !== '' && value !== 'false';
+  // A member is there when it is sent: an unticked box that may be absent
+  // is not, an empty field only where it is the empty text or null it was.
+  if (test.filled) {
+    if (controls.length > 0 && controls[0].type === 'checkbox') return value === 'true';
+    return value !== '' || controls.some((control) => control.hasAttribute('data-empty-is-member'));
+  }
   // An empty field is no member (the test passes), or null where it says so.
   if (value === '') return test.empty === '' || test.in.includes(test.empty);
   return test.in.includes(value);

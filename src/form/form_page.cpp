@@ -109,6 +109,8 @@ void Described(std::string& out, const Field& field, const FieldIds& ids) {
   OptionalAttribute(out, "data-max-items", field.maxItems);
   Flag(out, "data-whole", field.whole);
   Flag(out, "data-present", field.listRequired);
+  // Left empty, it is still a member (the empty text or null it was).
+  Flag(out, "data-empty-is-member", field.emptyIsText || field.emptyIsNull);
   Flag(out, "autofocus", field.autofocus);
 }
 

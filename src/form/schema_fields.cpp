@@ -400,7 +400,7 @@ class FormBuilder {
         for (const JsonDocument& name : value) {
           if (!name.is_string()) cannot();
           const Field& field = shown(name.get<std::string>());
-          if (!alwaysThere(field)) tests.push_back({{"field", field.name}, {"filled", true}});
+          if (!alwaysThere(field)) tests.push_back({{"field", field.name}, {"filled", true}, {"path", field.path}});
         }
       } else if (key == "properties" && value.is_object()) {
         for (const auto& [name, test] : value.items()) {
@@ -418,7 +418,10 @@ class FormBuilder {
           const Field& field = shown(name);
           // (Left empty, such a field is null, which a test of values is about.)
           if (!among.empty())
-            tests.push_back({{"field", field.name}, {"in", among}, {"empty", field.emptyIsNull ? "null" : ""}});
+            tests.push_back({{"field", field.name},
+                             {"in", among},
+                             {"empty", field.emptyIsNull ? "null" : ""},
+                             {"path", field.path}});
         }
       } else {
         cannot();

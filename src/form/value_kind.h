@@ -36,6 +36,7 @@ struct ExpectedValue {
   bool startedAbsent = false;          // the document the form started from has no such member
   bool emptyIsText = false;            // a text left empty is "" (as the document had it), not absent
   bool typedAsJson = false;            // JSON text the user types, whose formats no control checks
+  bool keptWhenHidden = false;         // a hidden condition's value the document has stays
   // An alternative's (or a condition's): there only when each switch it is
   // inside (the entry of a condition) was sent as this, outermost first.
   std::vector<std::pair<std::string, std::string>> when = {};

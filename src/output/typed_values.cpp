@@ -120,7 +120,8 @@ nlohmann::ordered_json TypedValues(const Outcome& outcome, const std::vector<Exp
     for (const ExpectedValue& field : expected)
       if (shown(field)) kept.insert(field.path.empty() ? std::vector<std::string>{field.name} : field.path);
     for (const ExpectedValue& field : expected) {
-      if (field.when.empty() || shown(field) || field.kind == ValueKind::Object || field.kind == ValueKind::Nothing)
+      if (field.when.empty() || shown(field) || field.kind == ValueKind::Object || field.kind == ValueKind::Nothing ||
+          field.keptWhenHidden)
         continue;
       const std::vector<std::string> path = field.path.empty() ? std::vector<std::string>{field.name} : field.path;
       if (kept.contains(path)) continue;

@@ -706,6 +706,21 @@ TEST_F(SchemaForm, DocumentsBesideTheSchemaAreRead) {
   EXPECT_NE(Validate(schema, Json{{"login", "admin"}}, {folder.Path() + "/base.json"}), "valid");
 }
 
+// A dependentSchemas keyed by true or false applies to either answer: "No"
+// chosen is a member there, and shows the field the schema adds for it.
+TEST_F(SchemaForm, DependentSchemaOfAnAnswerApplies) {
+  Folder folder;
+  folder.Write("form.ui.json", R"({"agree": {"ui:widget": "radio"}})");
+  const std::string schema = R"({"required": ["agree"], "properties": {"agree": {"type": "boolean"}},
+      "dependentSchemas": {"agree": {"properties": {"why": {"type": "string"}}, "required": ["why"]}}})";
+  const RunResult run = RunSchema(schema, {"key space", "key Right", "key Tab", "type because", "key ctrl+Return"},
+                                  nullptr, {}, {"--json", "--ui-schema=" + folder.Path() + "/form.ui.json"});
+  EXPECT_EQ(Json::parse(run.output, nullptr, false).value("values", Json()).dump(),
+            R"({"agree":false,"why":"because"})")
+      << run.output;
+  EXPECT_EQ(Validate(schema, Json::parse(run.output)["values"]), "valid");
+}
+
 // A list of texts or numbers is edited with real keys: an entry moved down,
 // one removed, two added; a value that comes twice where each may come once
 // keeps the form open, with the focus on the entry that repeats.

@@ -166,10 +166,12 @@ TEST(SchemaFormTest, ConditionsShowTheFieldsTheyAdd) {
   EXPECT_EQ(
       Describe(form.fields),
       "kind:select required\nname:text\nbox:json\nif.then:when\ncompany:text required\nif.else:when\nflat:checkbox\n");
-  EXPECT_EQ(form.fields[3].condition,
-            R"({"tests": [{"field":"kind","in":["work"],"empty":""},{"field":"kind","filled":true}], "holds": true})");
-  EXPECT_EQ(form.fields[4].condition,
-            R"({"tests": [{"field":"kind","in":["work"],"empty":""},{"field":"kind","filled":true}], "holds": false})");
+  EXPECT_EQ(
+      form.fields[3].condition,
+      R"({"tests": [{"field":"kind","in":["work"],"empty":"","path":["kind"]},{"field":"kind","filled":true,"path":["kind"]}], "holds": true})");
+  EXPECT_EQ(
+      form.fields[4].condition,
+      R"({"tests": [{"field":"kind","in":["work"],"empty":"","path":["kind"]},{"field":"kind","filled":true,"path":["kind"]}], "holds": false})");
   const std::vector<ExpectedValue> expected = ExpectedValues(form.fields);
   std::string conditions;
   for (const ExpectedValue& value : expected)
@@ -191,8 +193,9 @@ TEST(SchemaFormTest, DependentSchemasShowTheFieldsTheyAdd) {
   EXPECT_EQ(Describe(form.fields),
             "card:text\nname:text\nshop:group\nshop.gift:checkbox\nshop.dependent.gift:when\nshop.to:text\n"
             "dependent.card:when\nbilling:text required\n");
-  EXPECT_EQ(form.fields[2].members[1].condition, R"({"tests": [{"field":"shop.gift","filled":true}], "holds": true})");
-  EXPECT_EQ(form.fields[3].condition, R"({"tests": [{"field":"card","filled":true}], "holds": true})");
+  EXPECT_EQ(form.fields[2].members[1].condition,
+            R"({"tests": [{"field":"shop.gift","filled":true,"path":["shop","gift"]}], "holds": true})");
+  EXPECT_EQ(form.fields[3].condition, R"({"tests": [{"field":"card","filled":true,"path":["card"]}], "holds": true})");
   std::string conditions;
   for (const ExpectedValue& value : ExpectedValues(form.fields))
     conditions += value.name + "@" + (value.when.empty() ? "" : value.when.back().first) + " ";
@@ -266,7 +269,8 @@ TEST(SchemaFormTest, ConditionsOfAllOfPartsAreEachABlock) {
   EXPECT_EQ(Describe(form.fields),
             "kind:select\nif.then:when\nc:text\nif2.then:when\na:text\nif3.then:when\nb:integer\nif3.else:when\n"
             "notB:checkbox\n");
-  EXPECT_EQ(form.fields[2].condition, R"({"tests": [{"field":"kind","in":["a"],"empty":""}], "holds": true})");
+  EXPECT_EQ(form.fields[2].condition,
+            R"({"tests": [{"field":"kind","in":["a"],"empty":"","path":["kind"]}], "holds": true})");
   EXPECT_TRUE(form.warnings.empty()) << form.warnings.front();
 }
 
@@ -278,7 +282,8 @@ TEST(SchemaFormTest, ConditionsSeeValuesThatAreAlwaysThere) {
     "if": {"required": ["subscribe", "note"], "properties": {"note": {"const": "x"}}},
     "then": {"properties": {"email": {"type": "string"}}}})",
                                          std::nullopt);
-  EXPECT_EQ(form.fields[2].condition, R"({"tests": [{"field":"note","in":["x"],"empty":"null"}], "holds": true})");
+  EXPECT_EQ(form.fields[2].condition,
+            R"({"tests": [{"field":"note","in":["x"],"empty":"null","path":["note"]}], "holds": true})");
 }
 
 // A document's member starts the switch on the first alternative it fits.

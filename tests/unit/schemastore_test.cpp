@@ -76,10 +76,8 @@ void SendUntouched(const std::vector<Field>& fields, std::string& body) {
     // The switch, and the chosen alternative alone (the others are disabled).
     if (field.type == FieldType::Alternatives)
       SendUntouched({field.members.at(std::stoul(field.values.at(0)) - 1)}, body);
-    // A condition's fields, where the document has them (it holds then).
-    if (field.type == FieldType::Conditional &&
-        std::any_of(field.members.begin(), field.members.end(),
-                    [](const Field& member) { return !member.startedAbsent; })) {
+    // A condition's fields (the caller leaves out the blocks the page hides).
+    if (field.type == FieldType::Conditional) {
       if (!body.empty()) body += '&';
       AppendFormUrlEncoded(body, field.name);
       body += "=on";
@@ -109,6 +107,36 @@ void SendUntouched(const std::vector<Field>& fields, std::string& body) {
   }
 }
 
+// A document whose values do not show a condition's block keeps what it
+// has of the block's members; one that shows it sends them. (The page
+// shows a block as its test holds: each case says which it shows.)
+TEST(SchemaStoreTest, HiddenConditionsKeepTheDocumentsMembers) {
+  const std::string schema = R"({"properties": {"card": {"type": "string"}, "kind": {"enum": ["a", "b"]}},
+    "dependentSchemas": {"card": {"properties": {"billing": {"type": "string"}}}},
+    "if": {"properties": {"kind": {"const": "a"}}, "required": ["kind"]},
+    "then": {"properties": {"x": {"type": "string"}}}})";
+  struct Case {
+    const char* document;
+    bool ifShown, dependentShown;
+  };
+  for (const Case& c :
+       {Case{R"({"billing": "Main St", "x": "1"})", false, false},
+        Case{R"({"card": "4", "billing": "Main St"})", false, true}, Case{R"({"kind": "a", "x": "1"})", true, false},
+        Case{R"({"kind": "b", "x": "1"})", false, false}}) {
+    SchemaForm form = ReadSchemaForm(schema, std::nullopt);
+    const JsonDocument document = JsonDocument::parse(c.document);
+    StartFromDocument(form.fields, document);
+    std::vector<Field> shown;
+    for (const Field& field : form.fields)
+      if (field.type != FieldType::Conditional || (field.name == "if.then" ? c.ifShown : c.dependentShown))
+        shown.push_back(field);
+    std::string body;
+    SendUntouched(shown, body);
+    const Outcome sent = SubmissionOutcome("file:///here/", body, Methods::BodyThenQuery, "UTF-8");
+    EXPECT_EQ(TypedValues(sent, ExpectedValues(form.fields), &document), document) << c.document << " sent as " << body;
+  }
+}
+
 // Each schema's own valid examples, opened with --values and sent as they
 // are, come back as they went in: the members no field shows kept, none
 // added, numbers and order as they were.
@@ -126,7 +154,14 @@ TEST(SchemaStoreTest, EveryExampleComesBackAsItWentIn) {
       const JsonDocument document = JsonDocument::parse(ReadFile(example));
       StartFromDocument(form.fields, document);
       std::string body;
-      SendUntouched(form.fields, body);
+      // (The page shows a block as the document's values make its test hold.)
+      std::vector<Field> shown;
+      for (const Field& field : form.fields)
+        if (field.type != FieldType::Conditional ||
+            std::none_of(field.members.begin(), field.members.end(),
+                         [](const Field& member) { return member.keptWhenHidden; }))
+          shown.push_back(field);
+      SendUntouched(shown, body);
       const Outcome sent = SubmissionOutcome("file:///here/", body, Methods::BodyThenQuery, "UTF-8");
       const JsonDocument values = TypedValues(sent, ExpectedValues(form.fields), &document);
       if (values == document)
