@@ -230,6 +230,8 @@ constexpr const char* DocumentName = "_DOCUMENT_";
 constexpr size_t MostNesting = 32;
 // A form for a person to fill in; the largest real ones have a few hundred.
 constexpr size_t MostFields = 2000;
+// Parts typed as JSON in the place of what did not fit in those.
+constexpr size_t MostPartsPastTheLimit = 500;
 // Objects inside an entry of a list of objects, one in another: deeper,
 // the list is JSON text.
 constexpr int MostEntryNesting = 3;
@@ -240,6 +242,9 @@ constexpr long MostLevels = 3;
 constexpr size_t MostFoldedFields = 100;
 // Raised through the members of a folded level grown beyond that.
 struct FoldTooLarge {};
+// Raised through everything once even the parts past the limit are too
+// many: the document is one JSON text.
+struct FormTooLarge {};
 // Switches among alternatives inside each other: deeper, the part is JSON text.
 constexpr int MostAlternativesNesting = 2;
 
@@ -433,6 +438,8 @@ class FormBuilder {
   // The document as a whole as JSON text, sent as the values themselves.
   Field DocumentField(const JsonDocument& root, const JsonDocument& ui, const UnbuiltStructure& unbuilt) {
     names_.clear();
+    full_ = false;
+    partsPastTheLimit_ = 0;
     namesInOrder_.clear();
     unbuilt_.clear();
     Note(unbuilt);
@@ -562,8 +569,14 @@ class FormBuilder {
     const std::string target = given.is_object() && given.contains("$ref") && given["$ref"].is_string()
                                    ? given["$ref"].get<std::string>()
                                    : "";
+    // (Past the limit, before the schema is even resolved: a large one
+    // copied for each of a thousand properties would take seconds.)
+    if (full_)
+      SchemaDocument::NotBuilt(Printf(_("more fields than a form holds (%d)"), static_cast<int>(MostFields)), where);
     const auto repeats = target.empty() ? 0 : std::count(openRefs_.begin(), openRefs_.end(), target);
-    if (repeats >= MostLevels) SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
+    // (One whose folded level was too large once is every time.)
+    if (repeats >= MostLevels || (repeats > 0 && unfoldable_.contains(target)))
+      SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
     if (repeats == 0 || folding_) return LevelField(key, given, where, ui, uiWhere, required, parent, target, repeats);
     // The levels an object that holds itself opens are a convenience:
     // where they would add more than a few fields to the form (a schema
@@ -576,6 +589,7 @@ class FormBuilder {
     try {
       return LevelField(key, given, where, ui, uiWhere, required, parent, target, repeats);
     } catch (const FoldTooLarge&) {
+      unfoldable_.insert(target);
       SchemaDocument::NotBuilt(Printf(_("$ref \"%s\" inside itself"), target.c_str()), where);
     }
   }
@@ -1260,7 +1274,7 @@ class FormBuilder {
   // The form sends each field by its name: two fields of one name, an
   // empty one (never sent) or the Cancel button's would be lost.
   // (`counted`: a field for JSON text, which a form too large to build
-  // whole has in the place of what does not fit, is not.)
+  // whole has in the place of what does not fit, is not, up to a point.)
   void NameOnce(const std::string& name, const std::string& where, bool counted = true) {
     // (A form sends a line break in a name as CR LF, and no U+0000 arrives
     // whole: such a name would not come back as the schema spells it.) The
@@ -1275,16 +1289,28 @@ class FormBuilder {
     if (folding_ && foldedNames_.insert(name).second && foldedNames_.size() > MostFoldedFields) throw FoldTooLarge{};
     // References can multiply a small document into more fields than any
     // form has (each level's properties referring to the next twice): what
-    // does not fit is JSON text.
-    if (counted && names_.size() > MostFields)
+    // does not fit is JSON text, the folded levels of objects that hold
+    // themselves first; past a few hundred such parts, the document as a
+    // whole is.
+    // (Once full, always: what is taken back to make room does not make
+    // room for more, or a schema could be built over and over.)
+    if (names_.size() > MostFields && !folding_) full_ = true;
+    if (!counted) {
+      if (full_ && ++partsPastTheLimit_ > MostPartsPastTheLimit) throw FormTooLarge{};
+    } else if (names_.size() > MostFields || full_) {
+      if (folding_) throw FoldTooLarge{};
       SchemaDocument::NotBuilt(Printf(_("more fields than a form holds (%d)"), static_cast<int>(MostFields)), where);
+    }
   }
 
   const SchemaDocument& schema_;
   std::set<std::string> names_;
   int alternativesDepth_ = 0;              // the switches being built, one in another
   bool folding_ = false;                   // building a level that repeats one it is in
+  bool full_ = false;                      // the form has had as many fields as it holds
+  size_t partsPastTheLimit_ = 0;           // parts typed as JSON since
   std::set<std::string> foldedNames_;      // the names of the fields such levels hold
+  std::set<std::string> unfoldable_;       // the $refs whose folded level was too large
   std::vector<std::string> namesInOrder_;  // as registered, to forget a field's
   std::vector<std::string> warnings_;
   std::vector<std::string> unbuilt_;  // what was asked for as JSON text, and where
@@ -1321,6 +1347,9 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
     if (fields.empty()) SchemaDocument::NotBuilt(_("an object with no properties"), "#");
   } catch (const UnbuiltStructure& unbuilt) {
     fields = {builder.DocumentField(root, ui, unbuilt)};
+  } catch (const FormTooLarge&) {
+    const std::string what = Printf(_("more fields than a form holds (%d)"), static_cast<int>(MostFields));
+    fields = {builder.DocumentField(root, ui, UnbuiltStructure(Printf(_("--schema: %s at %s"), what.c_str(), "#")))};
   }
   if (!root.is_object()) root = JsonDocument::object();
   if (ui.is_object())

@@ -640,6 +640,23 @@ TEST(SchemaFormTest, ReferencesThatMultiplyEndAsJsonText) {
       << form.warnings[0];
 }
 
+// A flat schema of more properties than a form holds: the fields up to the
+// limit, JSON text for some more, then the document as one JSON text.
+TEST(SchemaFormTest, ManyPropertiesEndAsOneJsonText) {
+  const auto form = [](int count) {
+    std::string properties;
+    for (int i = 0; i < count; ++i) properties += (i ? ", " : "") + ("\"p" + std::to_string(i)) + "\": {}";
+    return ReadSchemaForm(R"({"properties": {)" + properties + "}}", std::nullopt);
+  };
+  const SchemaForm fits = form(2400);
+  EXPECT_EQ(fits.fields.size(), 2400u);
+  EXPECT_EQ(fits.fields[1999].type, FieldType::Text);
+  EXPECT_EQ(fits.fields[2000].type, FieldType::Json);
+  const SchemaForm whole = form(5000);
+  ASSERT_EQ(whole.fields.size(), 1u);
+  EXPECT_TRUE(whole.fields[0].wholeDocument);
+}
+
 struct UnbuiltPart {
   const char* name;
   const char* schema;
