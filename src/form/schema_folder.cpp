@@ -16,6 +16,8 @@ std::string UriFolder(const std::string& uri) {
 
 namespace {
 
+constexpr std::uintmax_t MostDocumentBytes = 16 << 20;
+
 // The root's own "$id" (draft 4's "id"), made absolute against its file.
 std::string RootId(const JsonDocument& root, const std::string& fileUri) {
   if (!root.is_object()) return {};
@@ -61,6 +63,9 @@ std::optional<JsonDocument> SchemaFolder::Read(const std::string& uri) const {
   if (end != folder_.end() || inside == path.end()) return std::nullopt;
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  // (As large as the schema itself may be.)
+  const auto size = std::filesystem::file_size(path, error);
+  if (error || size > MostDocumentBytes) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;

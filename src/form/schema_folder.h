@@ -1,7 +1,8 @@
 // The documents that lie beside a schema's file, which its references to
 // other documents name ("base.json#/definitions/path"): the files in the
-// schema's folder and below it, and nothing outside it; nothing is ever
-// fetched. A reference resolves against the schema's "$id" where it has
+// schema's folder and below it, by their names (a link the user put there
+// is followed), none named outside it ("../x.json"), none larger than the
+// schema itself may be; nothing is ever fetched. A reference resolves against the schema's "$id" where it has
 // one ("https://example.org/schemas/main.json"), so an address in that
 // "$id"'s folder names the file of that name in the schema's own.
 #pragma once

@@ -117,6 +117,7 @@ TEST_F(SchemaFolderTest, ReadsOnlyInsideTheFolder) {
   Write("forms/base.json", "{}");
   Write("forms/broken.json", "{");
   Write("outside.json", "{}");
+  Write("forms/huge.json", "[" + std::string(17 << 20, ' ') + "]");  // JSON, larger than a schema may be
   const SchemaFolder folder(Main(), JsonDocument::parse(R"({"$id": "https://example.org/forms/main.json"})"));
   const std::string file = folder.FileUri().substr(0, folder.FileUri().size() - std::string("main.json").size());
   struct Case {
@@ -128,7 +129,7 @@ TEST_F(SchemaFolderTest, ReadsOnlyInsideTheFolder) {
                         Case{"https://example.org/forms/../outside.json", false}, Case{file + "../outside.json", false},
                         Case{"https://example.org/other/base.json", false}, Case{"https://example.org/forms/", false},
                         Case{file + "broken.json", false}, Case{file + "none.json", false},
-                        Case{"https://example.org/forms/parts", false}})
+                        Case{file + "huge.json", false}, Case{"https://example.org/forms/parts", false}})
     EXPECT_EQ(folder.Read(c.uri).has_value(), c.read) << c.uri;
 }
 
