@@ -390,9 +390,16 @@ def large_schema(formsnare, map_timer, pairs):
                 latencies[count].extend(key_latencies(map_timer, command))
         for count, values in latencies.items():
             within = sum(1 for v in values if v <= FRAME_MS)
+            # (A build without the log, or a page that never took the keys.)
+            if not values:
+                print(f"{count:,} properties, key to drawn: no key was drawn")
+                continue
             print(describe(f"{count:,} properties, key to drawn", values, "ms"))
             print(f"{f'{count:,} properties, within a frame':<40} {within} of {len(values)}")
-        print_ratio("key to drawn 1,000/3 properties", latencies[1000], latencies[3])
+        # (Of the medians of each form's keys: the keys of one are not the other's.)
+        if latencies[1000] and latencies[3]:
+            print(f"{'ratio key to drawn 1,000/3 properties':<40} "
+                  f"{statistics.median(latencies[1000]) / statistics.median(latencies[3]):.3f} (of the medians)")
 
 
 def main():
