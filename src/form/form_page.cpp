@@ -438,28 +438,22 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
                const std::string& rowName = "") {
   const bool rows = list.type == FieldType::Rows;
   out += "<li>";
+  const bool ofObjects = list.type == FieldType::Records || (rows && list.item[1].type == FieldType::Group);
+  // `value`: an entry's object, as JSON ("" for a new one); the page's
+  // script puts the fields' values back into it, so that what no field
+  // shows stays, in its order.
+  const auto object = ofObjects ? nlohmann::ordered_json::parse(value, nullptr, false) : nlohmann::ordered_json();
+  const bool fresh = !object.is_object();
+  if (ofObjects && !fresh) {
+    out.pop_back();
+    Attribute(out, "data-original", object.dump());
+    out += ">";
+  }
   if (list.type == FieldType::Records) {
-    // `value`: the entry's object, as JSON ("" for a new one); the page's
-    // script puts the fields' values back into it, so that what no field
-    // shows stays, in its order.
-    const auto object = nlohmann::ordered_json::parse(value, nullptr, false);
-    const bool fresh = !object.is_object();
-    if (!fresh) {
-      out.pop_back();
-      Attribute(out, "data-original", object.dump());
-      out += ">";
-    }
     RecordMembers(out, list.item, fresh ? nullptr : &object, fresh);
-  } else if (rows && list.item[1].type == FieldType::Group) {
+  } else if (ofObjects) {
     // A row of an object: its name, and its object's fields as an entry of
     // a list of objects has them.
-    const auto object = nlohmann::ordered_json::parse(value, nullptr, false);
-    const bool fresh = !object.is_object();
-    if (!fresh) {
-      out.pop_back();
-      Attribute(out, "data-original", object.dump());
-      out += ">";
-    }
     EntryInput(out, list.item[0], "", rowName, "name", true);
     RecordMembers(out, list.item[1].members, fresh ? nullptr : &object, fresh);
   } else if (rows) {

@@ -24,19 +24,6 @@ constexpr std::array<std::string_view, 5> DataKeywords{"const", "enum", "default
 constexpr std::array<std::string_view, 6> SchemaMaps{"properties",  "patternProperties", "$defs",
                                                      "definitions", "dependentSchemas",  "dependencies"};
 
-std::string PointerPart(std::string_view key) {
-  std::string part;
-  for (char c : key) {
-    if (c == '~')
-      part += "~0";
-    else if (c == '/')
-      part += "~1";
-    else
-      part += c;
-  }
-  return part;
-}
-
 // A JSON pointer's member name undone ("~1" is "/", "~0" is "~").
 std::string MemberName(std::string_view part) {
   std::string name;

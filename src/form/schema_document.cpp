@@ -58,20 +58,6 @@ bool Among(std::string_view word, const auto& words) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// A member's place in a JSON pointer: "~" and "/" escaped.
-std::string PointerPart(const std::string& key) {
-  std::string part;
-  for (char c : key) {
-    if (c == '~')
-      part += "~0";
-    else if (c == '/')
-      part += "~1";
-    else
-      part += c;
-  }
-  return part;
-}
-
 std::string Member(const std::string& where, const std::string& key) { return where + "/" + PointerPart(key); }
 
 void RequireSchema(const JsonDocument& schema, const std::string& where) {
@@ -320,6 +306,19 @@ JsonDocument SchemaDocument::Followed(const JsonDocument& schema, const std::str
     merged = std::move(next);
   }
   return merged;
+}
+
+std::string PointerPart(std::string_view key) {
+  std::string part;
+  for (char c : key) {
+    if (c == '~')
+      part += "~0";
+    else if (c == '/')
+      part += "~1";
+    else
+      part += c;
+  }
+  return part;
 }
 
 bool ChecksValues(std::string_view keyword) {

@@ -29,11 +29,7 @@ constexpr std::array<std::string_view, 11> UiKeywords{"ui:widget",    "ui:order"
   throw FormError(Printf(_("--ui-schema: %s at %s"), what.c_str(), where.c_str()));
 }
 
-std::string Member(const std::string& where, const std::string& key) {
-  std::string part;
-  for (char c : key) part += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
-  return where + "/" + part;
-}
+std::string Member(const std::string& where, const std::string& key) { return where + "/" + PointerPart(key); }
 
 std::optional<std::string> TextOf(const JsonDocument& object, const char* key, const std::string& where,
                                   void (*fail)(const std::string&, const std::string&)) {

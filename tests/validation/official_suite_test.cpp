@@ -41,27 +41,35 @@ std::vector<std::string> SuiteFiles() {
   return names;
 }
 
-class OfficialSuite : public testing::TestWithParam<std::string> {};
-
-TEST_P(OfficialSuite, GivesTheSuitesVerdicts) {
-  const std::optional<Json> groups = ReadJson(Suite / "tests/draft2020-12" / (GetParam() + ".json"));
-  ASSERT_TRUE(groups) << "the suite's file is missing";
+// Every case of one of the suite's files, each group's schema checking its
+// values (with the formats a form can check asserted, where `formats`):
+// the suite's verdict, whichever way the validator is asked.
+void GivesTheVerdictsOf(const fs::path& file, bool formats) {
+  const std::optional<Json> groups = ReadJson(file);
+  ASSERT_TRUE(groups) << "the suite's file is missing: " << file;
   auto search = std::make_shared<SchemaPatternSearch>();
   size_t cases = 0;
   for (const Json& group : *groups) {
     SchemaValidator validator(
         group["schema"], "", [search](const std::string& p, const std::string& t) { return (*search)(p, t); }, Remote);
+    if (formats) validator.AssertFormats();
     for (const Json& test : group["tests"]) {
       ++cases;
       const std::vector<SchemaViolation> found = validator.Check(test["data"]);
       const bool valid = test["valid"].get<bool>();
       EXPECT_EQ(found.empty(), valid) << group["description"].get<std::string>() << " / "
-                                      << test["description"].get<std::string>();
+                                      << test["description"].get<std::string>() << ": " << test["data"].dump();
       // A value found valid has no violations, whichever way it was asked.
       EXPECT_EQ(validator.IsValid(test["data"]), found.empty()) << test["description"].get<std::string>();
     }
   }
   EXPECT_GT(cases, 0u);
+}
+
+class OfficialSuite : public testing::TestWithParam<std::string> {};
+
+TEST_P(OfficialSuite, GivesTheSuitesVerdicts) {
+  GivesTheVerdictsOf(Suite / "tests/draft2020-12" / (GetParam() + ".json"), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Draft2020_12, OfficialSuite, testing::ValuesIn(SuiteFiles()),
@@ -77,22 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Draft2020_12, OfficialSuite, testing::ValuesIn(SuiteFil
 class FormatSuite : public testing::TestWithParam<std::string> {};
 
 TEST_P(FormatSuite, GivesTheSuitesVerdicts) {
-  const std::optional<Json> groups = ReadJson(Suite / "tests/draft2020-12/optional/format" / (GetParam() + ".json"));
-  ASSERT_TRUE(groups) << "the suite's file is missing";
-  auto search = std::make_shared<SchemaPatternSearch>();
-  size_t cases = 0;
-  for (const Json& group : *groups) {
-    SchemaValidator validator(
-        group["schema"], "", [search](const std::string& p, const std::string& t) { return (*search)(p, t); }, Remote);
-    validator.AssertFormats();
-    for (const Json& test : group["tests"]) {
-      ++cases;
-      EXPECT_EQ(validator.IsValid(test["data"]), test["valid"].get<bool>())
-          << group["description"].get<std::string>() << " / " << test["description"].get<std::string>() << ": "
-          << test["data"].dump();
-    }
-  }
-  EXPECT_GT(cases, 0u);
+  GivesTheVerdictsOf(Suite / "tests/draft2020-12/optional/format" / (GetParam() + ".json"), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Draft2020_12, FormatSuite,
