@@ -127,6 +127,9 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
   return choices;
 }
 
+// The JSON types a field can be of (all but "null").
+constexpr std::array<std::string_view, 6> KnownTypes{"string", "number", "integer", "boolean", "object", "array"};
+
 // The one type besides "null" of a union the form builds a field for (a
 // text, a number, an object, ... that may also be null: ["string", "null"]),
 // or of a list of one type (["string"]); none for another union.
@@ -160,10 +163,9 @@ bool Nullable(const JsonDocument& schema) {
 std::string TypeOf(const JsonDocument& schema, const std::string& where) {
   if (schema.contains("type")) {
     const JsonDocument& type = schema["type"];
-    static constexpr std::array<std::string_view, 6> Known{"string", "number", "integer", "boolean", "object", "array"};
     const std::optional<std::string> named = type.is_string() ? type.get<std::string>() : UnionType(type);
     // Another union of types, or null alone.
-    if (!named || std::find(Known.begin(), Known.end(), *named) == Known.end())
+    if (!named || std::find(KnownTypes.begin(), KnownTypes.end(), *named) == KnownTypes.end())
       SchemaDocument::NotBuilt(Printf("type %s", type.dump().c_str()), where);
     return *named;
   }
@@ -720,11 +722,11 @@ class FormBuilder {
   // which is JSON text).
   static std::optional<std::vector<std::string>> FewTypes(const JsonDocument& schema) {
     if (!schema.contains("type") || !schema["type"].is_array()) return std::nullopt;
-    static constexpr std::array<std::string_view, 6> Known{"string", "number", "integer", "boolean", "object", "array"};
     std::vector<std::string> types;
     for (const JsonDocument& type : schema["type"]) {
       if (type == "null") continue;
-      if (!type.is_string() || std::find(Known.begin(), Known.end(), type.get<std::string>()) == Known.end() ||
+      if (!type.is_string() ||
+          std::find(KnownTypes.begin(), KnownTypes.end(), type.get<std::string>()) == KnownTypes.end() ||
           std::find(types.begin(), types.end(), type.get<std::string>()) != types.end())
         return std::nullopt;
       types.push_back(type.get<std::string>());
