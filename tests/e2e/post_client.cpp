@@ -18,6 +18,9 @@ gboolean OnTimeout(gpointer) { exit(2); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // It needs no session bus: without one, GLib would autolaunch a bus
+  // daemon that outlives the test, one more for every page compared.
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", TRUE);
   if (argc != 2 || !gtk_init_check(&argc, &argv)) return 1;
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
   GtkWidget* view = webkit_web_view_new_with_context(context);
