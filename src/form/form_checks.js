@@ -107,8 +107,30 @@ function itemCount(field, controls) {
   if (field.localName === 'select') return field.selectedOptions.length;
   if (field.hasAttribute('data-list')) return controls.length;
   if (field.hasAttribute('data-rows') || field.hasAttribute('data-records'))
-    return field.querySelectorAll('ol.items > li').length;
+    return field.querySelectorAll(':scope > ol.items > li').length;
   return controls.filter((control) => control.checked || control.type === 'hidden').length;
+}
+
+// What is wrong with the count or the repeats of a list inside an entry
+// (its values' own checks are the entry's), and where: a value that comes
+// again, or the list's first value or its Add button. None at all is no list.
+function innerListProblem(inner) {
+  const inputs = Array.from(inner.querySelectorAll(':scope > ol.values > li > input'));
+  const first = inputs[0] || inner.querySelector(':scope > button.add');
+  const data = inner.dataset;
+  if (inputs.length > 0 || inner.hasAttribute('data-required-member')) {
+    if (data.minItems !== undefined && inputs.length < Number(data.minItems))
+      return {said: message(texts.tooFew, data.minItems), at: first};
+    if (data.maxItems !== undefined && inputs.length > Number(data.maxItems))
+      return {said: message(texts.tooMany, data.maxItems), at: first};
+  }
+  const seen = new Set();
+  for (const input of inputs) {
+    const value = input.type === 'number' ? String(Number(input.value)) : input.value;
+    if (inner.hasAttribute('data-unique') && seen.has(value)) return {said: texts.notUnique, at: input};
+    seen.add(value);
+  }
+  return null;
 }
 
 // A schema's checks of a value the user gave: a pattern found anywhere in
@@ -180,14 +202,22 @@ function problem(field) {
         return field.dataset.invalid || said;
       }
     }
+    // A list inside an entry: how many values it has, each once.
+    for (const inner of field.querySelectorAll('fieldset.member-list')) {
+      const wrong = innerListProblem(inner);
+      if (wrong) {
+        offending.set(field, wrong.at);
+        return field.dataset.invalid || wrong.said;
+      }
+    }
     if (records && field.hasAttribute('data-unique')) {
       const objects = new Set();
-      for (const entry of field.querySelectorAll('ol.items > li')) {
-        const object = Array
-                           .from(
-                               entry.querySelectorAll('[data-member]'),
-                               (control) => control.type === 'checkbox' ? String(control.checked) : control.value)
-                           .join('\u0001');
+      const valueOf = (control) => control.localName === 'fieldset' ?
+          Array.from(control.querySelectorAll('input'), (input) => input.value).join('\u0002') :
+          control.type === 'checkbox' ? String(control.checked) :
+                                        control.value;
+      for (const entry of field.querySelectorAll(':scope > ol.items > li')) {
+        const object = Array.from(entry.querySelectorAll('[data-member]'), valueOf).join('\u0001');
         if (objects.has(object)) {
           offending.set(field, entry.querySelector('[data-member]'));
           return field.dataset.invalid || texts.notUnique;

@@ -4,29 +4,47 @@
 // Each entry and button is named for a screen reader with the list's name
 // and the entry's place ("Tags 2", "Remove Tags 2"). Rows of names and
 // values (a schema's object of the user's names) are such a list too, whose
-// hidden entry sends the object as JSON.
+// hidden entry sends the object as JSON. An entry of a list of objects may
+// hold lists of texts or numbers of its own, whose values are added, moved
+// and removed the same way ("Hosts 2, Aliases 1").
 (function() {
 'use strict';
 const form = document.querySelector('form:not(#cancel)');
 const lists = Array.from(
     Element.prototype.querySelectorAll.call(form, 'fieldset[data-list], fieldset[data-rows], fieldset[data-records]'));
 
+// (A group of the entry's, as a part of the names of what is in it.)
+const groupOf = (element) => {
+  const group = element.closest('fieldset.member-group');
+  return group ? group.querySelector('legend').textContent + ' ' : '';
+};
+
 function named(list) {
   const label = list.getAttribute('data-label');
-  list.querySelectorAll('ol.items > li').forEach((entry, index) => {
+  list.querySelectorAll(':scope > ol.items > li').forEach((entry, index) => {
     const name = label + ' ' + (index + 1);
+    for (const inner of entry.querySelectorAll('fieldset.member-list')) {
+      const innerName = name + ', ' + groupOf(inner) + inner.getAttribute('data-label');
+      inner.querySelectorAll(':scope > ol.values > li').forEach((value, at) => {
+        const valueName = innerName + ' ' + (at + 1);
+        value.querySelector('input').setAttribute('aria-label', valueName);
+        for (const button of value.querySelectorAll('button'))
+          button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + valueName + ')');
+      });
+      const add = inner.querySelector(':scope > button.add');
+      add.setAttribute('aria-label', add.getAttribute('data-says') + ' (' + innerName + ')');
+    }
     for (const input of entry.querySelectorAll('input, select')) {
+      if (input.closest('fieldset.member-list')) continue;
       // (A member of an object inside the entry: that object's label too.)
-      const group = input.closest('fieldset.member-group');
       const member = input.hasAttribute('data-member') &&
-          (group ? group.querySelector('legend').textContent + ' ' : '') +
-              input.closest('label').querySelector('span').textContent;
+          groupOf(input) + input.closest('label').querySelector('span').textContent;
       const part = input.classList.contains('name') ? list.getAttribute('data-name-says') :
           input.classList.contains('value')         ? list.getAttribute('data-value-says') :
                                                       member;
       input.setAttribute('aria-label', part ? name + ', ' + part : name);
     }
-    for (const button of entry.querySelectorAll('button'))
+    for (const button of entry.querySelectorAll(':scope > button'))
       button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + name + ')');
   });
 }
@@ -55,7 +73,14 @@ function recordOf(entry) {
     for (const step of path.slice(0, -1))
       parent = parent && own(parent, step) && isObject(parent[step]) ? parent[step] : null;
     let value;
-    if (kind === 'boolean')
+    if (kind === 'list') {
+      const numbers = control.getAttribute('data-item-kind') === 'number';
+      const values = Array.from(control.querySelectorAll(':scope > ol.values > li > input'), (input) => {
+        const number = numbers && input.value.trim() !== '' && Number.isFinite(Number(input.value));
+        return number ? Number(input.value) : input.value;
+      });
+      value = values.length > 0 ? values : undefined;
+    } else if (kind === 'boolean')
       value = control.checked ? true : undefined;
     else if (control.value === '')
       value = undefined;
@@ -67,12 +92,12 @@ function recordOf(entry) {
       value = control.value;
     if (value === undefined) {
       const had = parent && own(parent, key) ? parent[key] : undefined;
-      if (had === '' || had === false || had === null)
+      if (had === '' || had === false || had === null || (Array.isArray(had) && had.length === 0))
         value = had;
       else if (kind === 'boolean' && (had !== undefined || (fresh && control.hasAttribute('data-keep-false'))))
         value = false;  // unticked where the entry had it, or a new one's property has a default
       else if (control.hasAttribute('data-required-member'))
-        value = kind === 'boolean' ? false : '';
+        value = kind === 'boolean' ? false : kind === 'list' ? [] : '';
     }
     if (value === undefined) {
       if (parent) delete parent[key];
@@ -94,14 +119,14 @@ function recordOf(entry) {
 function composed(list) {
   const sent = list.querySelector('input[type=hidden]');
   if (list.hasAttribute('data-records') && sent) {
-    const entries = Array.from(list.querySelectorAll('ol.items > li'));
+    const entries = Array.from(list.querySelectorAll(':scope > ol.items > li'));
     sent.value =
         entries.length > 0 || sent.hasAttribute('data-keep-empty') ? JSON.stringify(entries.map(recordOf)) : '';
     return;
   }
   if (!list.hasAttribute('data-rows') || !sent) return;
   const members = Object.create(null);
-  const entries = Array.from(list.querySelectorAll('ol.items > li'));
+  const entries = Array.from(list.querySelectorAll(':scope > ol.items > li'));
   for (const entry of entries) {
     const value = entry.querySelector('input.value');
     const name = entry.querySelector('input.name').value;
@@ -114,21 +139,22 @@ function composed(list) {
 }
 
 for (const list of lists) {
-  const entries = list.querySelector('ol.items');
-  const template = list.querySelector('template');
   list.addEventListener('click', (event) => {
     const button = event.target.closest('button');
     if (!button || !list.contains(button)) return;
+    // The list the button is of: this one, or one inside an entry.
+    const owner = button.closest('fieldset.member-list') || list;
+    const entries = owner.querySelector(':scope > ol.items, :scope > ol.values');
     const entry = button.closest('li');
     let focus = button;
     if (button.classList.contains('add')) {
-      const added = template.content.firstElementChild.cloneNode(true);
+      const added = owner.querySelector(':scope > template').content.firstElementChild.cloneNode(true);
       entries.append(added);
       focus = added.querySelector('input, select');
     } else if (button.classList.contains('remove')) {
       const next = entry.nextElementSibling || entry.previousElementSibling;
       entry.remove();
-      focus = next ? next.querySelector('input, select') : list.querySelector('button.add');
+      focus = next ? next.querySelector('input, select') : owner.querySelector(':scope > button.add');
     } else if (button.classList.contains('up') && entry.previousElementSibling) {
       entries.insertBefore(entry, entry.previousElementSibling);
     } else if (button.classList.contains('down') && entry.nextElementSibling) {

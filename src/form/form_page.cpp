@@ -413,18 +413,76 @@ void RecordMember(std::string& out, const Field& member, const nlohmann::ordered
   out += "</label>";
 }
 
+// An entry's buttons that move it up or down and remove it (a row's place
+// means nothing: it has the last one only).
+void EntryButtons(std::string& out, const FormTexts& texts, bool movable) {
+  for (const auto& [kind, shown, said] :
+       {std::tuple<const char*, const char*, const std::string&>{"up", "\u2191", texts.moveUp},
+        {"down", "\u2193", texts.moveDown},
+        {"remove", "\u2715", texts.remove}}) {
+    if (!movable && std::string_view(kind) != "remove") continue;
+    out += "<button type=\"button\"";
+    Attribute(out, "class", kind);
+    Attribute(out, "data-says", said);
+    out += ">";
+    out += shown;
+    out += "</button>";
+  }
+}
+
+// One value of a list inside an entry, and its buttons.
+void EntryListValue(std::string& out, const Field& item, const std::string& value, const FormTexts& texts) {
+  out += "<li>";
+  // An empty entry is no number.
+  EntryInput(out, item, "", value, "", item.type == FieldType::Number || item.type == FieldType::Integer);
+  EntryButtons(out, texts, true);
+  out += "</li>";
+}
+
+// A list of texts or numbers inside an entry: its values as a list's
+// entries, which send nothing themselves (the entry's object holds the
+// list). A new entry's starts from the property's default; one of an entry
+// the list had shows its list, empty where the entry has none.
+void RecordList(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
+                const FormTexts& texts) {
+  const Field& item = member.item.front();
+  out += "<fieldset class=\"member-list\"";
+  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
+  Attribute(out, "data-kind", "list");
+  Attribute(out, "data-item-kind", member.kind == ValueKind::Number ? "number" : "text");
+  Attribute(out, "data-label", member.Label());
+  Flag(out, "data-required-member", member.required);
+  Flag(out, "data-unique", member.unique);
+  OptionalAttribute(out, "data-min-items", member.minItems);
+  OptionalAttribute(out, "data-max-items", member.maxItems);
+  out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"values\">";
+  if (value && value->is_array()) {
+    for (const auto& one : *value)
+      EntryListValue(out, item, one.is_string() ? one.get<std::string>() : one.dump(), texts);
+  } else if (fresh) {
+    for (const std::string& one : member.values) EntryListValue(out, item, one, texts);
+  }
+  out += "</ol><template>";
+  EntryListValue(out, item, "", texts);
+  out += "</template><button type=\"button\" class=\"add\"";
+  Attribute(out, "data-says", texts.add);
+  out += ">" + Escaped(texts.add) + "</button></fieldset>";
+}
+
 // The fields of an entry's object (`object`, none where the entry has no
 // such object), an object inside it a group of its own; a new entry's
 // (`fresh`) start from their defaults.
 void RecordMembers(std::string& out, const std::vector<Field>& members, const nlohmann::ordered_json* object,
-                   bool fresh) {
+                   bool fresh, const FormTexts& texts) {
   for (const Field& member : members) {
     const nlohmann::ordered_json* value = nullptr;
     if (object && object->contains(member.name)) value = &(*object)[member.name];
     if (member.type == FieldType::Group) {
       out += "<fieldset class=\"member-group\"><legend>" + Escaped(member.Label()) + "</legend>";
-      RecordMembers(out, member.members, value && value->is_object() ? value : nullptr, fresh);
+      RecordMembers(out, member.members, value && value->is_object() ? value : nullptr, fresh, texts);
       out += "</fieldset>";
+    } else if (member.type == FieldType::List) {
+      RecordList(out, member, value, fresh, texts);
     } else {
       RecordMember(out, member, value, fresh);
     }
@@ -450,12 +508,12 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
     out += ">";
   }
   if (list.type == FieldType::Records) {
-    RecordMembers(out, list.item, fresh ? nullptr : &object, fresh);
+    RecordMembers(out, list.item, fresh ? nullptr : &object, fresh, texts);
   } else if (ofObjects) {
     // A row of an object: its name, and its object's fields as an entry of
     // a list of objects has them.
     EntryInput(out, list.item[0], "", rowName, "name", true);
-    RecordMembers(out, list.item[1].members, fresh ? nullptr : &object, fresh);
+    RecordMembers(out, list.item[1].members, fresh ? nullptr : &object, fresh, texts);
   } else if (rows) {
     // A row needs its name; a number, its number.
     const Field& item = list.item[1];
@@ -466,18 +524,7 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
     // An empty entry is no number.
     EntryInput(out, item, list.name, value, "", item.type == FieldType::Number || item.type == FieldType::Integer);
   }
-  for (const auto& [kind, shown, said] :
-       {std::tuple<const char*, const char*, const std::string&>{"up", "\u2191", texts.moveUp},
-        {"down", "\u2193", texts.moveDown},
-        {"remove", "\u2715", texts.remove}}) {
-    if (rows && std::string_view(kind) != "remove") continue;
-    out += "<button type=\"button\"";
-    Attribute(out, "class", kind);
-    Attribute(out, "data-says", said);
-    out += ">";
-    out += shown;
-    out += "</button>";
-  }
+  EntryButtons(out, texts, !rows);
   out += "</li>\n";
 }
 
@@ -685,12 +732,15 @@ ul.choices li[aria-selected=true] { background: Highlight; color: HighlightText;
 p.text { white-space: pre-line; }
 textarea.json { font-family: monospace; }
 ol.items { margin: 0 0 6px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 4px; }
-ol.items li { display: flex; gap: 4px; }
+ol.items li { display: flex; gap: 4px; align-items: flex-start; }
 ol.items input { flex: 1; }
 ol.items input.name { flex: 0 1 40%; }
 ol.items label.member { display: flex; flex-direction: column; gap: 2px; flex: 1; }
+ol.items label.member input { flex: none; }
 ol.items label.member input[type=checkbox] { align-self: flex-start; }
 ol.items fieldset.member-group { display: flex; gap: 4px; flex: 2; margin: 0; padding: 2px 4px; }
+ol.items fieldset.member-list { flex: 1; margin: 0; padding: 2px 4px; }
+ol.values { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 2px; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }
 @media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }

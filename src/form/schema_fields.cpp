@@ -1173,12 +1173,37 @@ class FormBuilder {
         member.values.clear();
         member.members = RecordMembers(schema, at, member.path, member.required, depth + 1);
         member.required = false;
+      } else if (type == "array") {
+        EntryList(member, schema, at);
       } else {
         SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), at);
       }
       members.push_back(std::move(member));
     }
     return members;
+  }
+
+  // A list of texts or numbers inside an entry: its values are added,
+  // removed and moved as a list's are. How many there are, and whether one
+  // comes twice, the whole schema's check says.
+  void EntryList(Field& member, const JsonDocument& schema, const std::string& where) {
+    const std::string itemsWhere = Member(where, "items");
+    const JsonDocument items =
+        schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
+    if (!items.is_object() || ChoicesOf(items, itemsWhere))
+      SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), where);
+    schema_.CheckBuildable(items, itemsWhere);
+    member.type = FieldType::List;
+    member.item = {ItemField(member, items, itemsWhere)};
+    member.kind = member.item.front().kind;
+    member.values.clear();
+    if (schema.contains("default")) {
+      if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
+      for (const JsonDocument& value : schema["default"]) member.values.push_back(FormText(value));
+    }
+    member.unique = SchemaFlag(schema, "uniqueItems", where);
+    member.minItems = SchemaCount(schema, "minItems", where);
+    member.maxItems = SchemaCount(schema, "maxItems", where);
   }
 
   // `rows`: the values of name–value rows, not a list's items.

@@ -826,6 +826,35 @@ TEST_F(SchemaForm, ObjectsInsideEntriesAreEditedFieldByField) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A list of texts or numbers inside each entry, with real keys: a value
+// moved down and one removed in an entry from the document, one added that
+// repeats where each may come once (refused, the focus on it), and a new
+// entry whose list starts from its default.
+TEST_F(SchemaForm, ListsInsideEntriesAreEditedValueByValue) {
+  const std::string schema = R"({"properties": {"hosts": {"type": "array", "items": {"type": "object",
+      "required": ["name"], "properties": {"name": {"type": "string"},
+        "aliases": {"type": "array", "items": {"type": "string", "minLength": 2}, "uniqueItems": true},
+        "ports": {"type": "array", "items": {"type": "integer"}, "default": [80]}}}}}})";
+  Folder folder;
+  folder.Write("hosts.json", R"({"hosts": [{"name": "a", "aliases": ["x1", "x2", "x3"], "extra": true}]})");
+  const RunResult run = RunSchema(schema,
+                                  {// From the name to the first alias's Down button, then its Remove button.
+                                   "key Tab Tab Tab", "key Return", "key Tab", "key Return",
+                                   // From the alias left last to the aliases' Add button: one that repeats.
+                                   "key Tab Tab Tab Tab", "key Return", "type x2",
+                                   // On past its buttons, both lists' Add and the entry's buttons to the
+                                   // list's Add.
+                                   "key Tab Tab Tab Tab Tab Tab Tab Tab Tab", "key Return", "type b", "key ctrl+Return",
+                                   // Refused: the focus is on the alias that repeats.
+                                   "key ctrl+a", "type x4", "key ctrl+Return"},
+                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/hosts.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(),
+            R"({"hosts":[{"name":"a","aliases":["x2","x3","x4"],"extra":true},{"name":"b","ports":[80]}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // Entries of choices and check boxes only: a check box with a default,
 // unticked, is false; a new entry takes the properties' defaults, and its
 // choice left unmade adds no member.

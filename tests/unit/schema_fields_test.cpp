@@ -341,6 +341,37 @@ TEST(SchemaFormTest, ObjectsInsideEntriesAreGroups) {
         << rule;
 }
 
+// A list of texts or numbers inside an entry is a list of its own, with
+// its items' checks and its default; a document's entry whose list the
+// list could not show as it is keeps the whole list as JSON text.
+TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
+  const char* schema = R"({"properties": {"hosts": {"type": "array", "items": {"type": "object",
+      "properties": {"aliases": {"type": "array", "items": {"type": "string", "maxLength": 9}, "uniqueItems": true,
+                                 "minItems": 1},
+                     "where": {"properties": {"ports": {"type": "array", "items": {"type": "integer"},
+                                                        "default": [80, 443]}}}}}}}})";
+  const SchemaForm form = ReadSchemaForm(schema, std::nullopt);
+  ASSERT_EQ(form.fields[0].type, FieldType::Records);
+  const Field& aliases = form.fields[0].item.at(0);
+  EXPECT_EQ(aliases.type, FieldType::List);
+  EXPECT_EQ(aliases.item.at(0).maxLength, "9");
+  EXPECT_TRUE(aliases.unique);
+  EXPECT_EQ(aliases.minItems, "1");
+  const Field& ports = form.fields[0].item.at(1).members.at(0);
+  EXPECT_EQ(ports.path, (std::vector<std::string>{"where", "ports"}));
+  EXPECT_EQ(ports.kind, ValueKind::Number);
+  EXPECT_EQ(ports.values, (std::vector<std::string>{"80", "443"}));
+  const auto start = [&](const char* document) {
+    SchemaForm started = ReadSchemaForm(schema, std::nullopt);
+    StartFromDocument(started.fields, JsonDocument::parse(document));
+    return started.fields[0].type;
+  };
+  EXPECT_EQ(start(R"({"hosts": [{"aliases": ["a", "b"], "where": {"ports": [1]}}, {"aliases": null}]})"),
+            FieldType::Records);
+  EXPECT_EQ(start(R"({"hosts": [{"aliases": "a"}]})"), FieldType::Json);
+  EXPECT_EQ(start(R"({"hosts": [{"where": {"ports": ["eighty"]}}]})"), FieldType::Json);
+}
+
 // An object, a list or true/false that may be null is that field; a null
 // the document has there is kept: a list's and a check box's as JSON text,
 // an object's by its group, which sends nothing untouched (the values keep
@@ -751,6 +782,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "a",
                     "--schema: the form has no control yet for a list of objects that hold lists or objects at "
                     "#/properties/a/items/properties/b: asked for as JSON text"},
+        UnbuiltPart{"list_of_objects_holding_lists_of_lists",
+                    R"({"properties": {"a": {"type": "array", "items": {"properties": {"b": {"type": "array",
+                        "items": {"type": "array"}}}}}}})",
+                    "a",
+                    "--schema: the form has no control yet for a list of values that are not texts, numbers or "
+                    "choices at #/properties/a/items/properties/b/items: asked for as JSON text"},
         UnbuiltPart{"list_of_dates",
                     R"({"properties": {"a": {"type": "array", "items": {"type": "string", "format": "date"}}}})", "a",
                     "--schema: the form has no control yet for a list of dates or times at #/properties/a/items: "
