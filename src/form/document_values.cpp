@@ -44,12 +44,19 @@ bool Fits(const Field& field, const JsonDocument& member);
 // Whether an entry of a list of objects (or an object inside it) has its
 // members as its fields show them: a number input would drop a text, and
 // a choice that must be made picks one for a null.
+bool EntryFits(const std::vector<Field>& members, const JsonDocument& object);
+
+// Whether one member of an entry's object is as its field shows it; a
+// switch's, as one of its alternatives does.
+bool MemberFits(const Field& item, const JsonDocument& value) {
+  if (item.type == FieldType::Group) return EntryFits(item.members, value);
+  if (item.type == FieldType::Alternatives) return EntryAlternative(item, value).has_value();
+  return value.is_null() ? !(item.type == FieldType::Select && item.required) : Fits(item, value);
+}
+
 bool EntryFits(const std::vector<Field>& members, const JsonDocument& object) {
   return object.is_object() && std::all_of(members.begin(), members.end(), [&](const Field& item) {
-           if (!object.contains(item.name)) return true;
-           const JsonDocument& value = object[item.name];
-           if (item.type == FieldType::Group) return EntryFits(item.members, value);
-           return value.is_null() ? !(item.type == FieldType::Select && item.required) : Fits(item, value);
+           return !object.contains(item.name) || MemberFits(item, object[item.name]);
          });
 }
 
@@ -230,6 +237,24 @@ void Start(Field& field, const JsonDocument& document) {
 }
 
 }  // namespace
+
+std::optional<size_t> EntryAlternative(const Field& member, const JsonDocument& value) {
+  std::optional<size_t> chosen;
+  long best = -1;
+  for (size_t i = 0; i < member.members.size(); ++i) {
+    const Field& alternative = member.members[i];
+    if (!MemberFits(alternative, value)) continue;
+    // (A group's members are the entry's own members' members.)
+    long shows = 0;
+    if (alternative.type == FieldType::Group)
+      for (const Field& inner : alternative.members) shows += value.contains(inner.name) ? 1 : 0;
+    if (shows > best) {
+      best = shows;
+      chosen = i;
+    }
+  }
+  return chosen;
+}
 
 void StartFromDocument(std::vector<Field>& fields, const JsonDocument& document) {
   for (Field& field : fields) Start(field, document);

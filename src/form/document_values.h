@@ -5,6 +5,7 @@
 // document sent unchanged comes back as it went in.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "form/field.h"
@@ -13,5 +14,10 @@
 namespace formsnare {
 
 void StartFromDocument(std::vector<Field>& fields, const JsonDocument& document);
+
+// Of the alternatives of a switch inside an entry, the one that shows the
+// entry's member `value` as it is (of several, the one whose fields show
+// most of its members), or none.
+std::optional<size_t> EntryAlternative(const Field& member, const JsonDocument& value);
 
 }  // namespace formsnare

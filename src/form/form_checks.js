@@ -203,7 +203,7 @@ function problem(field) {
       }
     }
     // A list inside an entry: how many values it has, each once.
-    for (const inner of field.querySelectorAll('fieldset.member-list')) {
+    for (const inner of field.querySelectorAll('fieldset.member-list:enabled')) {
       const wrong = innerListProblem(inner);
       if (wrong) {
         offending.set(field, wrong.at);

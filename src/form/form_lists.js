@@ -6,7 +6,8 @@
 // values (a schema's object of the user's names) are such a list too, whose
 // hidden entry sends the object as JSON. An entry of a list of objects may
 // hold lists of texts or numbers of its own, whose values are added, moved
-// and removed the same way ("Hosts 2, Aliases 1").
+// and removed the same way ("Hosts 2, Aliases 1"), and switches among
+// alternatives.
 (function() {
 'use strict';
 const form = document.querySelector('form:not(#cancel)');
@@ -37,7 +38,7 @@ function named(list) {
     for (const input of entry.querySelectorAll('input, select')) {
       if (input.closest('fieldset.member-list')) continue;
       // (A member of an object inside the entry: that object's label too.)
-      const member = input.hasAttribute('data-member') &&
+      const member = (input.hasAttribute('data-member') || input.classList.contains('member-choice')) &&
           groupOf(input) + input.closest('label').querySelector('span').textContent;
       const part = input.classList.contains('name') ? list.getAttribute('data-name-says') :
           input.classList.contains('value')         ? list.getAttribute('data-value-says') :
@@ -66,6 +67,8 @@ function recordOf(entry) {
   const fresh = !entry.hasAttribute('data-original');
   const object = JSON.parse(entry.getAttribute('data-original') || '{}');
   for (const control of entry.querySelectorAll('[data-member]')) {
+    // (An alternative not chosen is not the member.)
+    if (control.closest('fieldset.member-alternative[disabled]')) continue;
     // Its place in the entry: the member's key in the objects it is in.
     const path = JSON.parse(control.getAttribute('data-member'));
     const key = path[path.length - 1], kind = control.getAttribute('data-kind');
@@ -168,7 +171,18 @@ for (const list of lists) {
     list.dispatchEvent(new Event('input', {bubbles: true}));
   });
   list.addEventListener('input', () => composed(list));
-  list.addEventListener('change', () => composed(list));
+  list.addEventListener('change', (event) => {
+    // A switch inside an entry shows the chosen alternative alone.
+    if (event.target.matches('select.member-choice')) {
+      const holder = event.target.closest('div.member-switch');
+      for (const block of holder.querySelectorAll(':scope > fieldset.member-alternative')) {
+        const on = block.getAttribute('data-alternative') === event.target.value;
+        block.hidden = !on;
+        block.disabled = !on;
+      }
+    }
+    composed(list);
+  });
   named(list);
   composed(list);
 }

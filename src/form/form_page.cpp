@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "form/document_values.h"
 #include "form/form_checks_script.h"
 
 namespace formsnare {
@@ -469,6 +470,57 @@ void RecordList(std::string& out, const Field& member, const nlohmann::ordered_j
   out += ">" + Escaped(texts.add) + "</button></fieldset>";
 }
 
+void RecordMembers(std::string& out, const std::vector<Field>& members, const nlohmann::ordered_json* object,
+                   bool fresh, const FormTexts& texts);
+void RecordOne(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
+               const FormTexts& texts);
+
+// A switch inside an entry: its choice, then each alternative's field in a
+// block of its own, of which only the chosen one shows and is the member;
+// the others are disabled, keeping what was typed in them. The entry's
+// member chooses the alternative that shows it, a new entry the default's.
+void RecordSwitch(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
+                  const FormTexts& texts) {
+  size_t chosen = fresh && !member.values.empty() ? std::stoul(member.values.front()) - 1 : 0;
+  if (value) chosen = EntryAlternative(member, *value).value_or(0);
+  out += "<div class=\"member-switch\"><label class=\"member\"><span>" + Escaped(member.Label()) +
+         "</span><select class=\"member-choice\">";
+  for (size_t i = 0; i < member.choices.size(); ++i) {
+    out += "<option";
+    Attribute(out, "value", member.choices[i].value);
+    Flag(out, "selected", i == chosen);
+    out += ">" + Escaped(member.choices[i].label) + "</option>";
+  }
+  out += "</select></label>";
+  for (size_t i = 0; i < member.members.size(); ++i) {
+    out += "<fieldset class=\"member-alternative\"";
+    Attribute(out, "data-alternative", member.choices[i].value);
+    Flag(out, "hidden", i != chosen);
+    Flag(out, "disabled", i != chosen);
+    out += ">";
+    RecordOne(out, member.members[i], i == chosen ? value : nullptr, fresh && i == chosen, texts);
+    out += "</fieldset>";
+  }
+  out += "</div>";
+}
+
+// One member of an entry's object (`value`, none where the entry has no
+// such member).
+void RecordOne(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
+               const FormTexts& texts) {
+  if (member.type == FieldType::Group) {
+    out += "<fieldset class=\"member-group\"><legend>" + Escaped(member.Label()) + "</legend>";
+    RecordMembers(out, member.members, value && value->is_object() ? value : nullptr, fresh, texts);
+    out += "</fieldset>";
+  } else if (member.type == FieldType::List) {
+    RecordList(out, member, value, fresh, texts);
+  } else if (member.type == FieldType::Alternatives) {
+    RecordSwitch(out, member, value, fresh, texts);
+  } else {
+    RecordMember(out, member, value, fresh);
+  }
+}
+
 // The fields of an entry's object (`object`, none where the entry has no
 // such object), an object inside it a group of its own; a new entry's
 // (`fresh`) start from their defaults.
@@ -477,15 +529,7 @@ void RecordMembers(std::string& out, const std::vector<Field>& members, const nl
   for (const Field& member : members) {
     const nlohmann::ordered_json* value = nullptr;
     if (object && object->contains(member.name)) value = &(*object)[member.name];
-    if (member.type == FieldType::Group) {
-      out += "<fieldset class=\"member-group\"><legend>" + Escaped(member.Label()) + "</legend>";
-      RecordMembers(out, member.members, value && value->is_object() ? value : nullptr, fresh, texts);
-      out += "</fieldset>";
-    } else if (member.type == FieldType::List) {
-      RecordList(out, member, value, fresh, texts);
-    } else {
-      RecordMember(out, member, value, fresh);
-    }
+    RecordOne(out, member, value, fresh, texts);
   }
 }
 
@@ -740,6 +784,12 @@ ol.items label.member input { flex: none; }
 ol.items label.member input[type=checkbox] { align-self: flex-start; }
 ol.items fieldset.member-group { display: flex; gap: 4px; flex: 2; margin: 0; padding: 2px 4px; }
 ol.items fieldset.member-list { flex: 1; margin: 0; padding: 2px 4px; }
+ol.items div.member-switch { display: flex; flex-direction: column; gap: 2px; flex: 1; }
+ol.items fieldset.member-alternative { border: 0; margin: 0; padding: 0; min-width: 0; display: flex; }
+ol.items fieldset.member-alternative[hidden] { display: none; }
+/* (A text's or number's label is the switch's: said, not shown again.) */
+ol.items fieldset.member-alternative > label.member > span { position: absolute; width: 1px; height: 1px;
+  overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
 ol.values { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 2px; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }

@@ -597,35 +597,8 @@ class FormBuilder {
                    const std::string& uiWhere, bool required, const Field* parent, const std::string& target,
                    long repeats) {
     JsonDocument schema = schema_.Resolved(given, where);
-    // A value of one of a few types ("type": ["string", "array"]) is a
-    // switch among them, as an "anyOf" of each type would be. (A null among
-    // them is not offered: a document's null is kept, as JSON text.)
-    if (const auto types = FewTypes(schema); types && !schema.contains("anyOf") && !schema.contains("oneOf")) {
-      schema["anyOf"] = JsonDocument::array();
-      for (const std::string& type : *types) schema["anyOf"].push_back({{"type", type}});
-      schema.erase("type");
-    }
-    // Alternatives that only check (each "required" of its own, say) leave
-    // the field as it is, and the whole schema's check to them; one of a
-    // value or null is that value, empty for null.
-    const char* switchKeyword = AlternativesKeyword(schema);
-    if (switchKeyword && OnlyChecks(schema[switchKeyword])) {
-      schema.erase(switchKeyword);
-    } else if (switchKeyword) {
-      JsonDocument nonNull = JsonDocument::array();
-      for (const JsonDocument& option : schema[switchKeyword])
-        if (!IsNullSchema(schema_.Resolved(option, where))) nonNull.push_back(option);
-      if (nonNull.size() == 1 && schema[switchKeyword].size() == 2) {
-        JsonDocument single = WithOuter(schema, switchKeyword, schema_.Resolved(nonNull[0], where));
-        for (const char* own : {"title", "description", "default", "examples"})
-          if (schema.contains(own)) single[own] = schema[own];
-        const JsonDocument type = single.value("type", JsonDocument());
-        if (type == "string" || type == "number" || type == "integer") single["type"] = {type, "null"};
-        schema = std::move(single);
-      } else {
-        return AlternativesField(key, schema, switchKeyword, where, ui, uiWhere, required, parent);
-      }
-    }
+    if (const char* switchKeyword = SwitchKeyword(schema, where))
+      return AlternativesField(key, schema, switchKeyword, where, ui, uiWhere, required, parent);
     const bool nameValueRows = RowsObject(schema);
     schema_.CheckBuildable(nameValueRows ? WithoutRowKeywords(schema) : schema, where);
     Field field;
@@ -733,6 +706,38 @@ class FormBuilder {
     }
     if (types.size() < 2 || types.size() > 3) return std::nullopt;
     return types;
+  }
+
+  // The keyword of the alternatives a value is a switch among, or none.
+  // A value of one of a few types ("type": ["string", "array"]) is a switch
+  // among them, as an "anyOf" of each type would be (a null among them is
+  // not offered: a document's null is kept, as JSON text). Alternatives
+  // that only check (each "required" of its own, say) leave the field as
+  // it is, and the whole schema's check to them; one of a value or null is
+  // that value, empty for null. `schema` is changed to say so.
+  const char* SwitchKeyword(JsonDocument& schema, const std::string& where) const {
+    if (const auto types = FewTypes(schema); types && !schema.contains("anyOf") && !schema.contains("oneOf")) {
+      schema["anyOf"] = JsonDocument::array();
+      for (const std::string& type : *types) schema["anyOf"].push_back({{"type", type}});
+      schema.erase("type");
+    }
+    const char* switchKeyword = AlternativesKeyword(schema);
+    if (!switchKeyword) return nullptr;
+    if (OnlyChecks(schema[switchKeyword])) {
+      schema.erase(switchKeyword);
+      return nullptr;
+    }
+    JsonDocument nonNull = JsonDocument::array();
+    for (const JsonDocument& option : schema[switchKeyword])
+      if (!IsNullSchema(schema_.Resolved(option, where))) nonNull.push_back(option);
+    if (nonNull.size() != 1 || schema[switchKeyword].size() != 2) return switchKeyword;
+    JsonDocument single = WithOuter(schema, switchKeyword, schema_.Resolved(nonNull[0], where));
+    for (const char* own : {"title", "description", "default", "examples"})
+      if (schema.contains(own)) single[own] = schema[own];
+    const JsonDocument type = single.value("type", JsonDocument());
+    if (type == "string" || type == "number" || type == "integer") single["type"] = {type, "null"};
+    schema = std::move(single);
+    return nullptr;
   }
 
   // "anyOf" or "oneOf" of schemas (not "oneOf" of the choices of one field).
@@ -1135,52 +1140,94 @@ class FormBuilder {
     std::vector<Field> members;
     for (const auto& [name, given] : object["properties"].items()) {
       const std::string at = Member(Member(where, "properties"), name);
-      const JsonDocument schema = schema_.Resolved(given, at);
-      schema_.CheckBuildable(schema, at);
-      Field member;
-      member.name = name;
-      member.path = path;
-      member.path.push_back(name);
-      member.label = SchemaText(schema, "title", at).value_or(name);
-      member.hint = SchemaText(schema, "description", at);
-      member.required = mustBeThere && required.contains(name);
-      const std::string type = TypeOf(schema, at);
-      if (schema.contains("default") && !schema["default"].is_null()) member.values = {FormText(schema["default"])};
-      if (auto choices = ChoicesOf(schema, at)) {
-        member.type = FieldType::Select;
-        member.kind = choices->kind;
-        member.choices = choices->list;
-        if (!member.required) member.choices.insert(member.choices.begin(), {"", ""});
-      } else if (type == "string") {
-        StringField(member, schema, at);
-        if (member.type == FieldType::Password) member.type = FieldType::Text;
-        if (member.type != FieldType::Text && member.type != FieldType::Email && member.type != FieldType::Url)
-          SchemaDocument::NotBuilt(_("a list of objects that hold dates or times"), at);
-        member.kind = ValueKind::Text;
-      } else if (type == "number" || type == "integer") {
-        NumberField(member, schema, at, type == "integer");
-        member.kind = ValueKind::Number;
-      } else if (type == "boolean") {
-        member.type = FieldType::Checkbox;
-        member.kind = ValueKind::Truth;
-        // Unticked, it is false where the property has a default.
-        member.startedAbsent = !schema.contains("default");
-        member.values = member.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
-                                                                          : std::vector<std::string>();
-      } else if (type == "object" && schema.contains("properties") && schema["properties"].is_object() &&
-                 !schema["properties"].empty() && depth < MostEntryNesting) {
-        member.type = FieldType::Group;
-        member.values.clear();
-        member.members = RecordMembers(schema, at, member.path, member.required, depth + 1);
-        member.required = false;
-      } else if (type == "array") {
-        EntryList(member, schema, at);
-      } else {
-        SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), at);
-      }
-      members.push_back(std::move(member));
+      members.push_back(
+          EntryMember(name, schema_.Resolved(given, at), at, path, mustBeThere && required.contains(name), depth));
     }
     return members;
+  }
+
+  // One property of an entry's object (or of an object inside it, at
+  // `path`) as its field.
+  Field EntryMember(const std::string& name, JsonDocument schema, const std::string& at,
+                    const std::vector<std::string>& path, bool required, int depth) {
+    Field member;
+    member.name = name;
+    member.path = path;
+    member.path.push_back(name);
+    member.label = SchemaText(schema, "title", at).value_or(name);
+    member.hint = SchemaText(schema, "description", at);
+    member.required = required;
+    if (const char* keyword = SwitchKeyword(schema, at)) {
+      EntrySwitch(member, schema, keyword, at, path, depth);
+      return member;
+    }
+    schema_.CheckBuildable(schema, at);
+    const std::string type = TypeOf(schema, at);
+    if (schema.contains("default") && !schema["default"].is_null()) member.values = {FormText(schema["default"])};
+    if (auto choices = ChoicesOf(schema, at)) {
+      member.type = FieldType::Select;
+      member.kind = choices->kind;
+      member.choices = choices->list;
+      if (!member.required) member.choices.insert(member.choices.begin(), {"", ""});
+    } else if (type == "string") {
+      StringField(member, schema, at);
+      if (member.type == FieldType::Password) member.type = FieldType::Text;
+      if (member.type != FieldType::Text && member.type != FieldType::Email && member.type != FieldType::Url)
+        SchemaDocument::NotBuilt(_("a list of objects that hold dates or times"), at);
+      member.kind = ValueKind::Text;
+    } else if (type == "number" || type == "integer") {
+      NumberField(member, schema, at, type == "integer");
+      member.kind = ValueKind::Number;
+    } else if (type == "boolean") {
+      member.type = FieldType::Checkbox;
+      member.kind = ValueKind::Truth;
+      // Unticked, it is false where the property has a default.
+      member.startedAbsent = !schema.contains("default");
+      member.values = member.values == std::vector<std::string>{"true"} ? std::vector<std::string>{"on"}
+                                                                        : std::vector<std::string>();
+    } else if (type == "object" && schema.contains("properties") && schema["properties"].is_object() &&
+               !schema["properties"].empty() && depth < MostEntryNesting) {
+      member.type = FieldType::Group;
+      member.values.clear();
+      member.members = RecordMembers(schema, at, member.path, member.required, depth + 1);
+      member.required = false;
+    } else if (type == "array") {
+      EntryList(member, schema, at);
+    } else {
+      SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), at);
+    }
+    return member;
+  }
+
+  // A switch among alternatives inside an entry: each alternative is the
+  // member's field as that alternative describes it; the chosen one's
+  // value is the member. (No switch inside another's alternative.)
+  void EntrySwitch(Field& member, const JsonDocument& schema, const char* keyword, const std::string& where,
+                   const std::vector<std::string>& path, int depth) {
+    if (inEntrySwitch_) SchemaDocument::NotBuilt(Printf(_("\"%s\" in an alternative of an entry"), keyword), where);
+    inEntrySwitch_ = true;
+    struct Leave {
+      bool& inSwitch;
+      ~Leave() { inSwitch = false; }
+    } leave{inEntrySwitch_};
+    member.type = FieldType::Alternatives;
+    const JsonDocument& options = schema[keyword];
+    std::optional<size_t> chosen;
+    for (size_t i = 0; i < options.size(); ++i) {
+      const std::string at = Member(where, keyword) + "/" + std::to_string(i);
+      const JsonDocument option = schema_.Resolved(options[i], at);
+      JsonDocument merged = WithOuter(schema, keyword, option);
+      if (schema.contains("default") && !chosen && OfType(option, schema["default"])) {
+        chosen = i;
+        merged["default"] = schema["default"];
+      }
+      Field alternative = EntryMember(member.name, std::move(merged), at, path, member.required, depth);
+      alternative.label = member.label;
+      alternative.hint.reset();
+      member.choices.push_back({std::to_string(i + 1), AlternativeLabel(option, i)});
+      member.members.push_back(std::move(alternative));
+    }
+    member.values = {std::to_string(chosen.value_or(0) + 1)};
   }
 
   // A list of texts or numbers inside an entry: its values are added,
@@ -1329,6 +1376,7 @@ class FormBuilder {
   const SchemaDocument& schema_;
   std::set<std::string> names_;
   int alternativesDepth_ = 0;              // the switches being built, one in another
+  bool inEntrySwitch_ = false;             // an entry's switch is being built
   bool folding_ = false;                   // building a level that repeats one it is in
   bool full_ = false;                      // the form has had as many fields as it holds
   size_t partsPastTheLimit_ = 0;           // parts typed as JSON since

@@ -855,6 +855,32 @@ TEST_F(SchemaForm, ListsInsideEntriesAreEditedValueByValue) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A switch inside each entry, with real keys: switched to another
+// alternative and back, a list loses nothing; switched for good, an
+// object becomes the text typed. The entry left alone comes back as it was.
+TEST_F(SchemaForm, SwitchesInsideEntriesKeepWhatEachAlternativeHolds) {
+  const std::string schema = R"({"properties": {"jobs": {"type": "array", "items": {"type": "object",
+      "properties": {"name": {"type": "string"},
+        "args": {"oneOf": [{"type": "string"}, {"type": "array", "items": {"type": "string"}}]},
+        "when": {"anyOf": [{"type": "string", "title": "Branch"},
+                           {"title": "Rule", "properties": {"branch": {"type": "string"}}}]}}}}}})";
+  Folder folder;
+  folder.Write("jobs.json", R"({"jobs": [{"name": "a", "args": ["-v"], "when": {"branch": "main", "other": 1}},
+                                          {"name": "b", "args": "run", "when": "dev"}]})");
+  const RunResult run =
+      RunSchema(schema,
+                {// The first entry's args: to its text, typed into, and back to its list.
+                 "key Tab", "key Up", "key Tab", "type all", "key shift+Tab", "key Down",
+                 // Past the list's value, its buttons and Add to the switch of when: a branch.
+                 "key Tab Tab Tab Tab Tab Tab", "key Up", "key Tab", "type feature", "key ctrl+Return"},
+                nullptr, {}, {"--json", "--values=" + folder.Path() + "/jobs.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(),
+            R"({"jobs":[{"name":"a","args":["-v"],"when":"feature"},{"name":"b","args":"run","when":"dev"}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // Entries of choices and check boxes only: a check box with a default,
 // unticked, is false; a new entry takes the properties' defaults, and its
 // choice left unmade adds no member.

@@ -372,6 +372,45 @@ TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
   EXPECT_EQ(start(R"({"hosts": [{"where": {"ports": ["eighty"]}}]})"), FieldType::Json);
 }
 
+// Alternatives inside an entry are a switch there, each alternative the
+// member's field as it describes it; a document's member chooses the one
+// that shows it, and one that none shows keeps the list as JSON text.
+TEST(SchemaFormTest, AlternativesInsideEntriesAreASwitch) {
+  const char* schema = R"({"properties": {"jobs": {"type": "array", "items": {"type": "object", "properties": {
+      "args": {"oneOf": [{"type": "string"}, {"type": "array", "items": {"type": "string"}}], "default": ["-v"]},
+      "when": {"anyOf": [{"type": "string"}, {"properties": {"branch": {"type": "string"}}},
+                         {"properties": {"tag": {"type": "string"}, "branch": {"type": "string"}}}]}}}}}})";
+  const SchemaForm form = ReadSchemaForm(schema, std::nullopt);
+  ASSERT_EQ(form.fields[0].type, FieldType::Records);
+  const Field& args = form.fields[0].item.at(0);
+  ASSERT_EQ(args.type, FieldType::Alternatives);
+  ASSERT_EQ(args.members.size(), 2u);
+  EXPECT_EQ(args.members[0].type, FieldType::Text);
+  EXPECT_EQ(args.members[1].type, FieldType::List);
+  EXPECT_EQ(args.members[1].path, std::vector<std::string>{"args"});
+  EXPECT_EQ(args.values, std::vector<std::string>{"2"});  // the default's
+  EXPECT_EQ(args.choices.at(1).label, "List");
+  const Field& when = form.fields[0].item.at(1);
+  EXPECT_EQ(EntryAlternative(when, JsonDocument("main")), std::optional<size_t>(0));
+  EXPECT_EQ(EntryAlternative(when, JsonDocument::parse(R"({"branch": "b"})")), std::optional<size_t>(1));
+  EXPECT_EQ(EntryAlternative(when, JsonDocument::parse(R"({"tag": "t", "branch": "b"})")), std::optional<size_t>(2));
+  EXPECT_EQ(EntryAlternative(when, JsonDocument(3)), std::nullopt);
+  const auto start = [&](const char* document) {
+    SchemaForm started = ReadSchemaForm(schema, std::nullopt);
+    StartFromDocument(started.fields, JsonDocument::parse(document));
+    return started.fields[0].type;
+  };
+  EXPECT_EQ(start(R"({"jobs": [{"args": "x", "when": {"branch": "b"}}, {"args": ["y"]}]})"), FieldType::Records);
+  EXPECT_EQ(start(R"({"jobs": [{"args": 3}]})"), FieldType::Json);
+  // A switch inside an alternative of an entry's is no control there.
+  EXPECT_EQ(ReadSchemaForm(R"({"properties": {"l": {"type": "array", "items": {"properties": {"a": {"anyOf": [
+                                 {"type": "string"}, {"anyOf": [{"type": "number"}, {"type": "boolean"}]}]}}}}}})",
+                           std::nullopt)
+                .fields[0]
+                .type,
+            FieldType::Json);
+}
+
 // An object, a list or true/false that may be null is that field; a null
 // the document has there is kept: a list's and a check box's as JSON text,
 // an object's by its group, which sends nothing untouched (the values keep
