@@ -79,8 +79,9 @@ bool Fits(const Field& field, const JsonDocument& member) {
                                                     : !value.is_null() && Fits(item, value);
              });
     case FieldType::Records:
-      return member.is_array() && std::all_of(member.begin(), member.end(),
-                                              [&](const JsonDocument& entry) { return EntryFits(field.item, entry); });
+      return member.is_array() && std::all_of(member.begin(), member.end(), [&](const JsonDocument& entry) {
+               return field.EntryIsASwitch() ? MemberFits(field.item.front(), entry) : EntryFits(field.item, entry);
+             });
     case FieldType::Checkbox:
       return member.is_boolean();
     default:

@@ -137,6 +137,11 @@ struct Field {
   std::string condition;
 
   const std::string& Label() const { return label ? *label : name; }
+  // A list of objects' whose entries are each one of several alternatives
+  // (a switch that is the entry itself, not one of its members).
+  bool EntryIsASwitch() const {
+    return item.size() == 1 && item.front().type == FieldType::Alternatives && item.front().path.empty();
+  }
 };
 
 // A zoned time's first value with its offset from UTC ("+01:00", "Z") moved

@@ -62,40 +62,55 @@ const isObject = (value) => value !== null && typeof value === 'object' && !Arra
 const put = (object, key, value) =>
     Object.defineProperty(object, key, {value, enumerable: true, writable: true, configurable: true});
 
+// What a control of an entry holds as JSON, or undefined for nothing.
+function controlValue(control) {
+  const kind = control.getAttribute('data-kind');
+  if (kind === 'list') {
+    const numbers = control.getAttribute('data-item-kind') === 'number';
+    const values = Array.from(control.querySelectorAll(':scope > ol.values > li > input'), (input) => {
+      const number = numbers && input.value.trim() !== '' && Number.isFinite(Number(input.value));
+      return number ? Number(input.value) : input.value;
+    });
+    return values.length > 0 ? values : undefined;
+  }
+  if (kind === 'boolean') return control.checked ? true : undefined;
+  if (control.value === '') return undefined;
+  if (kind === 'number') return Number.isFinite(Number(control.value)) ? Number(control.value) : control.value;
+  if (kind === 'truth') return control.value === 'true';
+  return control.value;
+}
+
+// An empty text, false, null or an empty list a control left empty had.
+const emptyValue = (had) => had === '' || had === false || had === null || (Array.isArray(had) && had.length === 0);
+// (An alternative not chosen is not the member.)
+const chosen = (control) => !control.closest('fieldset.member-alternative[disabled]');
+
 function recordOf(entry) {
   // (A new entry has none: it starts from the properties' defaults.)
   const fresh = !entry.hasAttribute('data-original');
-  const object = JSON.parse(entry.getAttribute('data-original') || '{}');
+  const original = JSON.parse(entry.getAttribute('data-original') || 'null');
+  // An entry that is one of several alternatives, not an object of fields:
+  // the chosen alternative's value.
+  const single = Array.from(entry.querySelectorAll('[data-member="[]"]')).find(chosen);
+  if (single) {
+    const value = controlValue(single), kind = single.getAttribute('data-kind');
+    if (value !== undefined) return value;
+    if (!fresh && emptyValue(original)) return original;
+    return kind === 'boolean' ? false : kind === 'list' ? [] : '';
+  }
+  const object = isObject(original) ? original : {};
   for (const control of entry.querySelectorAll('[data-member]')) {
-    // (An alternative not chosen is not the member.)
-    if (control.closest('fieldset.member-alternative[disabled]')) continue;
+    if (!chosen(control)) continue;
     // Its place in the entry: the member's key in the objects it is in.
     const path = JSON.parse(control.getAttribute('data-member'));
     const key = path[path.length - 1], kind = control.getAttribute('data-kind');
     let parent = object;
     for (const step of path.slice(0, -1))
       parent = parent && own(parent, step) && isObject(parent[step]) ? parent[step] : null;
-    let value;
-    if (kind === 'list') {
-      const numbers = control.getAttribute('data-item-kind') === 'number';
-      const values = Array.from(control.querySelectorAll(':scope > ol.values > li > input'), (input) => {
-        const number = numbers && input.value.trim() !== '' && Number.isFinite(Number(input.value));
-        return number ? Number(input.value) : input.value;
-      });
-      value = values.length > 0 ? values : undefined;
-    } else if (kind === 'boolean')
-      value = control.checked ? true : undefined;
-    else if (control.value === '')
-      value = undefined;
-    else if (kind === 'number')
-      value = Number.isFinite(Number(control.value)) ? Number(control.value) : control.value;
-    else if (kind === 'truth')
-      value = control.value === 'true';
-    else
-      value = control.value;
+    let value = controlValue(control);
     if (value === undefined) {
       const had = parent && own(parent, key) ? parent[key] : undefined;
-      if (had === '' || had === false || had === null || (Array.isArray(had) && had.length === 0))
+      if (emptyValue(had))
         value = had;
       else if (kind === 'boolean' && (had !== undefined || (fresh && control.hasAttribute('data-keep-false'))))
         value = false;  // unticked where the entry had it, or a new one's property has a default

@@ -545,13 +545,17 @@ void ListEntry(std::string& out, const Field& list, const std::string& value, co
   // script puts the fields' values back into it, so that what no field
   // shows stays, in its order.
   const auto object = ofObjects ? nlohmann::ordered_json::parse(value, nullptr, false) : nlohmann::ordered_json();
-  const bool fresh = !object.is_object();
+  // (An entry that is one of several alternatives need be no object.)
+  const bool whole = list.type == FieldType::Records && list.EntryIsASwitch();
+  const bool fresh = whole ? object.is_discarded() : !object.is_object();
   if (ofObjects && !fresh) {
     out.pop_back();
     Attribute(out, "data-original", object.dump());
     out += ">";
   }
-  if (list.type == FieldType::Records) {
+  if (whole) {
+    RecordSwitch(out, list.item.front(), fresh ? nullptr : &object, fresh, texts);
+  } else if (list.type == FieldType::Records) {
     RecordMembers(out, list.item, fresh ? nullptr : &object, fresh, texts);
   } else if (ofObjects) {
     // A row of an object: its name, and its object's fields as an entry of

@@ -988,7 +988,10 @@ class FormBuilder {
     const JsonDocument items =
         schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
     if (items.is_object() || items.is_boolean()) schema_.CheckBuildable(items, itemsWhere);
-    const auto choices = items.is_object() ? ChoicesOf(items, itemsWhere) : std::nullopt;
+    // (Items that are alternatives are no choices of one value.)
+    JsonDocument switching = items;
+    const char* switches = items.is_object() && !widget ? SwitchKeyword(switching, itemsWhere) : nullptr;
+    const auto choices = items.is_object() && !switches ? ChoicesOf(items, itemsWhere) : std::nullopt;
     if (choices) {
       field.type = widget && *widget == "select" ? FieldType::Select : FieldType::Checks;
       field.multiple = field.type == FieldType::Select;
@@ -999,6 +1002,9 @@ class FormBuilder {
                TypeOf(items, itemsWhere) == "string") {
       field.type = *widget == "files" ? FieldType::Files : FieldType::Folders;
       field.kind = ValueKind::Text;
+    } else if (switches) {
+      SwitchList(field, switching, switches, itemsWhere);
+      field.unique = SchemaFlag(schema, "uniqueItems", where);
     } else if (items.is_object() && !widget && TypeOf(items, itemsWhere) == "object") {
       RecordList(field, items, itemsWhere);
       field.unique = SchemaFlag(schema, "uniqueItems", where);
@@ -1117,6 +1123,18 @@ class FormBuilder {
     field.kind = ValueKind::Json;
   }
 
+  // A list whose items are alternatives: each entry a switch among them,
+  // the chosen one's value the entry (a text, a number, an object of
+  // fields, a list). It is sent as a list of objects is.
+  void SwitchList(Field& field, const JsonDocument& items, const char* keyword, const std::string& where) {
+    Field entry;
+    entry.label = field.label;
+    EntrySwitch(entry, items, keyword, where, {}, 0, false);
+    field.item = {std::move(entry)};
+    field.type = FieldType::Records;
+    field.kind = ValueKind::Json;
+  }
+
   // The fields of an entry's object (or of an object inside it, at `path`),
   // each with its place in the entry as its path: a nested object is a
   // group of its own. A member is required only where each object it is in
@@ -1148,17 +1166,18 @@ class FormBuilder {
 
   // One property of an entry's object (or of an object inside it, at
   // `path`) as its field.
+  // (`named`: false for the entry itself, as a list's alternatives are.)
   Field EntryMember(const std::string& name, JsonDocument schema, const std::string& at,
-                    const std::vector<std::string>& path, bool required, int depth) {
+                    const std::vector<std::string>& path, bool required, int depth, bool named = true) {
     Field member;
     member.name = name;
     member.path = path;
-    member.path.push_back(name);
+    if (named) member.path.push_back(name);
     member.label = SchemaText(schema, "title", at).value_or(name);
     member.hint = SchemaText(schema, "description", at);
     member.required = required;
     if (const char* keyword = SwitchKeyword(schema, at)) {
-      EntrySwitch(member, schema, keyword, at, path, depth);
+      EntrySwitch(member, schema, keyword, at, path, depth, named);
       return member;
     }
     schema_.CheckBuildable(schema, at);
@@ -1203,7 +1222,7 @@ class FormBuilder {
   // member's field as that alternative describes it; the chosen one's
   // value is the member. (No switch inside another's alternative.)
   void EntrySwitch(Field& member, const JsonDocument& schema, const char* keyword, const std::string& where,
-                   const std::vector<std::string>& path, int depth) {
+                   const std::vector<std::string>& path, int depth, bool named = true) {
     if (inEntrySwitch_) SchemaDocument::NotBuilt(Printf(_("\"%s\" in an alternative of an entry"), keyword), where);
     inEntrySwitch_ = true;
     struct Leave {
@@ -1221,7 +1240,7 @@ class FormBuilder {
         chosen = i;
         merged["default"] = schema["default"];
       }
-      Field alternative = EntryMember(member.name, std::move(merged), at, path, member.required, depth);
+      Field alternative = EntryMember(member.name, std::move(merged), at, path, member.required, depth, named);
       alternative.label = member.label;
       alternative.hint.reset();
       member.choices.push_back({std::to_string(i + 1), AlternativeLabel(option, i)});

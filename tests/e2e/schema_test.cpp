@@ -881,6 +881,30 @@ TEST_F(SchemaForm, SwitchesInsideEntriesKeepWhatEachAlternativeHolds) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A list whose items are alternatives: each entry is a switch, the chosen
+// alternative's value the entry itself. With real keys: a text entry made
+// an object, one from the document left as it was, a new text entry.
+TEST_F(SchemaForm, ListsOfAlternativesSwitchEntryByEntry) {
+  const std::string schema = R"({"properties": {"mixins": {"type": "array", "items": {"oneOf": [
+      {"type": "string", "title": "Path"},
+      {"type": "object", "title": "Config", "properties": {"config": {"type": "string"},
+                                                          "environment": {"enum": ["client", "server"]}}}]}}}})";
+  Folder folder;
+  folder.Write("mod.json", R"({"mixins": ["a.json", {"config": "b.json", "environment": "client", "x": 1}]})");
+  const RunResult run = RunSchema(
+      schema,
+      {// The first entry's switch: to Config, whose path is typed.
+       "key Down", "key Tab", "type c.json",
+       // Past its choice and buttons, the second entry, to Add: a new path.
+       "key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab", "key Return", "key Tab", "type d.json", "key ctrl+Return"},
+      nullptr, {}, {"--json", "--values=" + folder.Path() + "/mod.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(),
+            R"({"mixins":[{"config":"c.json"},{"config":"b.json","environment":"client","x":1},"d.json"]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // Entries of choices and check boxes only: a check box with a default,
 // unticked, is false; a new entry takes the properties' defaults, and its
 // choice left unmade adds no member.

@@ -402,6 +402,19 @@ TEST(SchemaFormTest, AlternativesInsideEntriesAreASwitch) {
   };
   EXPECT_EQ(start(R"({"jobs": [{"args": "x", "when": {"branch": "b"}}, {"args": ["y"]}]})"), FieldType::Records);
   EXPECT_EQ(start(R"({"jobs": [{"args": 3}]})"), FieldType::Json);
+  // A list whose items are alternatives: each entry is such a switch.
+  const char* mixins = R"({"properties": {"mixins": {"type": "array", "items": {"oneOf": [{"type": "string"},
+      {"properties": {"config": {"type": "string"}}}]}}}})";
+  const SchemaForm listed = ReadSchemaForm(mixins, std::nullopt);
+  ASSERT_EQ(listed.fields[0].type, FieldType::Records);
+  EXPECT_TRUE(listed.fields[0].EntryIsASwitch());
+  EXPECT_EQ(listed.fields[0].item.at(0).members.at(1).members.at(0).path, std::vector<std::string>{"config"});
+  for (const auto& [document, type] : {std::pair{R"({"mixins": ["a", {"config": "b", "x": 1}]})", FieldType::Records},
+                                       std::pair{R"({"mixins": ["a", 3]})", FieldType::Json}}) {
+    SchemaForm started = ReadSchemaForm(mixins, std::nullopt);
+    StartFromDocument(started.fields, JsonDocument::parse(document));
+    EXPECT_EQ(started.fields[0].type, type) << document;
+  }
   // A switch inside an alternative of an entry's is no control there.
   EXPECT_EQ(ReadSchemaForm(R"({"properties": {"l": {"type": "array", "items": {"properties": {"a": {"anyOf": [
                                  {"type": "string"}, {"anyOf": [{"type": "number"}, {"type": "boolean"}]}]}}}}}})",
