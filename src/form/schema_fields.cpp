@@ -987,10 +987,10 @@ class FormBuilder {
     const std::string itemsWhere = Member(where, "items");
     const JsonDocument items =
         schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
-    if (items.is_object() || items.is_boolean()) schema_.CheckBuildable(items, itemsWhere);
     // (Items that are alternatives are no choices of one value.)
     JsonDocument switching = items;
     const char* switches = items.is_object() && !widget ? SwitchKeyword(switching, itemsWhere) : nullptr;
+    if ((items.is_object() || items.is_boolean()) && !switches) schema_.CheckBuildable(items, itemsWhere);
     const auto choices = items.is_object() && !switches ? ChoicesOf(items, itemsWhere) : std::nullopt;
     if (choices) {
       field.type = widget && *widget == "select" ? FieldType::Select : FieldType::Checks;
