@@ -502,7 +502,7 @@ class FormBuilder {
   Field PropertyOrJson(const std::string& key, const JsonDocument& given, const std::string& where,
                        const JsonDocument& ui, const std::string& uiWhere, bool required, const Field* parent) {
     const size_t namesBefore = namesInOrder_.size(), warningsBefore = warnings_.size(), open = openRefs_.size(),
-                 unbuiltBefore = unbuilt_.size();
+                 unbuiltBefore = unbuilt_.size(), entryMembersBefore = entryMembers_;
     try {
       return PropertyField(key, given, where, ui, uiWhere, required, parent);
     } catch (const UnbuiltStructure& unbuilt) {
@@ -515,6 +515,7 @@ class FormBuilder {
       namesInOrder_.resize(namesBefore);
       warnings_.resize(warningsBefore);
       unbuilt_.resize(unbuiltBefore);
+      entryMembers_ = entryMembersBefore;
       Note(unbuilt);
       return JsonField(key, given, where, ui, uiWhere, required, parent);
     }
@@ -1169,6 +1170,10 @@ class FormBuilder {
   // (`named`: false for the entry itself, as a list's alternatives are.)
   Field EntryMember(const std::string& name, JsonDocument schema, const std::string& at,
                     const std::vector<std::string>& path, bool required, int depth, bool named = true) {
+    // (An entry's alternatives, each of objects of objects, could multiply
+    // its fields without end: they count as the form's own do.)
+    if (++entryMembers_ > MostFields)
+      SchemaDocument::NotBuilt(Printf(_("more fields than a form holds (%d)"), static_cast<int>(MostFields)), at);
     Field member;
     member.name = name;
     member.path = path;
@@ -1220,15 +1225,17 @@ class FormBuilder {
 
   // A switch among alternatives inside an entry: each alternative is the
   // member's field as that alternative describes it; the chosen one's
-  // value is the member. (No switch inside another's alternative.)
+  // value is the member. (Switches nest two deep, as the form's own do.)
   void EntrySwitch(Field& member, const JsonDocument& schema, const char* keyword, const std::string& where,
                    const std::vector<std::string>& path, int depth, bool named = true) {
-    if (inEntrySwitch_) SchemaDocument::NotBuilt(Printf(_("\"%s\" in an alternative of an entry"), keyword), where);
-    inEntrySwitch_ = true;
+    if (entrySwitches_ >= MostAlternativesNesting)
+      SchemaDocument::NotBuilt(Printf(_("\"%s\" inside %d more"), keyword, static_cast<int>(MostAlternativesNesting)),
+                               where);
+    ++entrySwitches_;
     struct Leave {
-      bool& inSwitch;
-      ~Leave() { inSwitch = false; }
-    } leave{inEntrySwitch_};
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{entrySwitches_};
     member.type = FieldType::Alternatives;
     const JsonDocument& options = schema[keyword];
     std::optional<size_t> chosen;
@@ -1395,7 +1402,8 @@ class FormBuilder {
   const SchemaDocument& schema_;
   std::set<std::string> names_;
   int alternativesDepth_ = 0;              // the switches being built, one in another
-  bool inEntrySwitch_ = false;             // an entry's switch is being built
+  int entrySwitches_ = 0;                  // an entry's switches being built, one in another
+  size_t entryMembers_ = 0;                // the fields of the entries built, each shown in every entry
   bool folding_ = false;                   // building a level that repeats one it is in
   bool full_ = false;                      // the form has had as many fields as it holds
   size_t partsPastTheLimit_ = 0;           // parts typed as JSON since

@@ -415,13 +415,26 @@ TEST(SchemaFormTest, AlternativesInsideEntriesAreASwitch) {
     StartFromDocument(started.fields, JsonDocument::parse(document));
     EXPECT_EQ(started.fields[0].type, type) << document;
   }
-  // A switch inside an alternative of an entry's is no control there.
+  // Switches nest two deep there, as the form's own do; an entry whose
+  // objects of objects would hold more fields than a form does (13 + 13²
+  // + 13³ here; 10 + 10 × 13 + 10 × 13² fit) is JSON text.
   EXPECT_EQ(ReadSchemaForm(R"({"properties": {"l": {"type": "array", "items": {"properties": {"a": {"anyOf": [
-                                 {"type": "string"}, {"anyOf": [{"type": "number"}, {"type": "boolean"}]}]}}}}}})",
+                {"type": "string"}, {"anyOf": [{"type": "number"}, {"anyOf": [{"type": "boolean"}, {"type": "array"}]}]}]}}}}}})",
                            std::nullopt)
                 .fields[0]
                 .type,
             FieldType::Json);
+  JsonDocument level = {{"type", "string"}};
+  for (int depth = 0; depth < 3; ++depth) {
+    JsonDocument object = {{"type", "object"}, {"properties", JsonDocument::object()}};
+    for (int i = 0; i < 13; ++i) object["properties"]["p" + std::to_string(i)] = level;
+    level = std::move(object);
+  }
+  const JsonDocument wide = {{"properties", {{"l", {{"type", "array"}, {"items", level}}}}}};
+  EXPECT_EQ(ReadSchemaForm(wide.dump(), std::nullopt).fields[0].type, FieldType::Json);
+  for (const char* name : {"p10", "p11", "p12"}) level["properties"].erase(name);
+  const JsonDocument narrower = {{"properties", {{"l", {{"type", "array"}, {"items", level}}}}}};
+  EXPECT_EQ(ReadSchemaForm(narrower.dump(), std::nullopt).fields[0].type, FieldType::Records);
 }
 
 // An object, a list or true/false that may be null is that field; a null
