@@ -15,39 +15,48 @@ const lists = Array.from(
     Element.prototype.querySelectorAll.call(form, 'fieldset[data-list], fieldset[data-rows], fieldset[data-records]'));
 
 // (A group of the entry's, as a part of the names of what is in it.)
-const groupOf = (element) => {
+const groupOf = (element, entry) => {
   const group = element.closest('fieldset.member-group');
-  return group ? group.querySelector('legend').textContent + ' ' : '';
+  return group && entry.contains(group) ? group.querySelector('legend').textContent + ' ' : '';
 };
+
+// An entry's controls and buttons are named for a screen reader by the
+// entry's name ("Hosts 2"), what is in it by its own ("Hosts 2, Ports 1").
+function nameEntry(entry, name, list) {
+  for (const inner of entry.querySelectorAll('fieldset.member-list, fieldset.member-records')) {
+    if (inner.parentElement.closest('li') !== entry) continue;  // one inside an entry inside this one
+    const innerName = name + ', ' + groupOf(inner, entry) + inner.getAttribute('data-label');
+    inner.querySelectorAll(':scope > ol > li').forEach((value, at) => {
+      const valueName = innerName + ' ' + (at + 1);
+      if (inner.classList.contains('member-records')) {
+        nameEntry(value, valueName, list);
+        return;
+      }
+      value.querySelector('input').setAttribute('aria-label', valueName);
+      for (const button of value.querySelectorAll('button'))
+        button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + valueName + ')');
+    });
+    const add = inner.querySelector(':scope > button.add');
+    add.setAttribute('aria-label', add.getAttribute('data-says') + ' (' + innerName + ')');
+  }
+  for (const input of entry.querySelectorAll('input, select')) {
+    if (input.closest('li') !== entry) continue;  // a value of a list inside, named above
+    // (A member of an object inside the entry: that object's label too.)
+    const member = (input.hasAttribute('data-member') || input.classList.contains('member-choice')) &&
+        groupOf(input, entry) + input.closest('label').querySelector('span').textContent;
+    const part = input.classList.contains('name') ? list.getAttribute('data-name-says') :
+        input.classList.contains('value')         ? list.getAttribute('data-value-says') :
+                                                    member;
+    input.setAttribute('aria-label', part ? name + ', ' + part : name);
+  }
+  for (const button of entry.querySelectorAll(':scope > button'))
+    button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + name + ')');
+}
 
 function named(list) {
   const label = list.getAttribute('data-label');
-  list.querySelectorAll(':scope > ol.items > li').forEach((entry, index) => {
-    const name = label + ' ' + (index + 1);
-    for (const inner of entry.querySelectorAll('fieldset.member-list')) {
-      const innerName = name + ', ' + groupOf(inner) + inner.getAttribute('data-label');
-      inner.querySelectorAll(':scope > ol.values > li').forEach((value, at) => {
-        const valueName = innerName + ' ' + (at + 1);
-        value.querySelector('input').setAttribute('aria-label', valueName);
-        for (const button of value.querySelectorAll('button'))
-          button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + valueName + ')');
-      });
-      const add = inner.querySelector(':scope > button.add');
-      add.setAttribute('aria-label', add.getAttribute('data-says') + ' (' + innerName + ')');
-    }
-    for (const input of entry.querySelectorAll('input, select')) {
-      if (input.closest('fieldset.member-list')) continue;
-      // (A member of an object inside the entry: that object's label too.)
-      const member = (input.hasAttribute('data-member') || input.classList.contains('member-choice')) &&
-          groupOf(input) + input.closest('label').querySelector('span').textContent;
-      const part = input.classList.contains('name') ? list.getAttribute('data-name-says') :
-          input.classList.contains('value')         ? list.getAttribute('data-value-says') :
-                                                      member;
-      input.setAttribute('aria-label', part ? name + ', ' + part : name);
-    }
-    for (const button of entry.querySelectorAll(':scope > button'))
-      button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + name + ')');
-  });
+  list.querySelectorAll(':scope > ol.items > li')
+      .forEach((entry, index) => nameEntry(entry, label + ' ' + (index + 1), list));
 }
 
 // Rows send their object as JSON: a name once (the checks say so when it
@@ -65,6 +74,10 @@ const put = (object, key, value) =>
 // What a control of an entry holds as JSON, or undefined for nothing.
 function controlValue(control) {
   const kind = control.getAttribute('data-kind');
+  if (kind === 'records') {
+    const entries = Array.from(control.querySelectorAll(':scope > ol.records > li'), recordOf);
+    return entries.length > 0 ? entries : undefined;
+  }
   if (kind === 'list') {
     const numbers = control.getAttribute('data-item-kind') === 'number';
     const values = Array.from(control.querySelectorAll(':scope > ol.values > li > input'), (input) => {
@@ -84,6 +97,8 @@ function controlValue(control) {
 const emptyValue = (had) => had === '' || had === false || had === null || (Array.isArray(had) && had.length === 0);
 // (An alternative not chosen is not the member.)
 const chosen = (control) => !control.closest('fieldset.member-alternative[disabled]');
+// The entry a control is of: an entry of a list inside an entry has its own.
+const entryOf = (control) => control.closest('ol.items > li, ol.records > li');
 
 function recordOf(entry) {
   // (A new entry has none: it starts from the properties' defaults.)
@@ -91,7 +106,8 @@ function recordOf(entry) {
   const original = JSON.parse(entry.getAttribute('data-original') || 'null');
   // An entry that is one of several alternatives, not an object of fields:
   // the chosen alternative's value.
-  const single = Array.from(entry.querySelectorAll('[data-member="[]"]')).find(chosen);
+  const single = Array.from(entry.querySelectorAll('[data-member="[]"]'))
+                     .find((control) => chosen(control) && entryOf(control) === entry);
   if (single) {
     const value = controlValue(single), kind = single.getAttribute('data-kind');
     if (value !== undefined) return value;
@@ -100,7 +116,7 @@ function recordOf(entry) {
   }
   const object = isObject(original) ? original : {};
   for (const control of entry.querySelectorAll('[data-member]')) {
-    if (!chosen(control)) continue;
+    if (!chosen(control) || entryOf(control) !== entry) continue;
     // Its place in the entry: the member's key in the objects it is in.
     const path = JSON.parse(control.getAttribute('data-member'));
     const key = path[path.length - 1], kind = control.getAttribute('data-kind');
@@ -161,8 +177,8 @@ for (const list of lists) {
     const button = event.target.closest('button');
     if (!button || !list.contains(button)) return;
     // The list the button is of: this one, or one inside an entry.
-    const owner = button.closest('fieldset.member-list') || list;
-    const entries = owner.querySelector(':scope > ol.items, :scope > ol.values');
+    const owner = button.closest('fieldset.member-list, fieldset.member-records') || list;
+    const entries = owner.querySelector(':scope > ol.items, :scope > ol.values, :scope > ol.records');
     const entry = button.closest('li');
     let focus = button;
     if (button.classList.contains('add')) {

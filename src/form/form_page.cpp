@@ -470,10 +470,41 @@ void RecordList(std::string& out, const Field& member, const nlohmann::ordered_j
   out += ">" + Escaped(texts.add) + "</button></fieldset>";
 }
 
-void RecordMembers(std::string& out, const std::vector<Field>& members, const nlohmann::ordered_json* object,
-                   bool fresh, const FormTexts& texts);
 void RecordOne(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
                const FormTexts& texts);
+
+void RecordMembers(std::string& out, const std::vector<Field>& members, const nlohmann::ordered_json* object,
+                   bool fresh, const FormTexts& texts);
+
+// A list of objects inside an entry: its entries as the list's own, each an
+// object of fields with its buttons; it sends nothing itself (the entry's
+// object holds the list). A new entry's starts from the property's
+// default; one of an entry the list had shows its list.
+void RecordRecords(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
+                   const FormTexts& texts) {
+  out += "<fieldset class=\"member-records\"";
+  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
+  Attribute(out, "data-kind", "records");
+  Attribute(out, "data-label", member.Label());
+  Flag(out, "data-required-member", member.required);
+  out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"records\">";
+  const auto entry = [&](const nlohmann::ordered_json* object) {
+    out += "<li";
+    if (object) Attribute(out, "data-original", object->dump());
+    out += ">";
+    RecordMembers(out, member.item, object, !object, texts);
+    EntryButtons(out, texts, true);
+    out += "</li>";
+  };
+  const auto defaults = fresh && !member.values.empty() ? nlohmann::ordered_json::parse(member.values.front())
+                                                        : nlohmann::ordered_json::array();
+  for (const auto& one : value && value->is_array() ? *value : defaults) entry(one.is_object() ? &one : nullptr);
+  out += "</ol><template>";
+  entry(nullptr);
+  out += "</template><button type=\"button\" class=\"add\"";
+  Attribute(out, "data-says", texts.add);
+  out += ">" + Escaped(texts.add) + "</button></fieldset>";
+}
 
 // A switch inside an entry: its choice, then each alternative's field in a
 // block of its own, of which only the chosen one shows and is the member;
@@ -516,6 +547,8 @@ void RecordOne(std::string& out, const Field& member, const nlohmann::ordered_js
     RecordList(out, member, value, fresh, texts);
   } else if (member.type == FieldType::Alternatives) {
     RecordSwitch(out, member, value, fresh, texts);
+  } else if (member.type == FieldType::Records) {
+    RecordRecords(out, member, value, fresh, texts);
   } else {
     RecordMember(out, member, value, fresh);
   }
@@ -794,6 +827,9 @@ ol.items fieldset.member-alternative[hidden] { display: none; }
 /* (A text's or number's label is the switch's: said, not shown again.) */
 ol.items fieldset.member-alternative > label.member > span { position: absolute; width: 1px; height: 1px;
   overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
+ol.items fieldset.member-records { flex: 2; margin: 0; padding: 2px 4px; }
+ol.records { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 4px; }
+ol.records li { display: flex; gap: 4px; align-items: flex-start; }
 ol.values { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 2px; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }

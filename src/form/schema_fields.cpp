@@ -1216,7 +1216,7 @@ class FormBuilder {
       member.members = RecordMembers(schema, at, member.path, member.required, depth + 1);
       member.required = false;
     } else if (type == "array") {
-      EntryList(member, schema, at);
+      EntryList(member, schema, at, depth);
     } else {
       SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), at);
     }
@@ -1259,10 +1259,25 @@ class FormBuilder {
   // A list of texts or numbers inside an entry: its values are added,
   // removed and moved as a list's are. How many there are, and whether one
   // comes twice, the whole schema's check says.
-  void EntryList(Field& member, const JsonDocument& schema, const std::string& where) {
+  // A list of objects there is one of entries of its own, its objects
+  // counting as objects inside the entry do (three deep in all).
+  void EntryList(Field& member, const JsonDocument& schema, const std::string& where, int depth) {
     const std::string itemsWhere = Member(where, "items");
     const JsonDocument items =
         schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
+    if (items.is_object() && items.contains("properties") && items["properties"].is_object() &&
+        !items["properties"].empty() && TypeOf(items, itemsWhere) == "object" && depth < MostEntryNesting) {
+      schema_.CheckBuildable(items, itemsWhere);
+      member.type = FieldType::Records;
+      member.kind = ValueKind::Json;
+      member.item = RecordMembers(items, itemsWhere, {}, true, depth + 1);
+      member.values.clear();
+      if (schema.contains("default")) {
+        if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
+        member.values = {schema["default"].dump()};
+      }
+      return;
+    }
     if (!items.is_object() || ChoicesOf(items, itemsWhere))
       SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), where);
     schema_.CheckBuildable(items, itemsWhere);

@@ -855,6 +855,39 @@ TEST_F(SchemaForm, ListsInsideEntriesAreEditedValueByValue) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A list of objects inside each entry is edited entry by entry there too:
+// an entry added to the one from the document, which keeps what no field
+// shows, and the entry's own buttons named for a screen reader.
+TEST_F(SchemaForm, ListsOfObjectsInsideEntriesAreEditedEntryByEntry) {
+  const std::string schema = R"({"properties": {"servers": {"type": "array", "items": {"type": "object",
+      "properties": {"name": {"type": "string"}, "ports": {"type": "array", "items": {"type": "object",
+        "properties": {"port": {"type": "integer"}, "proto": {"enum": ["tcp", "udp"]}}}}}}}}})";
+  Folder folder;
+  folder.Write("servers.json", R"({"servers": [{"name": "a", "ports": [{"port": 80, "x": 1}]}]})");
+  SessionBus bus;
+  RunOptions options;
+  options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+  std::string tree;
+  const RunResult run = RunSchema(schema,
+                                  {// From the name past the port's fields and buttons to the ports' Add.
+                                   "key Tab Tab Tab Tab Tab Tab", "key Return", "type 443"},
+                                  [&](pid_t) {
+                                    EXPECT_TRUE(WaitUntil([&] {
+                                      tree = AccessibleTree(display_->Name(), bus);
+                                      return tree.find("|servers 1, ports 2, port|443") != std::string::npos &&
+                                             tree.find("|Remove (servers 1, ports 2)|") != std::string::npos &&
+                                             tree.find("|Add (servers 1, ports)|") != std::string::npos &&
+                                             tree.find("|Remove (servers 1)|") != std::string::npos;
+                                    })) << tree;
+                                    TypeInto(FormTitle, {"key ctrl+Return"});
+                                  },
+                                  options, {"--json", "--values=" + folder.Path() + "/servers.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"servers":[{"name":"a","ports":[{"port":80,"x":1},{"port":443}]}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A switch inside each entry, with real keys: switched to another
 // alternative and back, a list loses nothing; switched for good, an
 // object becomes the text typed. The entry left alone comes back as it was.

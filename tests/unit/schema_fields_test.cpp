@@ -370,6 +370,21 @@ TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
             FieldType::Records);
   EXPECT_EQ(start(R"({"hosts": [{"aliases": "a"}]})"), FieldType::Json);
   EXPECT_EQ(start(R"({"hosts": [{"where": {"ports": ["eighty"]}}]})"), FieldType::Json);
+  // A list of objects there is one of its own, its objects counted among
+  // the entry's three levels.
+  const auto nested = [](int levels) {
+    JsonDocument items = {{"properties", {{"name", {{"type", "string"}}}}}};
+    for (int i = 0; i < levels; ++i)
+      items = {{"type", "object"}, {"properties", {{"inner", {{"type", "array"}, {"items", items}}}}}};
+    return ReadSchemaForm(JsonDocument{{"properties", {{"l", {{"type", "array"}, {"items", items}}}}}}.dump(),
+                          std::nullopt);
+  };
+  const SchemaForm twoDeep = nested(2);
+  ASSERT_EQ(twoDeep.fields[0].type, FieldType::Records);
+  EXPECT_EQ(twoDeep.fields[0].item.at(0).type, FieldType::Records);
+  EXPECT_EQ(twoDeep.fields[0].item.at(0).item.at(0).item.at(0).path, std::vector<std::string>{"name"});
+  EXPECT_EQ(nested(3).fields[0].type, FieldType::Records);
+  EXPECT_EQ(nested(4).fields[0].type, FieldType::Json);
 }
 
 // Alternatives inside an entry are a switch there, each alternative the
