@@ -114,8 +114,11 @@ function itemCount(field, controls) {
 // What is wrong with the count or the repeats of a list inside an entry
 // (its values' own checks are the entry's), and where: a value that comes
 // again, or the list's first value or its Add button. None at all is no list.
+// (Rows inside an entry: their names, each once.)
 function innerListProblem(inner) {
-  const inputs = Array.from(inner.querySelectorAll(':scope > ol.values > li > input'));
+  const rows = inner.classList.contains('member-rows');
+  const inputs = Array.from(
+      inner.querySelectorAll(rows ? ':scope > ol.pairs > li > input.name' : ':scope > ol.values > li > input'));
   const first = inputs[0] || inner.querySelector(':scope > button.add');
   const data = inner.dataset;
   if (inputs.length > 0 || inner.hasAttribute('data-required-member')) {
@@ -127,7 +130,7 @@ function innerListProblem(inner) {
   const seen = new Set();
   for (const input of inputs) {
     const value = input.type === 'number' ? String(Number(input.value)) : input.value;
-    if (inner.hasAttribute('data-unique') && seen.has(value)) return {said: texts.notUnique, at: input};
+    if ((rows || inner.hasAttribute('data-unique')) && seen.has(value)) return {said: texts.notUnique, at: input};
     seen.add(value);
   }
   return null;
@@ -194,7 +197,10 @@ function problem(field) {
       if (entry.type === 'hidden') continue;
       let said = problem(entry);
       const value = entry.type === 'number' ? String(Number(entry.value)) : entry.value;
-      const once = rows ? entry.classList.contains('name') : !records && field.hasAttribute('data-unique');
+      // (A row's name, not one of rows inside the row's object.)
+      const once = rows ?
+          entry.classList.contains('name') && entry.parentElement.parentElement.parentElement === field :
+          !records && field.hasAttribute('data-unique');
       if (!said && once && seen.has(value)) said = texts.notUnique;
       if (once) seen.add(value);
       if (said) {
@@ -203,7 +209,7 @@ function problem(field) {
       }
     }
     // A list inside an entry: how many values it has, each once.
-    for (const inner of field.querySelectorAll('fieldset.member-list:enabled')) {
+    for (const inner of field.querySelectorAll('fieldset.member-list:enabled, fieldset.member-rows:enabled')) {
       const wrong = innerListProblem(inner);
       if (wrong) {
         offending.set(field, wrong.at);

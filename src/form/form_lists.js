@@ -23,7 +23,7 @@ const groupOf = (element, entry) => {
 // An entry's controls and buttons are named for a screen reader by the
 // entry's name ("Hosts 2"), what is in it by its own ("Hosts 2, Ports 1").
 function nameEntry(entry, name, list) {
-  for (const inner of entry.querySelectorAll('fieldset.member-list, fieldset.member-records')) {
+  for (const inner of entry.querySelectorAll('fieldset.member-list, fieldset.member-records, fieldset.member-rows')) {
     if (inner.parentElement.closest('li') !== entry) continue;  // one inside an entry inside this one
     const innerName = name + ', ' + groupOf(inner, entry) + inner.getAttribute('data-label');
     inner.querySelectorAll(':scope > ol > li').forEach((value, at) => {
@@ -32,7 +32,12 @@ function nameEntry(entry, name, list) {
         nameEntry(value, valueName, list);
         return;
       }
-      value.querySelector('input').setAttribute('aria-label', valueName);
+      if (inner.classList.contains('member-rows')) {
+        value.querySelector('input.name').setAttribute('aria-label', valueName + ', ' + inner.dataset.nameSays);
+        value.querySelector('input.value').setAttribute('aria-label', valueName + ', ' + inner.dataset.valueSays);
+      } else {
+        value.querySelector('input').setAttribute('aria-label', valueName);
+      }
       for (const button of value.querySelectorAll('button'))
         button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + valueName + ')');
     });
@@ -74,6 +79,16 @@ const put = (object, key, value) =>
 // What a control of an entry holds as JSON, or undefined for nothing.
 function controlValue(control) {
   const kind = control.getAttribute('data-kind');
+  if (kind === 'rows') {
+    const rows = Array.from(control.querySelectorAll(':scope > ol.pairs > li'));
+    const members = Object.create(null);
+    for (const pair of rows) {
+      const value = pair.querySelector('input.value');
+      const number = value.type === 'number' && value.value.trim() !== '' && Number.isFinite(Number(value.value));
+      put(members, pair.querySelector('input.name').value, number ? Number(value.value) : value.value);
+    }
+    return rows.length > 0 ? members : undefined;
+  }
   if (kind === 'records') {
     const entries = Array.from(control.querySelectorAll(':scope > ol.records > li'), recordOf);
     return entries.length > 0 ? entries : undefined;
@@ -162,8 +177,8 @@ function composed(list) {
   const members = Object.create(null);
   const entries = Array.from(list.querySelectorAll(':scope > ol.items > li'));
   for (const entry of entries) {
-    const value = entry.querySelector('input.value');
-    const name = entry.querySelector('input.name').value;
+    const value = entry.querySelector(':scope > input.value');
+    const name = entry.querySelector(':scope > input.name').value;
     // (A row of an object has its fields in the value's place.)
     const number =
         value && value.type === 'number' && value.value.trim() !== '' && Number.isFinite(Number(value.value));
@@ -177,8 +192,8 @@ for (const list of lists) {
     const button = event.target.closest('button');
     if (!button || !list.contains(button)) return;
     // The list the button is of: this one, or one inside an entry.
-    const owner = button.closest('fieldset.member-list, fieldset.member-records') || list;
-    const entries = owner.querySelector(':scope > ol.items, :scope > ol.values, :scope > ol.records');
+    const owner = button.closest('fieldset.member-list, fieldset.member-records, fieldset.member-rows') || list;
+    const entries = owner.querySelector(':scope > ol');
     const entry = button.closest('li');
     let focus = button;
     if (button.classList.contains('add')) {

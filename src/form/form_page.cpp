@@ -506,6 +506,42 @@ void RecordRecords(std::string& out, const Field& member, const nlohmann::ordere
   out += ">" + Escaped(texts.add) + "</button></fieldset>";
 }
 
+// Name–value rows inside an entry: each row a name and a value with its
+// Remove button, as the form's own rows have them; they send nothing
+// themselves (the entry's object holds the rows). A new entry's start from
+// the property's default; one of an entry the list had shows its rows.
+void RecordRows(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
+                const FormTexts& texts) {
+  const Field &name = member.item.at(0), &item = member.item.at(1);
+  const bool number = item.type == FieldType::Number || item.type == FieldType::Integer;
+  out += "<fieldset class=\"member-rows\"";
+  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
+  Attribute(out, "data-kind", "rows");
+  Attribute(out, "data-label", member.Label());
+  Attribute(out, "data-name-says", texts.rowName);
+  Attribute(out, "data-value-says", texts.rowValue);
+  Flag(out, "data-required-member", member.required);
+  OptionalAttribute(out, "data-min-items", member.minItems);
+  OptionalAttribute(out, "data-max-items", member.maxItems);
+  out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"pairs\">";
+  const auto row = [&](const std::string& rowName, const std::string& rowValue) {
+    out += "<li>";
+    EntryInput(out, name, "", rowName, "name", true);
+    EntryInput(out, item, "", rowValue, "value", number);
+    EntryButtons(out, texts, false);
+    out += "</li>";
+  };
+  const auto defaults = fresh && !member.values.empty() ? nlohmann::ordered_json::parse(member.values.front())
+                                                        : nlohmann::ordered_json::object();
+  for (const auto& [rowName, one] : (value && value->is_object() ? *value : defaults).items())
+    row(rowName, one.is_string() ? one.get<std::string>() : one.dump());
+  out += "</ol><template>";
+  row("", "");
+  out += "</template><button type=\"button\" class=\"add\"";
+  Attribute(out, "data-says", texts.add);
+  out += ">" + Escaped(texts.add) + "</button></fieldset>";
+}
+
 // A switch inside an entry: its choice, then each alternative's field in a
 // block of its own, of which only the chosen one shows and is the member;
 // the others are disabled, keeping what was typed in them. The entry's
@@ -549,6 +585,8 @@ void RecordOne(std::string& out, const Field& member, const nlohmann::ordered_js
     RecordSwitch(out, member, value, fresh, texts);
   } else if (member.type == FieldType::Records) {
     RecordRecords(out, member, value, fresh, texts);
+  } else if (member.type == FieldType::Rows) {
+    RecordRows(out, member, value, fresh, texts);
   } else {
     RecordMember(out, member, value, fresh);
   }
@@ -830,6 +868,9 @@ ol.items fieldset.member-alternative > label.member > span { position: absolute;
 ol.items fieldset.member-records { flex: 2; margin: 0; padding: 2px 4px; }
 ol.records { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 4px; }
 ol.records li { display: flex; gap: 4px; align-items: flex-start; }
+ol.items fieldset.member-rows { flex: 2; margin: 0; padding: 2px 4px; }
+ol.pairs { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 2px; }
+ol.pairs li { display: flex; gap: 4px; }
 ol.values { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 2px; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }

@@ -1185,6 +1185,15 @@ class FormBuilder {
       EntrySwitch(member, schema, keyword, at, path, depth, named);
       return member;
     }
+    // Name–value rows of texts or numbers there are rows of their own.
+    if (RowsObject(schema)) {
+      schema_.CheckBuildable(WithoutRowKeywords(schema), at);
+      Field rows = RowsField(member, schema, at);
+      if (rows.item.at(1).type == FieldType::Group)
+        SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), at);
+      rows.required = rows.listRequired;
+      return rows;
+    }
     schema_.CheckBuildable(schema, at);
     const std::string type = TypeOf(schema, at);
     if (schema.contains("default") && !schema["default"].is_null()) member.values = {FormText(schema["default"])};

@@ -888,6 +888,25 @@ TEST_F(SchemaForm, ListsOfObjectsInsideEntriesAreEditedEntryByEntry) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// Name–value rows inside each entry, with real keys: a row added to the
+// document's, whose name repeats one (refused, the focus on it).
+TEST_F(SchemaForm, RowsInsideEntriesAreEditedNameByName) {
+  const std::string schema = R"({"properties": {"services": {"type": "array", "items": {"type": "object",
+      "properties": {"name": {"type": "string"}, "env": {"additionalProperties": {"type": "string"}}}}}}})";
+  Folder folder;
+  folder.Write("services.json", R"({"services": [{"name": "a", "env": {"A": "1"}}]})");
+  const RunResult run = RunSchema(schema,
+                                  {// From the name past the row's name, value and Remove to the rows' Add.
+                                   "key Tab Tab Tab Tab", "key Return", "type A", "key Tab", "type 2",
+                                   // Refused: the focus is on the name that repeats.
+                                   "key ctrl+Return", "key ctrl+a", "type B", "key ctrl+Return"},
+                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/services.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"services":[{"name":"a","env":{"A":"1","B":"2"}}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A switch inside each entry, with real keys: switched to another
 // alternative and back, a list loses nothing; switched for good, an
 // object becomes the text typed. The entry left alone comes back as it was.

@@ -385,6 +385,21 @@ TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
   EXPECT_EQ(twoDeep.fields[0].item.at(0).item.at(0).item.at(0).path, std::vector<std::string>{"name"});
   EXPECT_EQ(nested(3).fields[0].type, FieldType::Records);
   EXPECT_EQ(nested(4).fields[0].type, FieldType::Json);
+  // Name–value rows of texts or numbers there are rows of their own; rows
+  // of objects there are not yet.
+  const auto rowsIn = [](const char* values) {
+    return ReadSchemaForm(std::string(R"({"properties": {"l": {"type": "array", "items": {"properties": {"env":
+                              {"patternProperties": {"^[A-Z]+$": )") +
+                              values + "}}}}}}}",
+                          std::nullopt);
+  };
+  const SchemaForm rows = rowsIn(R"({"type": "integer"})");
+  ASSERT_EQ(rows.fields[0].type, FieldType::Records);
+  const Field& env = rows.fields[0].item.at(0);
+  EXPECT_EQ(env.type, FieldType::Rows);
+  EXPECT_EQ(env.item.at(0).searchPattern, "^[A-Z]+$");
+  EXPECT_EQ(env.item.at(1).type, FieldType::Integer);
+  EXPECT_EQ(rowsIn(R"({"properties": {"a": {"type": "string"}}})").fields[0].type, FieldType::Json);
 }
 
 // Alternatives inside an entry are a switch there, each alternative the
