@@ -98,6 +98,9 @@ std::optional<Choices> ChoicesOf(const JsonDocument& schema, const std::string& 
   }
   if (schema.contains("oneOf")) {
     const std::string at = Member(where, "oneOf");
+    // (Inside an alternative, the document's own check has not been.)
+    if (!schema["oneOf"].is_array() || schema["oneOf"].empty())
+      SchemaDocument::Fail(_("oneOf must be a list of choices"), at);
     for (size_t i = 0; i < schema["oneOf"].size(); ++i) {
       const JsonDocument& choice = schema["oneOf"][i];
       const std::string choiceAt = Member(at, std::to_string(i));

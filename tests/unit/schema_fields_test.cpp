@@ -997,6 +997,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSchema{"broken_ui_json", R"({"properties": {"a": {}}})", "[",
                   "--ui-schema: not valid JSON: parse error at line 1, column 2: syntax error while parsing value - "
                   "unexpected end of input; expected '[', '{', or a literal"},
+        BadSchema{"choices_no_list_in_an_alternative",
+                  R"({"properties": {"a": {"anyOf": [{"type": "integer"}, {"const": "auto", "oneOf": "x"}]}}})",
+                  nullptr, "--schema: oneOf must be a list of choices at #/properties/a/anyOf/1/oneOf"},
         BadSchema{"unresolved_ref", R"({"properties": {"a": {"$ref": "#/$defs/missing"}}})", nullptr,
                   "--schema: $ref \"#/$defs/missing\" does not resolve at #/properties/a"},
         BadSchema{"ref_loop", R"({"properties": {"a": {"$ref": "#/$defs/x"}}, "$defs": {"x": {"$ref": "#/$defs/x"}}})",
