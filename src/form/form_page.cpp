@@ -475,6 +475,8 @@ void RecordOne(std::string& out, const Field& member, const nlohmann::ordered_js
 
 void RecordMembers(std::string& out, const std::vector<Field>& members, const nlohmann::ordered_json* object,
                    bool fresh, const FormTexts& texts);
+void RecordSwitch(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
+                  const FormTexts& texts);
 
 // A list of objects inside an entry: its entries as the list's own, each an
 // object of fields with its buttons; it sends nothing itself (the entry's
@@ -488,17 +490,22 @@ void RecordRecords(std::string& out, const Field& member, const nlohmann::ordere
   Attribute(out, "data-label", member.Label());
   Flag(out, "data-required-member", member.required);
   out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"records\">";
+  // (`object`: an entry's value, which a switch's need not be an object.)
   const auto entry = [&](const nlohmann::ordered_json* object) {
     out += "<li";
     if (object) Attribute(out, "data-original", object->dump());
     out += ">";
-    RecordMembers(out, member.item, object, !object, texts);
+    if (member.EntryIsASwitch())
+      RecordSwitch(out, member.item.front(), object, !object, texts);
+    else
+      RecordMembers(out, member.item, object, !object, texts);
     EntryButtons(out, texts, true);
     out += "</li>";
   };
   const auto defaults = fresh && !member.values.empty() ? nlohmann::ordered_json::parse(member.values.front())
                                                         : nlohmann::ordered_json::array();
-  for (const auto& one : value && value->is_array() ? *value : defaults) entry(one.is_object() ? &one : nullptr);
+  for (const auto& one : value && value->is_array() ? *value : defaults)
+    entry(one.is_object() || member.EntryIsASwitch() ? &one : nullptr);
   out += "</ol><template>";
   entry(nullptr);
   out += "</template><button type=\"button\" class=\"add\"";

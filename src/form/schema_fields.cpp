@@ -1277,6 +1277,23 @@ class FormBuilder {
     const std::string itemsWhere = Member(where, "items");
     const JsonDocument items =
         schema.contains("items") ? schema_.Resolved(schema["items"], itemsWhere) : JsonDocument();
+    // Items that are alternatives: a list of switches there, as the form's
+    // own lists have them.
+    JsonDocument switching = items;
+    if (const char* keyword = items.is_object() ? SwitchKeyword(switching, itemsWhere) : nullptr) {
+      Field entry;
+      entry.label = member.label;
+      EntrySwitch(entry, switching, keyword, itemsWhere, {}, depth + 1, false);
+      member.type = FieldType::Records;
+      member.kind = ValueKind::Json;
+      member.item = {std::move(entry)};
+      member.values.clear();
+      if (schema.contains("default")) {
+        if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
+        member.values = {schema["default"].dump()};
+      }
+      return;
+    }
     if (items.is_object() && items.contains("properties") && items["properties"].is_object() &&
         !items["properties"].empty() && TypeOf(items, itemsWhere) == "object" && depth < MostEntryNesting) {
       schema_.CheckBuildable(items, itemsWhere);

@@ -888,6 +888,26 @@ TEST_F(SchemaForm, ListsOfObjectsInsideEntriesAreEditedEntryByEntry) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A list of alternatives inside each entry is a list of switches there:
+// an entry added and switched to an object, the document's kept.
+TEST_F(SchemaForm, ListsOfAlternativesInsideEntriesSwitchEntryByEntry) {
+  const std::string schema = R"({"properties": {"hooks": {"type": "array", "items": {"type": "object",
+      "properties": {"id": {"type": "string"}, "files": {"type": "array", "items": {"anyOf": [
+        {"type": "string", "title": "Path"}, {"title": "Glob", "properties": {"glob": {"type": "string"}}}]}}}}}}})";
+  Folder folder;
+  folder.Write("hooks.json", R"({"hooks": [{"id": "x", "files": ["a", {"glob": "*.c"}]}]})");
+  const RunResult run = RunSchema(schema,
+                                  {// From the id past both files (a switch, a field, three buttons) to Add.
+                                   "key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab", "key Return",
+                                   // The new entry's switch, to Glob.
+                                   "key Down", "key Tab", "type *.h", "key ctrl+Return"},
+                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/hooks.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"hooks":[{"id":"x","files":["a",{"glob":"*.c"},{"glob":"*.h"}]}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // Name–value rows inside each entry, with real keys: a row added to the
 // document's, whose name repeats one (refused, the focus on it).
 TEST_F(SchemaForm, RowsInsideEntriesAreEditedNameByName) {
