@@ -436,6 +436,22 @@ class FormBuilder {
     return tests.dump();
   }
 
+  // A document of the user's names (no properties of its own, its members
+  // described by additionalProperties or one pattern): name–value rows that
+  // are the values themselves.
+  static bool RowsDocument(const JsonDocument& root) { return RowsObject(root); }
+  Field DocumentRows(const JsonDocument& root) {
+    schema_.CheckBuildable(WithoutRowKeywords(root), "#");
+    Field field;
+    field.name = DocumentName;
+    NameOnce(field.name, "#");
+    field.label = _("The whole document");
+    field.required = true;  // (sent as {} when it has no rows)
+    field = RowsField(std::move(field), root, "#");
+    field.wholeDocument = true;
+    return field;
+  }
+
   // The document as a whole as JSON text, sent as the values themselves.
   Field DocumentField(const JsonDocument& root, const JsonDocument& ui, const UnbuiltStructure& unbuilt) {
     names_.clear();
@@ -1483,10 +1499,14 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
   std::vector<Field> fields;
   try {
     root = schema.Resolved(schema.Root(), "#");
-    schema.CheckBuildable(root, "#");
-    if (TypeOf(root, "#") != "object") SchemaDocument::NotBuilt(_("a document that is no object"), "#");
-    fields = builder.Properties(root, "#", ui, "#", nullptr);
-    if (fields.empty()) SchemaDocument::NotBuilt(_("an object with no properties"), "#");
+    if (FormBuilder::RowsDocument(root)) {
+      fields = {builder.DocumentRows(root)};
+    } else {
+      schema.CheckBuildable(root, "#");
+      if (TypeOf(root, "#") != "object") SchemaDocument::NotBuilt(_("a document that is no object"), "#");
+      fields = builder.Properties(root, "#", ui, "#", nullptr);
+      if (fields.empty()) SchemaDocument::NotBuilt(_("an object with no properties"), "#");
+    }
   } catch (const UnbuiltStructure& unbuilt) {
     fields = {builder.DocumentField(root, ui, unbuilt)};
   } catch (const FormTooLarge&) {

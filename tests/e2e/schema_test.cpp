@@ -743,6 +743,21 @@ TEST_F(SchemaForm, ListsAreEditedEntryByEntry) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A document of the user's names is rows that are the values themselves:
+// a row added with real keys; a document sent unchanged comes back whole.
+TEST_F(SchemaForm, DocumentOfNamesIsEditedNameByName) {
+  const std::string schema = R"({"type": "object", "additionalProperties": {"type": "integer"}})";
+  const RunResult typed = RunSchema(schema, {"key space", "type a", "key Tab", "type 1", "key ctrl+Return"});
+  EXPECT_EQ(Json::parse(typed.output, nullptr, false).value("values", Json()).dump(), R"({"a":1})") << typed.output;
+  Folder folder;
+  folder.Write("limits.json", R"({"x": 5, "y": 6})");
+  const RunResult kept =
+      RunSchema(schema, {"key ctrl+Return"}, nullptr, {}, {"--json", "--values=" + folder.Path() + "/limits.json"});
+  const Json values = Json::parse(kept.output, nullptr, false).value("values", Json());
+  EXPECT_EQ(values.dump(), R"({"x":5,"y":6})") << kept.output;
+  EXPECT_EQ(Validate(schema, values), "valid");
+}
+
 // An object of the user's names is edited as name–value rows, with real
 // keys: a row added to the default's; a name given twice, then one the
 // names' pattern refuses, keeps the form open, with the focus on that name.
@@ -1099,11 +1114,12 @@ TEST_F(SchemaForm, ObjectsThatMayBeNullKeepTheirNull) {
 // A document that is no object of properties the form can build is one
 // JSON text, and the values are what it holds.
 TEST_F(SchemaForm, WholeDocumentIsTypedAsJson) {
-  const std::string schema = R"({"type": "object", "additionalProperties": {"type": "integer"}})";
-  const RunResult run = RunSchema(schema, {"type '{\"a\": 1, \"b\": 20}'", "key ctrl+Return"});
+  const std::string schema =
+      R"({"type": "object", "additionalProperties": {"type": "array", "items": {"type": "integer"}}})";
+  const RunResult run = RunSchema(schema, {"type '{\"a\": [1], \"b\": [20]}'", "key ctrl+Return"});
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
-  EXPECT_EQ(result["values"].dump(), R"({"a":1,"b":20})");
+  EXPECT_EQ(result["values"].dump(), R"({"a":[1],"b":[20]})");
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 

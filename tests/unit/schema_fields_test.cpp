@@ -467,6 +467,22 @@ TEST(SchemaFormTest, AlternativesInsideEntriesAreASwitch) {
   EXPECT_EQ(ReadSchemaForm(narrower.dump(), std::nullopt).fields[0].type, FieldType::Records);
 }
 
+// A document of the user's names is name–value rows that are the values
+// themselves, started from the document as a whole.
+TEST(SchemaFormTest, DocumentOfNamesIsRows) {
+  SchemaForm form =
+      ReadSchemaForm(R"({"type": "object", "patternProperties": {"^[a-z]+$": {"type": "integer"}}})", std::nullopt);
+  ASSERT_EQ(form.fields.size(), 1u);
+  const Field& rows = form.fields[0];
+  EXPECT_EQ(rows.type, FieldType::Rows);
+  EXPECT_TRUE(rows.wholeDocument);
+  EXPECT_TRUE(rows.listRequired);
+  EXPECT_EQ(rows.item.at(0).searchPattern, "^[a-z]+$");
+  EXPECT_TRUE(form.warnings.empty());
+  StartFromDocument(form.fields, JsonDocument::parse(R"({"a": 1, "b": 2})"));
+  EXPECT_EQ(form.fields[0].values, std::vector<std::string>{R"({"a":1,"b":2})"});
+}
+
 // An object, a list or true/false that may be null is that field; a null
 // the document has there is kept: a list's and a check box's as JSON text,
 // an object's by its group, which sends nothing untouched (the values keep
@@ -930,8 +946,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnbuiltPart{"whole_not_an_object", R"({"type": "string"})", "_DOCUMENT_",
                     "--schema: the form has no control yet for a document that is no object at #: asked for as JSON "
                     "text"},
-        UnbuiltPart{"whole_without_properties", R"({"type": "object", "additionalProperties": {"type": "string"}})",
-                    "_DOCUMENT_",
+        UnbuiltPart{"whole_without_properties", R"({"type": "object", "additionalProperties": true})", "_DOCUMENT_",
                     "--schema: the form has no control yet for an object with no properties at #: asked for as JSON "
                     "text"},
         UnbuiltPart{"whole_with_rows", R"({"properties": {"a": {}}, "required": ["b"]})", "_DOCUMENT_",

@@ -64,7 +64,7 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
             << wholeAsJson << " as one JSON text\n";
   EXPECT_EQ(read, schemas.size());
   // What gets controls today keeps them; raise these as the form builds more.
-  EXPECT_GE(controlsOnly, 135u);
+  EXPECT_GE(controlsOnly, 140u);
 }
 
 // What the page sends for a field the user has not touched: its value as
