@@ -85,6 +85,10 @@ void SchemaDocument::CheckKeywords(const JsonDocument& schema, const std::string
     } else if (key == "oneOf") {
       if (!value.is_array() || value.empty()) Fail(_("oneOf must be a list of choices"), at);
       for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
+    } else if (key == "anyOf") {
+      // (Each alternative may be a field of its own.)
+      if (!value.is_array() || value.empty()) Fail(_("anyOf must be a list of schemas"), at);
+      for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
     }
   }
 }

@@ -974,11 +974,12 @@ TEST(UnbuiltPartTest, FragmentIdsAreNoOtherDocument) {
 // One line for every part asked for as JSON text: the first three named.
 TEST(UnbuiltPartTest, ManyPartsAreOneLine) {
   const SchemaForm form = ReadSchemaForm(
-      R"({"properties": {"a": {"anyOf": []}, "b": {"patternProperties": {}}, "c": {"propertyNames": {}}, "d": {"prefixItems": []}, "e": {}}})",
+      R"({"properties": {"a": {"type": "array", "items": {"type": "array"}}, "b": {"patternProperties": {}}, "c": {"propertyNames": {}}, "d": {"prefixItems": []}, "e": {}}})",
       std::nullopt);
   EXPECT_EQ(form.warnings,
             std::vector<std::string>{
-                "--schema: the form has no control yet for \"anyOf\" at #/properties/a; "
+                "--schema: the form has no control yet for a list of values that are not texts, numbers or choices "
+                "at #/properties/a/items; "
                 "\"patternProperties\" at #/properties/b; \"propertyNames\" at #/properties/c and 1 more: asked "
                 "for as JSON text"});
   EXPECT_EQ(form.fields[4].type, FieldType::Text);
@@ -1012,6 +1013,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSchema{"broken_ui_json", R"({"properties": {"a": {}}})", "[",
                   "--ui-schema: not valid JSON: parse error at line 1, column 2: syntax error while parsing value - "
                   "unexpected end of input; expected '[', '{', or a literal"},
+        BadSchema{"alternatives_no_list", R"({"properties": {"a": {"anyOf": []}}})", nullptr,
+                  "--schema: anyOf must be a list of schemas at #/properties/a/anyOf"},
+        BadSchema{"properties_no_object_in_an_alternative",
+                  R"({"properties": {"a": {"anyOf": [{"type": "string"}, {"properties": "x"}]}}})", nullptr,
+                  "--schema: properties must be an object at #/properties/a/anyOf/1/properties"},
         BadSchema{"choices_no_list_in_an_alternative",
                   R"({"properties": {"a": {"anyOf": [{"type": "integer"}, {"const": "auto", "oneOf": "x"}]}}})",
                   nullptr, "--schema: oneOf must be a list of choices at #/properties/a/anyOf/1/oneOf"},
