@@ -249,6 +249,24 @@ struct FormTooLarge {};
 // Switches among alternatives inside each other: deeper, the part is JSON text.
 constexpr int MostAlternativesNesting = 2;
 
+// One more switch inside the ones being built (`depth` of them), for as
+// long as it lives; past MostAlternativesNesting, that part is JSON text.
+class SwitchLevel {
+ public:
+  SwitchLevel(int& depth, const char* keyword, const std::string& where) : depth_(depth) {
+    if (depth_ >= MostAlternativesNesting)
+      SchemaDocument::NotBuilt(Printf(_("\"%s\" inside %d more"), keyword, static_cast<int>(MostAlternativesNesting)),
+                               where);
+    ++depth_;
+  }
+  ~SwitchLevel() { --depth_; }
+  SwitchLevel(const SwitchLevel&) = delete;
+  SwitchLevel& operator=(const SwitchLevel&) = delete;
+
+ private:
+  int& depth_;
+};
+
 class FormBuilder {
  public:
   explicit FormBuilder(const SchemaDocument& schema) : schema_(schema) {}
@@ -867,14 +885,7 @@ class FormBuilder {
     const std::string optionsAt = Member(where, keyword);
     // Alternatives in alternatives in alternatives (a tree of them, a $ref
     // to the alternatives they are in) are JSON text at the third level.
-    if (alternativesDepth_ >= MostAlternativesNesting)
-      SchemaDocument::NotBuilt(Printf(_("\"%s\" inside %d more"), keyword, static_cast<int>(MostAlternativesNesting)),
-                               where);
-    ++alternativesDepth_;
-    struct Leave {
-      int& depth;
-      ~Leave() { --depth; }
-    } leave{alternativesDepth_};
+    const SwitchLevel level(alternativesDepth_, keyword, where);
     std::optional<size_t> chosen;
     // Each alternative's names are its own: they are the same names, and
     // only the chosen one's are sent.
@@ -1256,14 +1267,7 @@ class FormBuilder {
   // value is the member. (Switches nest two deep, as the form's own do.)
   void EntrySwitch(Field& member, const JsonDocument& schema, const char* keyword, const std::string& where,
                    const std::vector<std::string>& path, int depth, bool named = true) {
-    if (entrySwitches_ >= MostAlternativesNesting)
-      SchemaDocument::NotBuilt(Printf(_("\"%s\" inside %d more"), keyword, static_cast<int>(MostAlternativesNesting)),
-                               where);
-    ++entrySwitches_;
-    struct Leave {
-      int& depth;
-      ~Leave() { --depth; }
-    } leave{entrySwitches_};
+    const SwitchLevel level(entrySwitches_, keyword, where);
     member.type = FieldType::Alternatives;
     const JsonDocument& options = schema[keyword];
     std::optional<size_t> chosen;
@@ -1300,27 +1304,13 @@ class FormBuilder {
       Field entry;
       entry.label = member.label;
       EntrySwitch(entry, switching, keyword, itemsWhere, {}, depth + 1, false);
-      member.type = FieldType::Records;
-      member.kind = ValueKind::Json;
-      member.item = {std::move(entry)};
-      member.values.clear();
-      if (schema.contains("default")) {
-        if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
-        member.values = {schema["default"].dump()};
-      }
+      EntryRecords(member, {std::move(entry)}, schema, where);
       return;
     }
     if (items.is_object() && items.contains("properties") && items["properties"].is_object() &&
         !items["properties"].empty() && TypeOf(items, itemsWhere) == "object" && depth < MostEntryNesting) {
       schema_.CheckBuildable(items, itemsWhere);
-      member.type = FieldType::Records;
-      member.kind = ValueKind::Json;
-      member.item = RecordMembers(items, itemsWhere, {}, true, depth + 1);
-      member.values.clear();
-      if (schema.contains("default")) {
-        if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
-        member.values = {schema["default"].dump()};
-      }
+      EntryRecords(member, RecordMembers(items, itemsWhere, {}, true, depth + 1), schema, where);
       return;
     }
     if (!items.is_object() || ChoicesOf(items, itemsWhere))
@@ -1337,6 +1327,19 @@ class FormBuilder {
     member.unique = SchemaFlag(schema, "uniqueItems", where);
     member.minItems = SchemaCount(schema, "minItems", where);
     member.maxItems = SchemaCount(schema, "maxItems", where);
+  }
+
+  // A list of entries inside an entry, of `item`; it starts from its
+  // default as one JSON text.
+  static void EntryRecords(Field& member, std::vector<Field> item, const JsonDocument& schema,
+                           const std::string& where) {
+    member.type = FieldType::Records;
+    member.kind = ValueKind::Json;
+    member.item = std::move(item);
+    member.values.clear();
+    if (!schema.contains("default")) return;
+    if (!schema["default"].is_array()) SchemaDocument::NotBuilt(_("a list whose default is no list"), where);
+    member.values = {schema["default"].dump()};
   }
 
   // `rows`: the values of name–value rows, not a list's items.
