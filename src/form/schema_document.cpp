@@ -72,22 +72,35 @@ void RequireSchema(const JsonDocument& schema, const std::string& where) {
 void SchemaDocument::CheckKeywords(const JsonDocument& schema, const std::string& where) const {
   RequireSchema(schema, where);
   if (schema.is_boolean()) return;
+  // The keywords whose values are schemas (or hold them) that a field may
+  // be built from: each as the standard's meta-schema has it.
+  static constexpr std::array<std::string_view, 8> OneSchema{
+      "if", "then", "else", "not", "additionalProperties", "propertyNames", "contains", "additionalItems"};
+  static constexpr std::array<std::string_view, 3> SchemaPerName{"properties", "patternProperties", "dependentSchemas"};
+  const auto among = [](const auto& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
   for (const auto& [key, value] : schema.items()) {
     const std::string at = Member(where, key);
-    if (key == "properties") {
+    if (among(SchemaPerName, key)) {
       if (!value.is_object()) Fail(Printf(_("%s must be an object"), key.c_str()), at);
       for (const auto& [name, member] : value.items()) CheckKeywords(member, Member(at, name));
-    } else if (key == "items" && value.is_array()) {
+    } else if (key == "dependencies" && value.is_object()) {
+      // Draft 7's: a schema, or the names a member needs beside it.
+      for (const auto& [name, member] : value.items())
+        if (!member.is_array()) CheckKeywords(member, Member(at, name));
+    } else if ((key == "items" || key == "prefixItems") && value.is_array()) {
       // Draft 4's items as a list: a schema for each place.
       for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
-    } else if (key == "items") {
+    } else if (key == "items" || among(OneSchema, key)) {
       CheckKeywords(value, at);
     } else if (key == "oneOf") {
       if (!value.is_array() || value.empty()) Fail(_("oneOf must be a list of choices"), at);
       for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
-    } else if (key == "anyOf") {
-      // (Each alternative may be a field of its own.)
-      if (!value.is_array() || value.empty()) Fail(_("anyOf must be a list of schemas"), at);
+    } else if (key == "anyOf" || key == "allOf") {
+      // (Each alternative may be a field of its own, each part is one.)
+      if (!value.is_array() || value.empty())
+        Fail(key == "anyOf" ? _("anyOf must be a list of schemas") : _("allOf must be a list of schemas"), at);
       for (size_t i = 0; i < value.size(); ++i) CheckKeywords(value[i], Member(at, std::to_string(i)));
     }
   }
