@@ -8,6 +8,8 @@
 
 #include <glib.h>
 
+#include "system/json_pointer.h"
+
 namespace formsnare {
 
 namespace {

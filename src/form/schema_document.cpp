@@ -9,6 +9,7 @@
 
 #include "form/form_error.h"
 #include "form/schema_bundle.h"
+#include "system/json_pointer.h"
 #include "system/text_format.h"
 
 namespace formsnare {
@@ -323,19 +324,6 @@ JsonDocument SchemaDocument::Followed(const JsonDocument& schema, const std::str
     merged = std::move(next);
   }
   return merged;
-}
-
-std::string PointerPart(std::string_view key) {
-  std::string part;
-  for (char c : key) {
-    if (c == '~')
-      part += "~0";
-    else if (c == '/')
-      part += "~1";
-    else
-      part += c;
-  }
-  return part;
 }
 
 bool ChecksValues(std::string_view keyword) {

@@ -66,9 +66,6 @@ class SchemaDocument {
 // describing it ("title", "$comment", a vendor's "x-...").
 bool ChecksValues(std::string_view keyword);
 
-// A member's place in a JSON pointer: "~" and "/" escaped.
-std::string PointerPart(std::string_view key);
-
 // A JSON value as the form shows and sends it: a string as it is, a number
 // or true/false as JSON writes it.
 std::string FormText(const JsonDocument& value);

@@ -12,6 +12,7 @@
 #include "form/schema_bundle.h"
 #include "form/schema_document.h"
 #include "form/schema_folder.h"
+#include "system/json_pointer.h"
 #include "system/text_format.h"
 
 namespace formsnare {

@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "system/json_pointer.h"
 #include "validation/exact_number.h"
 #include "validation/format_check.h"
 
@@ -33,18 +34,7 @@ struct Evaluated {
   }
 };
 
-std::string PointerTo(const std::string& at, const std::string& name) {
-  std::string below = at + "/";
-  for (char c : name) {
-    if (c == '~')
-      below += "~0";
-    else if (c == '/')
-      below += "~1";
-    else
-      below += c;
-  }
-  return below;
-}
+std::string PointerTo(const std::string& at, const std::string& name) { return at + "/" + PointerPart(name); }
 
 std::string PointerTo(const std::string& at, size_t index) { return at + "/" + std::to_string(index); }
 
