@@ -76,17 +76,19 @@ const isObject = (value) => value !== null && typeof value === 'object' && !Arra
 const put = (object, key, value) =>
     Object.defineProperty(object, key, {value, enumerable: true, writable: true, configurable: true});
 
+// A number field's value as a number, any other's as its text.
+const typed = (input) => input.type === 'number' && input.value.trim() !== '' && Number.isFinite(Number(input.value)) ?
+    Number(input.value) :
+    input.value;
+
 // What a control of an entry holds as JSON, or undefined for nothing.
 function controlValue(control) {
   const kind = control.getAttribute('data-kind');
   if (kind === 'rows') {
     const rows = Array.from(control.querySelectorAll(':scope > ol.pairs > li'));
     const members = Object.create(null);
-    for (const pair of rows) {
-      const value = pair.querySelector('input.value');
-      const number = value.type === 'number' && value.value.trim() !== '' && Number.isFinite(Number(value.value));
-      put(members, pair.querySelector('input.name').value, number ? Number(value.value) : value.value);
-    }
+    for (const pair of rows)
+      put(members, pair.querySelector('input.name').value, typed(pair.querySelector('input.value')));
     return rows.length > 0 ? members : undefined;
   }
   if (kind === 'records') {
@@ -94,11 +96,7 @@ function controlValue(control) {
     return entries.length > 0 ? entries : undefined;
   }
   if (kind === 'list') {
-    const numbers = control.getAttribute('data-item-kind') === 'number';
-    const values = Array.from(control.querySelectorAll(':scope > ol.values > li > input'), (input) => {
-      const number = numbers && input.value.trim() !== '' && Number.isFinite(Number(input.value));
-      return number ? Number(input.value) : input.value;
-    });
+    const values = Array.from(control.querySelectorAll(':scope > ol.values > li > input'), typed);
     return values.length > 0 ? values : undefined;
   }
   if (kind === 'boolean') return control.checked ? true : undefined;
@@ -180,9 +178,7 @@ function composed(list) {
     const value = entry.querySelector(':scope > input.value');
     const name = entry.querySelector(':scope > input.name').value;
     // (A row of an object has its fields in the value's place.)
-    const number =
-        value && value.type === 'number' && value.value.trim() !== '' && Number.isFinite(Number(value.value));
-    members[name] = !value ? recordOf(entry) : number ? Number(value.value) : value.value;
+    members[name] = value ? typed(value) : recordOf(entry);
   }
   sent.value = entries.length > 0 || sent.hasAttribute('data-keep-empty') ? JSON.stringify(members) : '';
 }

@@ -440,6 +440,32 @@ void EntryListValue(std::string& out, const Field& item, const std::string& valu
   out += "</li>";
 }
 
+// The frame of a list inside an entry (`kind`: "list", "records" or
+// "rows"): its fieldset, with the member's place and checks and `extra`
+// attributes, its legend and the start of its entries (`entries`: their
+// list's class). The entries come after it, then InnerListEnd.
+void InnerListStart(std::string& out, const Field& member, const char* kind, const char* entries,
+                    std::initializer_list<std::pair<const char*, const std::string*>> extra = {}) {
+  out += std::string("<fieldset class=\"member-") + kind + "\"";
+  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
+  Attribute(out, "data-kind", kind);
+  Attribute(out, "data-label", member.Label());
+  for (const auto& [name, value] : extra) Attribute(out, name, *value);
+  Flag(out, "data-required-member", member.required);
+  Flag(out, "data-unique", member.unique);
+  OptionalAttribute(out, "data-min-items", member.minItems);
+  OptionalAttribute(out, "data-max-items", member.maxItems);
+  out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"" + entries + "\">";
+}
+
+// The end of a list inside an entry: a new entry's template (`fresh`, the
+// HTML of one) and the Add button.
+void InnerListEnd(std::string& out, const std::string& fresh, const FormTexts& texts) {
+  out += "</ol><template>" + fresh + "</template><button type=\"button\" class=\"add\"";
+  Attribute(out, "data-says", texts.add);
+  out += ">" + Escaped(texts.add) + "</button></fieldset>";
+}
+
 // A list of texts or numbers inside an entry: its values as a list's
 // entries, which send nothing themselves (the entry's object holds the
 // list). A new entry's starts from the property's default; one of an entry
@@ -447,27 +473,16 @@ void EntryListValue(std::string& out, const Field& item, const std::string& valu
 void RecordList(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
                 const FormTexts& texts) {
   const Field& item = member.item.front();
-  out += "<fieldset class=\"member-list\"";
-  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
-  Attribute(out, "data-kind", "list");
-  Attribute(out, "data-item-kind", member.kind == ValueKind::Number ? "number" : "text");
-  Attribute(out, "data-label", member.Label());
-  Flag(out, "data-required-member", member.required);
-  Flag(out, "data-unique", member.unique);
-  OptionalAttribute(out, "data-min-items", member.minItems);
-  OptionalAttribute(out, "data-max-items", member.maxItems);
-  out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"values\">";
+  InnerListStart(out, member, "list", "values");
   if (value && value->is_array()) {
     for (const auto& one : *value)
       EntryListValue(out, item, one.is_string() ? one.get<std::string>() : one.dump(), texts);
   } else if (fresh) {
     for (const std::string& one : member.values) EntryListValue(out, item, one, texts);
   }
-  out += "</ol><template>";
-  EntryListValue(out, item, "", texts);
-  out += "</template><button type=\"button\" class=\"add\"";
-  Attribute(out, "data-says", texts.add);
-  out += ">" + Escaped(texts.add) + "</button></fieldset>";
+  std::string added;
+  EntryListValue(added, item, "", texts);
+  InnerListEnd(out, added, texts);
 }
 
 void RecordOne(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
@@ -484,33 +499,26 @@ void RecordSwitch(std::string& out, const Field& member, const nlohmann::ordered
 // default; one of an entry the list had shows its list.
 void RecordRecords(std::string& out, const Field& member, const nlohmann::ordered_json* value, bool fresh,
                    const FormTexts& texts) {
-  out += "<fieldset class=\"member-records\"";
-  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
-  Attribute(out, "data-kind", "records");
-  Attribute(out, "data-label", member.Label());
-  Flag(out, "data-required-member", member.required);
-  out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"records\">";
+  InnerListStart(out, member, "records", "records");
   // (`object`: an entry's value, which a switch's need not be an object.)
-  const auto entry = [&](const nlohmann::ordered_json* object) {
-    out += "<li";
-    if (object) Attribute(out, "data-original", object->dump());
-    out += ">";
+  const auto entry = [&](std::string& to, const nlohmann::ordered_json* object) {
+    to += "<li";
+    if (object) Attribute(to, "data-original", object->dump());
+    to += ">";
     if (member.EntryIsASwitch())
-      RecordSwitch(out, member.item.front(), object, !object, texts);
+      RecordSwitch(to, member.item.front(), object, !object, texts);
     else
-      RecordMembers(out, member.item, object, !object, texts);
-    EntryButtons(out, texts, true);
-    out += "</li>";
+      RecordMembers(to, member.item, object, !object, texts);
+    EntryButtons(to, texts, true);
+    to += "</li>";
   };
   const auto defaults = fresh && !member.values.empty() ? nlohmann::ordered_json::parse(member.values.front())
                                                         : nlohmann::ordered_json::array();
   for (const auto& one : value && value->is_array() ? *value : defaults)
-    entry(one.is_object() || member.EntryIsASwitch() ? &one : nullptr);
-  out += "</ol><template>";
-  entry(nullptr);
-  out += "</template><button type=\"button\" class=\"add\"";
-  Attribute(out, "data-says", texts.add);
-  out += ">" + Escaped(texts.add) + "</button></fieldset>";
+    entry(out, one.is_object() || member.EntryIsASwitch() ? &one : nullptr);
+  std::string added;
+  entry(added, nullptr);
+  InnerListEnd(out, added, texts);
 }
 
 // Name–value rows inside an entry: each row a name and a value with its
@@ -521,32 +529,22 @@ void RecordRows(std::string& out, const Field& member, const nlohmann::ordered_j
                 const FormTexts& texts) {
   const Field &name = member.item.at(0), &item = member.item.at(1);
   const bool number = item.type == FieldType::Number || item.type == FieldType::Integer;
-  out += "<fieldset class=\"member-rows\"";
-  Attribute(out, "data-member", nlohmann::ordered_json(member.path).dump());
-  Attribute(out, "data-kind", "rows");
-  Attribute(out, "data-label", member.Label());
-  Attribute(out, "data-name-says", texts.rowName);
-  Attribute(out, "data-value-says", texts.rowValue);
-  Flag(out, "data-required-member", member.required);
-  OptionalAttribute(out, "data-min-items", member.minItems);
-  OptionalAttribute(out, "data-max-items", member.maxItems);
-  out += "><legend>" + Escaped(member.Label()) + "</legend><ol class=\"pairs\">";
-  const auto row = [&](const std::string& rowName, const std::string& rowValue) {
-    out += "<li>";
-    EntryInput(out, name, "", rowName, "name", true);
-    EntryInput(out, item, "", rowValue, "value", number);
-    EntryButtons(out, texts, false);
-    out += "</li>";
+  InnerListStart(out, member, "rows", "pairs",
+                 {{"data-name-says", &texts.rowName}, {"data-value-says", &texts.rowValue}});
+  const auto row = [&](std::string& to, const std::string& rowName, const std::string& rowValue) {
+    to += "<li>";
+    EntryInput(to, name, "", rowName, "name", true);
+    EntryInput(to, item, "", rowValue, "value", number);
+    EntryButtons(to, texts, false);
+    to += "</li>";
   };
   const auto defaults = fresh && !member.values.empty() ? nlohmann::ordered_json::parse(member.values.front())
                                                         : nlohmann::ordered_json::object();
   for (const auto& [rowName, one] : (value && value->is_object() ? *value : defaults).items())
-    row(rowName, one.is_string() ? one.get<std::string>() : one.dump());
-  out += "</ol><template>";
-  row("", "");
-  out += "</template><button type=\"button\" class=\"add\"";
-  Attribute(out, "data-says", texts.add);
-  out += ">" + Escaped(texts.add) + "</button></fieldset>";
+    row(out, rowName, one.is_string() ? one.get<std::string>() : one.dump());
+  std::string added;
+  row(added, "", "");
+  InnerListEnd(out, added, texts);
 }
 
 // A switch inside an entry: its choice, then each alternative's field in a
@@ -865,20 +863,19 @@ ol.items label.member { display: flex; flex-direction: column; gap: 2px; flex: 1
 ol.items label.member input { flex: none; }
 ol.items label.member input[type=checkbox] { align-self: flex-start; }
 ol.items fieldset.member-group { display: flex; gap: 4px; flex: 2; margin: 0; padding: 2px 4px; }
-ol.items fieldset.member-list { flex: 1; margin: 0; padding: 2px 4px; }
+ol.items fieldset.member-list, ol.items fieldset.member-records, ol.items fieldset.member-rows {
+  flex: 2; margin: 0; padding: 2px 4px; }
+ol.items fieldset.member-list { flex: 1; }
+ol.values, ol.records, ol.pairs { margin: 0 0 4px; padding: 0; list-style: none; display: flex;
+  flex-direction: column; gap: 2px; }
+ol.records { gap: 4px; }
+ol.records li, ol.pairs li { display: flex; gap: 4px; align-items: flex-start; }
 ol.items div.member-switch { display: flex; flex-direction: column; gap: 2px; flex: 1; }
 ol.items fieldset.member-alternative { border: 0; margin: 0; padding: 0; min-width: 0; display: flex; }
 ol.items fieldset.member-alternative[hidden] { display: none; }
 /* (A text's or number's label is the switch's: said, not shown again.) */
 ol.items fieldset.member-alternative > label.member > span { position: absolute; width: 1px; height: 1px;
   overflow: hidden; clip: rect(0 0 0 0); white-space: nowrap; }
-ol.items fieldset.member-records { flex: 2; margin: 0; padding: 2px 4px; }
-ol.records { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 4px; }
-ol.records li { display: flex; gap: 4px; align-items: flex-start; }
-ol.items fieldset.member-rows { flex: 2; margin: 0; padding: 2px 4px; }
-ol.pairs { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 2px; }
-ol.pairs li { display: flex; gap: 4px; }
-ol.values { margin: 0 0 4px; padding: 0; list-style: none; display: flex; flex-direction: column; gap: 2px; }
 ol.items button { min-width: 2.2em; }
 .required-mark { color: #c01c28; }
 @media (prefers-color-scheme: dark) { .required-mark { color: #ff7b63; } }
