@@ -458,8 +458,9 @@ class FormBuilder {
   // A document of the user's names (no properties of its own, its members
   // described by additionalProperties or one pattern): name–value rows that
   // are the values themselves.
-  static bool RowsDocument(const JsonDocument& root) { return RowsObject(root); }
-  Field DocumentRows(const JsonDocument& root) {
+  // (None where the document is no such object.)
+  std::optional<Field> DocumentRows(const JsonDocument& root) {
+    if (!RowsObject(root)) return std::nullopt;
     schema_.CheckBuildable(WithoutRowKeywords(root), "#");
     Field field;
     field.name = DocumentName;
@@ -1159,12 +1160,18 @@ class FormBuilder {
   // the chosen one's value the entry (a text, a number, an object of
   // fields, a list). It is sent as a list of objects is.
   void SwitchList(Field& field, const JsonDocument& items, const char* keyword, const std::string& where) {
-    Field entry;
-    entry.label = field.label;
-    EntrySwitch(entry, items, keyword, where, {}, 0, false);
-    field.item = {std::move(entry)};
+    field.item = {EntryAsSwitch(field.label, items, keyword, where, 0)};
     field.type = FieldType::Records;
     field.kind = ValueKind::Json;
+  }
+
+  // The switch that is an entry itself, of a list labelled `label`.
+  Field EntryAsSwitch(const std::optional<std::string>& label, const JsonDocument& items, const char* keyword,
+                      const std::string& where, int depth) {
+    Field entry;
+    entry.label = label;
+    EntrySwitch(entry, items, keyword, where, {}, depth, false);
+    return entry;
   }
 
   // The fields of an entry's object (or of an object inside it, at `path`),
@@ -1302,10 +1309,7 @@ class FormBuilder {
     // own lists have them.
     JsonDocument switching = items;
     if (const char* keyword = items.is_object() ? SwitchKeyword(switching, itemsWhere) : nullptr) {
-      Field entry;
-      entry.label = member.label;
-      EntrySwitch(entry, switching, keyword, itemsWhere, {}, depth + 1, false);
-      EntryRecords(member, {std::move(entry)}, schema, where);
+      EntryRecords(member, {EntryAsSwitch(member.label, switching, keyword, itemsWhere, depth + 1)}, schema, where);
       return;
     }
     if (items.is_object() && items.contains("properties") && items["properties"].is_object() &&
@@ -1503,8 +1507,8 @@ SchemaForm ReadSchemaForm(const std::string& schemaText, const std::optional<std
   std::vector<Field> fields;
   try {
     root = schema.Resolved(schema.Root(), "#");
-    if (FormBuilder::RowsDocument(root)) {
-      fields = {builder.DocumentRows(root)};
+    if (auto rows = builder.DocumentRows(root)) {
+      fields = {std::move(*rows)};
     } else {
       schema.CheckBuildable(root, "#");
       if (TypeOf(root, "#") != "object") SchemaDocument::NotBuilt(_("a document that is no object"), "#");
