@@ -402,7 +402,9 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
       return check->Refusal(outcome, expected, options.startingValues ? &*options.startingValues : nullptr);
     };
   }
-  const std::string pageFolder = LocalPageFolder(settings.address, settings.pageOnStandardInput);
+  // (The program's own form is shown from no folder of the caller's.)
+  const std::string pageFolder =
+      settings.builtForm ? std::string() : LocalPageFolder(settings.address, settings.pageOnStandardInput);
   CaptureSession session(settings, std::move(page));
   {
     Desktop desktop = OpenDesktop(session, EndSignalDescriptor(), pageFolder);

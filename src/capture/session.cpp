@@ -67,8 +67,9 @@ void CaptureSession::PlaceAndLoad() {
 
   if (settings_.pageOnStandardInput) {
     pageAddress_ = CurrentDirectoryUrl();
+    if (settings_.builtForm) builtFormAddress_ = "file:///";
     const std::string encoding = DeclaredEncoding(page_);
-    view_->LoadHtml(std::move(page_), encoding, pageAddress_);
+    view_->LoadHtml(std::move(page_), encoding, settings_.builtForm ? builtFormAddress_ : pageAddress_);
   } else if (auto problem = UnloadableAddress(settings_.address)) {
     FailLoad(settings_.address, *problem);
   } else {
@@ -127,6 +128,7 @@ bool CaptureSession::OnNavigation(Navigation navigation) noexcept {
 }
 
 void CaptureSession::Capture(Navigation& navigation) {
+  if (settings_.builtForm && navigation.url == builtFormAddress_) navigation.url = pageAddress_;
   // The body is kept as it came, not copied: it may be many megabytes.
   Outcome outcome = SubmissionOutcome(navigation.url, std::move(navigation.body), settings_.methods,
                                       std::move(navigation.bodyEncoding), std::move(navigation.queryEncoding));
@@ -169,7 +171,10 @@ void CaptureSession::FailLoad(const std::string& url, const std::string& reason)
   Outcome outcome;
   outcome.kind = Outcome::Kind::LoadFailed;
   // A page from standard input that fails is named as the caller named it.
-  outcome.url = settings_.pageOnStandardInput && url == pageAddress_ ? settings_.address : url;
+  outcome.url =
+      settings_.pageOnStandardInput && (url == pageAddress_ || (settings_.builtForm && url == builtFormAddress_))
+          ? settings_.address
+          : url;
   outcome.reason = reason;
   Settle(std::move(outcome));
 }

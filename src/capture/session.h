@@ -91,6 +91,11 @@ class CaptureSession final : public CaptureEvents {
   const CaptureSettings settings_;
   std::string page_;         // handed to the web view at the start
   std::string pageAddress_;  // where a page from standard input is shown
+  // Where the program's own form is shown: the root, whatever the caller's
+  // folder. The page's sandbox then needs no folder of the caller's (a
+  // page process started ahead of the run has none), and the form reads
+  // nothing there; its results name the caller's folder, pageAddress_.
+  std::string builtFormAddress_;
   Window* window_ = nullptr;
   WebView* view_ = nullptr;
   bool startPageSeen_ = false;  // its navigation passes

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "capture/session.h"
+#include "capture/start_page.h"
 #include "cli/options.h"
 #include "common/results_text.h"
 #include "output/json_result.h"
@@ -292,6 +293,21 @@ TEST_F(CaptureSessionTest, PageFromStandardInputIsShownHereAndNamedAsGiven) {
   EXPECT_EQ(view_.loaded[0].back(), '/');
   session().OnLoadFailed(view_.loaded[0], "");
   EXPECT_EQ(Result(), ErrorResult("-"));
+}
+
+// The program's own form is shown from the root, whatever the caller's
+// folder (the page's sandbox needs none of it); what it sends, and a load
+// that fails, are named as the caller's folder and the form.
+TEST_F(CaptureSessionTest, BuiltFormIsShownFromTheRootAndNamedAsTheCallersFolder) {
+  Open({"--json", "--field=a"}, nullptr, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, 1, "<form></form>");
+  ASSERT_EQ(view_.loaded.size(), 1u);
+  EXPECT_EQ(view_.loaded[0], "file:///");
+  EXPECT_FALSE(Navigate("file:///", ""));  // the form itself
+  EXPECT_TRUE(Navigate("file:///", "a=1"));
+  EXPECT_EQ(session().TakeOutcome().url, CurrentDirectoryUrl());
+  Open({"--field=a"}, nullptr, {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, 1, "<form></form>");
+  session().OnPageLost("file:///", "crashed");
+  EXPECT_EQ(session().TakeOutcome().url, "-");
 }
 
 TEST_F(CaptureSessionTest, FailedLoadSaysWhyInJson) {
