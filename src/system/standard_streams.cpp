@@ -70,6 +70,17 @@ void ReserveStandardOutput() {
   }
 }
 
+void DiscardStandardOutput() {
+  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devNull < 0) return;
+  if (outputFd >= 0) {
+    dup3(devNull, outputFd, O_CLOEXEC);
+    close(devNull);
+  } else {
+    outputFd = devNull;
+  }
+}
+
 void WriteStandardOutput(std::string_view bytes) {
   // A reader that stops reading must not hold the run past a signal: the
   // output is written only as fast as it is taken, and a signal that is

@@ -17,6 +17,9 @@
 namespace formsnare {
 
 void ReserveStandardOutput();
+// From now on, what the program would write for its caller goes nowhere
+// (the caller is gone).
+void DiscardStandardOutput();
 
 // Writes every byte, unchanged; raises std::system_error when the write fails
 // (a closed pipe, a full device, a closed descriptor), and std::runtime_error
