@@ -23,11 +23,11 @@ namespace {
 // as they are, any other byte %XX, so that two displays never share one.
 std::string FileNamePart(const std::string& display) {
   std::string part;
-  for (const unsigned char byte : display) {
+  for (const char byte : display) {
     if (g_ascii_isalnum(byte) || byte == '.' || byte == '-') {
-      part += static_cast<char>(byte);
+      part += byte;
     } else {
-      part += Printf("%%%02X", byte);
+      part += Printf("%%%02X", static_cast<unsigned>(static_cast<unsigned char>(byte)));
     }
   }
   return part;
