@@ -46,7 +46,7 @@ _formsnare() {
         ;;
       --*=*) return ;;  # the value is the caller's
     esac
-    local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --schema= --ui-schema= --values= --help --version --'
+    local options='--json --shell --timeout= --title= --fill= --fit --prefix= --exit-status --field= --schema= --ui-schema= --values= --help --version --serve --'
     # A built form's own options, once there is a form.
     ((fields || schema)) && options+=' --text= --focus-field= --columns= --button= --timeout-extendable --listen'
     # Each field's own options, once there is a field for them.

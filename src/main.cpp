@@ -5,7 +5,9 @@
 // reserved for our own text; without parameters the usage line is printed.
 // Otherwise the page (from a URL, or from standard input) is shown in the
 // capture window until the run has its one outcome; the window goes away,
-// the outcome is rendered in the format asked for, and written.
+// the outcome is rendered in the format asked for, and written. When the
+// display has a resident engine (--serve), a run whose page reads no local
+// file is handed to its warm spare process, which then is that run.
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +38,9 @@
 #include "output/result.h"
 #include "output/shell_result.h"
 #include "output/values_check.h"
+#include "serve/resident_engine.h"
+#include "serve/served_run.h"
+#include "serve/spare_process.h"
 #include "system/diagnostics.h"
 #include "system/end_signals.h"
 #include "system/locale_dates.h"
@@ -48,15 +53,21 @@ namespace {
 
 constexpr std::string_view UsageLine = "Usage: Formsnare URL width height left top assignment-mode methods-mode\r\n";
 
+// A run that ends before its window, with this exit status (its line on
+// standard error written).
+struct RunEnded {
+  int status;
+};
+
 [[noreturn]] void ExitWithMessage(const std::string& message, int status) {
   Warn(message);
-  std::exit(status);
+  throw RunEnded{status};
 }
 
 // Reads the command line; one that is not valid ends the run at once.
-Options ReadCommandLine(int argc, char** argv) {
+Options ReadCommandLine(const std::vector<std::string>& arguments) {
   try {
-    return ReadOptions(std::vector<std::string>(argv + 1, argv + argc));
+    return ReadOptions(arguments);
   } catch (const UsageError& error) {
     ExitWithMessage(error.what(), ExitUsageError);
   }
@@ -383,7 +394,7 @@ void HintAtQueryInAPath(const std::string& url) {
 
 // The capture window, from the page's start to the run's one outcome; the
 // window and the engine's helper processes are gone when it returns.
-Outcome RunCaptureWindow(const Options& options, std::string page) {
+Outcome RunCaptureWindow(const Options& options, std::string page, WarmDesktop* warm) {
   CaptureSettings settings = CaptureSettingsOf(options);
   // A schema form's values are checked against the whole schema before
   // they go, by a validator started now, before the window.
@@ -407,7 +418,7 @@ Outcome RunCaptureWindow(const Options& options, std::string page) {
       settings.builtForm ? std::string() : LocalPageFolder(settings.address, settings.pageOnStandardInput);
   CaptureSession session(settings, std::move(page));
   {
-    Desktop desktop = OpenDesktop(session, EndSignalDescriptor(), pageFolder);
+    Desktop desktop = OpenDesktop(session, EndSignalDescriptor(), pageFolder, warm);
     session.Open(*desktop.window, *desktop.view);
     desktop.window->RunLoop();
   }
@@ -431,7 +442,8 @@ int WriteResult(const Options& options, const Outcome& outcome) {
   return ExitStatusOf(options, outcome, written);
 }
 
-int Run(Options options) {
+// `warm`: the window module warmed up ahead of the run, or none.
+int Run(Options options, WarmDesktop* warm) {
   if (options.help) return WriteInformation(std::string(_(HelpText)) + _(FieldHelpText)) ? ExitOk : ExitFailure;
   if (options.version) return WriteInformation("formsnare " FORMSNARE_VERSION "\n") ? ExitOk : ExitFailure;
   if (options.positionalCount == 0 && options.fields.empty() && !options.schemaFile)
@@ -449,11 +461,90 @@ int Run(Options options) {
   if (!options.pageOnStandardInput && options.fields.empty()) HintAtQueryInAPath(options.url);
   Outcome outcome;
   try {
-    outcome = RunCaptureWindow(options, std::move(page));
+    outcome = RunCaptureWindow(options, std::move(page), warm);
   } catch (const std::exception& error) {
     return ReportFailureToRun(options, error);
   }
   return WriteResult(options, outcome);
+}
+
+// The run, to its exit status, ending early or not.
+int RunToTheEnd(const Options& options, WarmDesktop* warm = nullptr) {
+  try {
+    return Run(options, warm);
+  } catch (const RunEnded& ended) {
+    return ended.status;
+  }
+}
+
+// Whether a spare process of the resident engine can show the run as the
+// run would: one that opens a window on a page that reads no local file
+// (the engine's page sandbox is set up before the page is known, with no
+// folder of the caller's in it). A form the program builds reads none.
+bool ServableByTheEngine(const Options& options) {
+  if (options.help || options.version || options.serve) return false;
+  if (!options.fields.empty() || options.schemaFile) return true;
+  if (options.positionalCount == 0 || options.pageOnStandardInput) return false;
+  return LocalPageFolder(options.url, false).empty();
+}
+
+// A spare process of the resident engine: the window module warms up, a
+// run is awaited and taken over, and this process is that run.
+int ServeOneRun() {
+  const std::vector<std::string> startingEnvironment = ProcessEnvironment();
+  WarmDesktop* warm = nullptr;
+  try {
+    warm = WarmUpDesktop();
+  } catch (const std::exception& error) {
+    Warn(error.what());
+    return ExitFailure;
+  }
+  auto run = AwaitARun(startingEnvironment, [](const RunRequest& request) {
+    try {
+      return ServableByTheEngine(ReadOptions(request.arguments));
+    } catch (const UsageError&) {
+      return false;
+    }
+  });
+  if (!run) return ExitOk;
+  run->WatchTheRun();
+  int status = ExitFailure;
+  try {
+    const Options options = ReadCommandLine(run->Request().arguments);
+    ReserveStandardOutput();
+    status = RunToTheEnd(options, warm);
+  } catch (const RunEnded& ended) {
+    status = ended.status;
+  }
+  run->ReportStatus(status);
+  return status;
+}
+
+// A run the resident engine of the display shows, if it has one: the exit
+// status then, else nothing (the run goes on by itself).
+std::optional<int> ServedRunStatus(const Options& options, const std::vector<std::string>& arguments) {
+  if (!ServableByTheEngine(options)) return std::nullopt;
+  const ServedRun served = RunOnTheEngine(arguments);
+  if (const auto* ended = std::get_if<ServedStatus>(&served)) return ended->status;
+  if (const auto* lost = std::get_if<ServedRunLost>(&served)) {
+    ReserveStandardOutput();
+    return ReportFailureToRun(options, std::runtime_error(lost->reason));
+  }
+  return std::nullopt;
+}
+
+int RunFromTheCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments == std::vector<std::string>{SpareArgument}) return ServeOneRun();
+  Options options;
+  try {
+    options = ReadCommandLine(arguments);
+  } catch (const RunEnded& ended) {
+    return ended.status;
+  }
+  if (options.serve) return ServeRuns({});
+  if (auto status = ServedRunStatus(options, arguments)) return *status;
+  ReserveStandardOutput();
+  return RunToTheEnd(options);
 }
 
 }  // namespace
@@ -465,9 +556,7 @@ int main(int argc, char** argv) {
   // still ends the run with a result instead of killing it.
   CatchEndSignals();
   StartTranslation();
-  const Options options = ReadCommandLine(argc, argv);
-  ReserveStandardOutput();
-  const int status = Run(options);
+  const int status = RunFromTheCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   // All the caller gets has been written: end at once, without the toolkit's
   // and the engine's own clean-up at exit, which only delays the caller.
   // A sanitizer build ends normally, so that its leak check runs.

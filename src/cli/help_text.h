@@ -39,6 +39,8 @@ inline constexpr const char* HelpText =
        "                     failed, 5 timeout\n"
        "  -h, --help         this text\n"
        "  --version          the program's version\n"
+       "  --serve            stay resident for this display and user, keeping a page\n"
+       "                     engine ready so that the next forms open sooner\n"
        "\n"
        "A submission ends with _PROGRAM_, _AUTHOR_ and _WEBSITE_ entries; a form's\n"
        "cancel (_ACTION_=cancel) gives that entry alone. A failed page gives\n"

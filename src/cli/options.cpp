@@ -98,6 +98,9 @@ void ReadOption(const std::string& word, Options& options, std::vector<std::stri
   } else if (name == "--version") {
     noValue();
     options.version = true;
+  } else if (name == "--serve") {
+    noValue();
+    options.serve = true;
   } else if (name == "--json") {
     noValue();
     options.json = true;
@@ -283,6 +286,9 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   if (!options.fields.empty()) ApplyFormOptions(options);
   CheckSchemaFiles(options);
 
+  // The resident engine shows other runs' forms, none of its own.
+  if (options.serve && (!words.empty() || !options.fields.empty() || options.schemaFile))
+    throw UsageError(_("--serve shows the forms of later runs, and takes no page or form of its own"));
   if (options.json && options.shell) throw UsageError(_("--json and --shell each choose the result: give one"));
   if (options.timeoutExtendable && !options.timeoutMilliseconds)
     throw UsageError(_("--timeout-extendable goes with --timeout=SECONDS"));

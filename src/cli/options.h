@@ -35,6 +35,7 @@ struct Options {
   // Options: --name or --name=value, anywhere on the command line.
   bool help = false;                       // --help, or -h alone
   bool version = false;                    // --version
+  bool serve = false;                      // --serve: the resident engine of the display
   bool json = false;                       // --json: one JSON document instead of the format
   bool shell = false;                      // --shell: shell assignments instead of the format
   std::optional<int> timeoutMilliseconds;  // --timeout=SECONDS

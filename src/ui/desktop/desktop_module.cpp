@@ -11,24 +11,58 @@
 #include "ui/host/user_folders.h"
 #include "ui/scripts/page_pattern.h"
 #include "ui/scripts/schema_pattern_search.h"
+#include "ui/view/warm_engine.h"
 #include "ui/view/webkit_view.h"
 #include "ui/window/gtk_window.h"
 
+namespace formsnare {}  // namespace formsnare
+
+// What a spare process of the resident engine starts before its run: what
+// the run leaves is recorded from here, the toolkit is up, the page engine
+// is starting.
+struct formsnare::WarmDesktop {
+  std::unique_ptr<RunTraces> traces;
+  std::unique_ptr<WarmEngine> engine;
+};
+
 namespace formsnare {
+
+namespace {
+
+// Before anything of the toolkit starts: a page that cannot be sandboxed
+// is not shown at all. What the run leaves is recorded before GTK writes
+// any of it.
+std::unique_ptr<RunTraces> StartDesktop(const char* pageFolder) {
+  if (const std::string why = WhyTheUserFoldersCannotBeUsed(); !why.empty()) throw std::runtime_error(why);
+  if (const std::string why = WhyThePageCannotBeSandboxed(); !why.empty()) throw std::runtime_error(why);
+  auto traces = std::make_unique<RunTraces>(pageFolder);
+  StartToolkit();
+  return traces;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) WarmDesktop* formsnare_warm_desktop(std::string* why) {
+  try {
+    auto warm = std::make_unique<WarmDesktop>();
+    warm->traces = StartDesktop("");
+    warm->engine = std::make_unique<WarmEngine>();
+    return warm.release();
+  } catch (const std::exception& error) {
+    *why = error.what();
+    return nullptr;
+  }
+}
 
 extern "C" __attribute__((visibility("default"))) void formsnare_open_desktop(CaptureEvents* events,
                                                                               int endSignalDescriptor,
-                                                                              const char* pageFolder, Window** window,
-                                                                              WebView** view) {
-  // Before anything of the toolkit starts: a page that cannot be sandboxed
-  // is not shown at all.
-  if (const std::string why = WhyTheUserFoldersCannotBeUsed(); !why.empty()) throw std::runtime_error(why);
-  if (const std::string why = WhyThePageCannotBeSandboxed(); !why.empty()) throw std::runtime_error(why);
-  // What the run leaves is recorded before GTK writes any of it.
-  auto traces = std::make_unique<RunTraces>(pageFolder);
-  StartToolkit();
+                                                                              const char* pageFolder, WarmDesktop* warm,
+                                                                              Window** window, WebView** view) {
+  const std::unique_ptr<WarmDesktop> warmed(warm);
+  std::unique_ptr<RunTraces> traces = warmed ? std::move(warmed->traces) : StartDesktop(pageFolder);
   auto opened = std::make_unique<GtkCaptureWindow>(std::move(traces), *events, endSignalDescriptor);
-  *view = new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead());
+  *view =
+      new WebKitView(opened->Layout(), *events, opened->KeysTypedAhead(), warmed ? std::move(warmed->engine) : nullptr);
   *window = opened.release();
 }
 

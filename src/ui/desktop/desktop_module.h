@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "capture/toolkit.h"
@@ -15,14 +16,22 @@
 
 namespace formsnare {
 
+// The window module warmed up ahead of a run (see WarmUpDesktop); opaque here.
+struct WarmDesktop;
+
 struct Desktop {
   std::unique_ptr<Window> window;
   std::unique_ptr<WebView> view;  // declared last: goes before the window that holds it
 };
 
 // The module's one entry point (C linkage, so that it is found by name).
+// `warm`: from formsnare_warm_desktop, or none; taken over.
 extern "C" void formsnare_open_desktop(CaptureEvents* events, int endSignalDescriptor, const char* pageFolder,
-                                       Window** window, WebView** view);
+                                       WarmDesktop* warm, Window** window, WebView** view);
+
+// Starts the toolkit and a page engine for a run to come; nothing (and why)
+// when they cannot be.
+extern "C" WarmDesktop* formsnare_warm_desktop(std::string* why);
 
 // How the page takes a field's pattern: whether the engine can compile it
 // as the page does (`why` then holds the engine's words when not), and
@@ -62,15 +71,30 @@ inline std::optional<bool> SearchSchemaPattern(const std::string& pattern, const
 // signal arrives; `pageFolder` is the local folder the page is shown from
 // (LocalPageFolder), where the engine's own files must not go. Raises std::runtime_error when the module cannot be
 // loaded or there is no display. Called by the program, compiled into it.
-inline Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor, const std::string& pageFolder) {
+// `warm`: the module warmed up ahead (WarmUpDesktop), taken over; none to
+// start everything now.
+inline Desktop OpenDesktop(CaptureEvents& events, int endSignalDescriptor, const std::string& pageFolder,
+                           WarmDesktop* warm = nullptr) {
   auto open = reinterpret_cast<decltype(&formsnare_open_desktop)>(PrivateModuleSymbol("formsnare_open_desktop"));
   Window* window = nullptr;
   WebView* view = nullptr;
-  open(&events, endSignalDescriptor, pageFolder.c_str(), &window, &view);
+  open(&events, endSignalDescriptor, pageFolder.c_str(), warm, &window, &view);
   Desktop desktop;
   desktop.window.reset(window);
   desktop.view.reset(view);
   return desktop;
+}
+
+// Loads the module, starts the toolkit on the display and a page engine
+// whose page process starts as the main loop runs, for a run that shows no
+// local page. Raises std::runtime_error when any of it cannot be (the
+// sandbox, the display).
+inline WarmDesktop* WarmUpDesktop() {
+  auto warm = reinterpret_cast<decltype(&formsnare_warm_desktop)>(PrivateModuleSymbol("formsnare_warm_desktop"));
+  std::string why;
+  WarmDesktop* warmed = warm(&why);
+  if (!warmed) throw std::runtime_error(why);
+  return warmed;
 }
 
 }  // namespace formsnare

@@ -55,10 +55,14 @@ struct SubmissionReader::Marking {
   std::string address;
 };
 
-SubmissionReader::SubmissionReader(WebKitWebContext* context, Reader reader, Unreadable unreadable)
-    : reader_(std::move(reader)), unreadable_(std::move(unreadable)), cancellable_(g_cancellable_new()) {
+void SubmissionReader::PrepareContext(WebKitWebContext* context) {
   const std::string folder = ExtensionFolder();
   if (!folder.empty()) webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+}
+
+SubmissionReader::SubmissionReader(WebKitWebContext* context, Reader reader, Unreadable unreadable)
+    : reader_(std::move(reader)), unreadable_(std::move(unreadable)), cancellable_(g_cancellable_new()) {
+  PrepareContext(context);
   webkit_web_context_register_uri_scheme(context, SubmissionCaptureScheme, Guarded<OnRequest>, this, nullptr);
 }
 

@@ -27,6 +27,9 @@ class SubmissionReader {
   // failed to read. Its target, and why.
   using Unreadable = std::function<void(const std::string& target, const std::string& why)>;
 
+  // What the context needs before its page process starts (the page
+  // process's extension); the constructor does it too.
+  static void PrepareContext(WebKitWebContext* context);
   // Sets the engine's context up (before its page process starts).
   SubmissionReader(WebKitWebContext* context, Reader reader, Unreadable unreadable);
   ~SubmissionReader();

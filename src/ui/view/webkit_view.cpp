@@ -17,8 +17,9 @@
 
 namespace formsnare {
 
-WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead)
-    : container_(container), events_(events), typeAhead_(typeAhead) {
+WebKitView::WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead,
+                       std::unique_ptr<WarmEngine> warm)
+    : container_(container), events_(events), warm_(std::move(warm)), typeAhead_(typeAhead) {
   typeAhead_.WatchCloseKeys([this] {
     const bool responsive = !view_ || webkit_web_view_get_is_web_process_responsive(view_.get());
     if (busyPage_.CloseKeyGiven(g_get_monotonic_time(), responsive)) events_.OnCloseRequested();
@@ -56,7 +57,11 @@ void WebKitView::AddDialogBehaviour() {
 }
 
 void WebKitView::CreateView() {
-  context_.reset(NewFormContext(page_.Address()));
+  if (warm_) {
+    context_ = GObjectRef<WebKitWebContext>::Share(warm_->Context());
+  } else {
+    context_.reset(NewFormContext(page_.Address()));
+  }
 
   submissions_ = std::make_unique<SubmissionReader>(
       context_.get(),
@@ -83,9 +88,13 @@ void WebKitView::CreateView() {
 
   g_autoptr(WebKitSettings) settings = NewFormSettings();
 
-  view_.reset(WEBKIT_WEB_VIEW(
-      g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
-                                     content_.get(), "settings", settings, nullptr))));
+  // A warm engine's view is related to its spare one, whose page process
+  // it takes (and whose context it shares).
+  gpointer created = warm_ ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", warm_->SpareView(),
+                                          "user-content-manager", content_.get(), "settings", settings, nullptr)
+                           : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+                                          content_.get(), "settings", settings, nullptr);
+  view_.reset(WEBKIT_WEB_VIEW(g_object_ref_sink(created)));
 
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK((Guarded<OnDecidePolicy, RefuseDecision>)), this);
   g_signal_connect(view_.get(), "load-failed", G_CALLBACK((Guarded<OnLoadFailed, TRUE>)), this);

@@ -21,6 +21,7 @@
 #include "ui/view/load_watch.h"
 #include "ui/view/new_window_submissions.h"
 #include "ui/view/page_to_load.h"
+#include "ui/view/warm_engine.h"
 #include "ui/window/file_chooser.h"
 #include "ui/window/type_ahead.h"
 
@@ -52,7 +53,10 @@ namespace formsnare {
 class WebKitView final : public WebView {
  public:
   // Keys typed ahead are given to the page once it is ready for them.
-  WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead);
+  // `warm`: a page engine started ahead of the run, whose context and page
+  // process the view takes; none to start its own.
+  WebKitView(GtkLayout* container, CaptureEvents& events, TypeAhead& typeAhead,
+             std::unique_ptr<WarmEngine> warm = nullptr);
   ~WebKitView() override;
   WebKitView(const WebKitView&) = delete;
   WebKitView& operator=(const WebKitView&) = delete;
@@ -114,6 +118,7 @@ class WebKitView final : public WebView {
 
   GtkLayout* container_;
   CaptureEvents& events_;
+  std::unique_ptr<WarmEngine> warm_;  // goes after the view that took its page process
   TypeAhead& typeAhead_;
   Rect bounds_;
   GObjectRef<WebKitWebContext> context_;
