@@ -26,10 +26,10 @@ std::vector<std::string> ProcessEnvironment();
 // Whether a page engine started in `engine`'s environment shows a run of
 // `run`'s environment as the run would: the variables that the toolkit,
 // the page's engine, its sandbox and the program read as they start (the
-// display, the user's folders and languages, the time zone, the search
-// path, the libraries' own settings) are the same in both. The rest (a
-// script's own variables) the run's process takes as its own once it has
-// the run.
+// display, the user's folders and languages, the time zone, the session
+// bus, the libraries' own settings) are the same in both. The rest (a
+// script's own variables, the search path for what the run starts
+// later) the run's process takes as its own once it has the run.
 bool SameStartingEnvironment(const std::vector<std::string>& engine, const std::vector<std::string>& run);
 
 // Makes this process's environment the run's, but for the variables read

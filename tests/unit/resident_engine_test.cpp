@@ -114,7 +114,11 @@ TEST(StartingEnvironment, OnlyWhatTheStartReadsMustMatch) {
       {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root", "PATH=/usr/bin", "LC_TIME=de_DE.UTF-8"}, false},
       {{"DISPLAY=:6", "LANG=en_GB.UTF-8", "HOME=/root", "PATH=/usr/bin"}, false},
       {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/home/ada", "PATH=/usr/bin"}, false},
-      {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root"}, false},
+      {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root"}, true},  // the search path is the run's own
+      {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root", "PATH=/usr/bin", "XDG_SESSION_ID=4"}, true},
+      {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root", "PATH=/usr/bin", "XDG_DATA_DIRS=/opt/share"}, false},
+      {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root", "PATH=/usr/bin", "DBUS_SESSION_BUS_ADDRESS=unix:path=/b"},
+       false},
       {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root", "PATH=/usr/bin", "GTK_THEME=Adwaita:dark"}, false},
       {{"DISPLAY=:5", "LANG=en_GB.UTF-8", "HOME=/root", "PATH=/usr/bin", "WEBKIT_DISABLE_SANDBOX=1"}, false},
   };
@@ -126,13 +130,18 @@ TEST(StartingEnvironment, OnlyWhatTheStartReadsMustMatch) {
 }
 
 TEST(StartingEnvironment, TheRunsOwnVariablesAreTakenTheStartsKept) {
+  const std::string home = getenv("HOME") ? getenv("HOME") : "/", path = getenv("PATH") ? getenv("PATH") : "";
   setenv("FORMSNARE_TEST_GONE", "1", 1);
   setenv("HOME", "/the/start", 1);
-  TakeRunEnvironment({"FORMSNARE_TEST_NEW=two words", "HOME=/elsewhere", "NOEQUALS"});
+  TakeRunEnvironment({"FORMSNARE_TEST_NEW=two words", "HOME=/elsewhere", "NOEQUALS", "PATH=/run/bin"});
   EXPECT_EQ(getenv("FORMSNARE_TEST_GONE"), nullptr);
   ASSERT_NE(getenv("FORMSNARE_TEST_NEW"), nullptr);
   EXPECT_STREQ(getenv("FORMSNARE_TEST_NEW"), "two words");
   EXPECT_STREQ(getenv("HOME"), "/the/start");
+  EXPECT_STREQ(getenv("PATH"), "/run/bin");
+  setenv("PATH", path.c_str(), 1);
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("FORMSNARE_TEST_NEW");
 }
 
 // A listening socket in a folder anyone may enter; whether the engine's
