@@ -3,12 +3,13 @@
 
 namespace formsnare {
 
-// Run to engine: the request (with standard input, output and error).
+// Run to engine: the request.
 constexpr char RequestFrame = 'R';
 // Engine to run: the request is taken, or the run is to start itself.
 constexpr char AcceptedFrame = 'A';
 constexpr char DeclinedFrame = 'D';
-// Run to engine: show it (the run is waiting for its end).
+// Run to engine: show it, with its standard input, output and error (the
+// run is waiting for its end).
 constexpr char GoFrame = 'G';
 // Run to engine: an end signal came to the run.
 constexpr char EndSignalFrame = 'S';

@@ -1,6 +1,6 @@
 // The frames a run and the resident engine exchange over their socket: a
 // kind, a payload of bytes and, with a frame, descriptors handed over
-// (the run's standard input, output and error go with its request).
+// (the run's standard input, output and error go with its go-ahead).
 //
 // The socket is a stream: a frame is its kind (one byte), its payload's
 // length (four bytes, the machine's order: both ends are on one machine)

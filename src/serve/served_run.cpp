@@ -64,12 +64,15 @@ ServedRun RunOnTheEngine(const std::vector<std::string>& arguments) {
   if (!socket) return NotServed{};
   g_autofree char* folder = g_get_current_dir();
   const RunRequest request{arguments, folder, ProcessEnvironment()};
-  if (!SendFrame(socket.Get(), RequestFrame, EncodeRunRequest(request), {0, 1, 2})) return NotServed{};
+  if (!SendFrame(socket.Get(), RequestFrame, EncodeRunRequest(request))) return NotServed{};
   const auto answer = ReceiveFrame(socket.Get(), AnswerWait);
   if (!answer || answer->kind != AcceptedFrame) return NotServed{};
   // Until the engine has this, it shows nothing: a run that goes on by
-  // itself meanwhile is never shown twice.
-  if (!SendFrame(socket.Get(), GoFrame)) return NotServed{};
+  // itself meanwhile is never shown twice. The standard descriptors go
+  // only now, to a process that reads them at once: sent with the request
+  // to an engine that never took it, they would wait in its socket, and
+  // the caller reading this run's output would wait for ever.
+  if (!SendFrame(socket.Get(), GoFrame, {}, {0, 1, 2})) return NotServed{};
   return AwaitTheEnd(socket.Get());
 }
 

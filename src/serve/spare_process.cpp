@@ -33,14 +33,11 @@ struct Waiting {
   std::optional<TakenRun> taken;
 };
 
-// The run's request on a connection handed over, if this process is to show it.
-std::optional<RunRequest> ReadRequest(int connection, std::vector<OwnedDescriptor>& standard) {
+// The run's request on a connection handed over.
+std::optional<RunRequest> ReadRequest(int connection) {
   auto frame = ReceiveFrame(connection, RequestWait);
-  if (!frame || frame->kind != RequestFrame || frame->descriptors.size() != 3) return std::nullopt;
-  auto request = DecodeRunRequest(frame->payload);
-  if (!request) return std::nullopt;
-  standard = std::move(frame->descriptors);
-  return request;
+  if (!frame || frame->kind != RequestFrame || !frame->descriptors.empty()) return std::nullopt;
+  return DecodeRunRequest(frame->payload);
 }
 
 // Makes the run's descriptors, folder and environment this process's own.
@@ -56,18 +53,18 @@ void TryConnection(Waiting& waiting, OwnedDescriptor connection) {
   // (A run whose bytes stop coming does not hold the spare.)
   const timeval bound{2, 0};
   setsockopt(connection.Get(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
-  std::vector<OwnedDescriptor> standard;
-  const auto request = ReadRequest(connection.Get(), standard);
+  const auto request = ReadRequest(connection.Get());
   if (!request) return;
   if (!SameStartingEnvironment(waiting.startingEnvironment, request->environment) || !waiting.canShow(*request)) {
     SendFrame(connection.Get(), DeclinedFrame);
     return;
   }
   if (!SendFrame(connection.Get(), AcceptedFrame)) return;
-  const auto go = ReceiveFrame(connection.Get(), GoWait);
-  if (!go || go->kind != GoFrame) return;
+  // The go brings the run's standard input, output and error.
+  auto go = ReceiveFrame(connection.Get(), GoWait);
+  if (!go || go->kind != GoFrame || go->descriptors.size() != 3) return;
   SendFrame(SpareControlDescriptor, TakenFrame);
-  if (!TakeOver(*request, standard)) {
+  if (!TakeOver(*request, go->descriptors)) {
     // Half taken over: the run cannot go on here, and says so by the
     // connection's end.
     _exit(1);

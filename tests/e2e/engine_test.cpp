@@ -319,6 +319,39 @@ TEST_F(ServedRun, TwoRunsAtOnceEachHaveTheirOwn) {
   spareTaken_ = true;
 }
 
+// An engine that takes no run (hung, or still starting): the run waits a
+// moment, starts itself, and its caller's read of the output ends with it
+// (nothing of the run is left waiting in the engine's socket).
+TEST_F(ServedRun, AnEngineThatNeverAnswersLeavesTheRunToItself) {
+  Folder runtime;
+  std::filesystem::create_directory(runtime.Path() + "/formsnare");
+  std::filesystem::permissions(runtime.Path() + "/formsnare", std::filesystem::perms::owner_all);
+  std::string display = display_->Name();
+  display.replace(display.find(':'), 1, "%3A");
+  const int hung = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = runtime.Path() + "/formsnare/engine-x11-" + display;
+  std::strcpy(address.sun_path, path.c_str());
+  ASSERT_EQ(bind(hung, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(hung, 4), 0);  // and never accepts
+  RunOptions options;
+  options.environment = {"XDG_RUNTIME_DIR=" + runtime.Path()};
+  options.expectedExitCode = 5;
+  const RunResult result = Run(
+      {"--field=name", "--timeout=2"},
+      [&](pid_t run) {
+        const unsigned long window = WaitForWindow(display_->Name(), FormTitle, 10s);
+        ASSERT_NE(window, 0u);
+        EXPECT_EQ(WindowProcess(window), run);
+      },
+      options);
+  EXPECT_EQ(result.output,
+            "_ACTION_='_WARNING_'\n_WARNING_='_TIMEOUT_'\n"
+            "_WARNING_DETAIL_='No form was submitted within the time allowed.'\n");
+  close(hung);
+}
+
 struct ColdCase {
   const char* name;
   std::vector<std::string> environment;
