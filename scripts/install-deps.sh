@@ -31,6 +31,7 @@ packages=(
   groff-base                              # to check the manual page
   gettext locales                         # the message catalogues, the locales the tests use
   lintian binutils                        # to check the Debian package
+  systemd                                 # its socket activation, starting the package's engine unit
 )
 
 if [[ "${1:-}" == "--bench" ]]; then

@@ -59,6 +59,15 @@ std::optional<std::string> EngineSocketPath() {
   return path;
 }
 
+std::vector<std::string> EngineSocketPaths() {
+  std::vector<std::string> paths;
+  if (auto own = EngineSocketPath()) {
+    paths.push_back(*own);
+    paths.push_back(std::string(g_getenv("XDG_RUNTIME_DIR")) + "/formsnare/engine");
+  }
+  return paths;
+}
+
 bool PeerIsThisUser(int socket) {
   ucred peer{};
   socklen_t size = sizeof peer;

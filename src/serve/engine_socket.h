@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "serve/handoff_channel.h"
 
@@ -14,6 +15,12 @@ namespace formsnare {
 // display the toolkit prefers, else the Wayland one), in
 // XDG_RUNTIME_DIR/formsnare; nothing without a runtime folder or display.
 std::optional<std::string> EngineSocketPath();
+
+// Where a run looks for an engine, in turn: its display's socket, then the
+// one a service manager listens on for the user's session
+// (XDG_RUNTIME_DIR/formsnare/engine, whose engine serves the display of
+// the session's environment).
+std::vector<std::string> EngineSocketPaths();
 
 // Whether the process at the other end of a connected Unix socket runs as
 // this process's user.

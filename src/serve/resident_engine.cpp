@@ -88,6 +88,11 @@ std::chrono::seconds RetryAfter(int failures) {
   return std::chrono::seconds(std::min(60, 1 << std::min(failures - 1, 6)));
 }
 
+// Where a service manager hands its listening socket over.
+constexpr int ActivatedDescriptor = 3;
+// How long an engine started on demand waits for its next run.
+constexpr int ActivatedIdleSeconds = 300;
+
 class Engine {
  public:
   Engine(const EngineSettings& settings, OwnedDescriptor listener)
@@ -154,7 +159,7 @@ class Engine {
     SendFrame(spare_.control.Get(), ConnectionFrame, {}, {connection.Get()});
   }
 
-  const EngineSettings& settings_;
+  EngineSettings settings_;
   OwnedDescriptor listener_;
   Spare spare_;
   int failures_ = 0;
@@ -162,24 +167,42 @@ class Engine {
   Clock::time_point lastRun_;
 };
 
+// The listening socket a service manager handed over (socket activation:
+// LISTEN_PID, LISTEN_FDS, the socket on descriptor 3), if it did; it is no
+// spare's to inherit, nor are those variables.
+OwnedDescriptor ActivatedListener() {
+  const char* pid = getenv("LISTEN_PID");
+  const char* count = getenv("LISTEN_FDS");
+  const bool activated = pid && count && std::to_string(getpid()) == pid && std::string(count) == "1";
+  unsetenv("LISTEN_PID");
+  unsetenv("LISTEN_FDS");
+  unsetenv("LISTEN_FDNAMES");
+  if (!activated || fcntl(ActivatedDescriptor, F_SETFD, FD_CLOEXEC) != 0) return {};
+  return OwnedDescriptor(ActivatedDescriptor);
+}
+
 }  // namespace
 
-int ServeRuns(const EngineSettings& settings) {
+int ServeRuns(EngineSettings settings) {
   const auto path = EngineSocketPath();
   if (!path) {
     Warn(_("--serve needs a display and a runtime folder (XDG_RUNTIME_DIR) to serve"));
     return 1;
   }
-  OwnedDescriptor listener;
+  OwnedDescriptor listener = ActivatedListener();
+  const bool activated = static_cast<bool>(listener);
+  // Started on demand, it ends when it has not been asked for a while; the
+  // service manager starts it again with the next run.
+  if (activated && !settings.idleSeconds) settings.idleSeconds = ActivatedIdleSeconds;
   try {
-    listener = ListenAsEngine(*path);
+    if (!activated) listener = ListenAsEngine(*path);
   } catch (const std::runtime_error& error) {
     Warn(error.what());
     return 1;
   }
   Engine engine(settings, std::move(listener));
   const int status = engine.Serve();
-  unlink(path->c_str());
+  if (!activated) unlink(path->c_str());
   return status;
 }
 

@@ -17,6 +17,9 @@ struct EngineSettings {
 };
 
 // Serves until an end signal (or the idle time) ends it; the exit status.
-int ServeRuns(const EngineSettings& settings);
+// Started by a service manager with its socket (socket activation), it
+// serves there and ends after five idle minutes; else it listens on its
+// display's socket itself.
+int ServeRuns(EngineSettings settings);
 
 }  // namespace formsnare

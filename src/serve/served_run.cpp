@@ -56,11 +56,12 @@ ServedRun AwaitTheEnd(int socket) {
 }  // namespace
 
 ServedRun RunOnTheEngine(const std::vector<std::string>& arguments) {
-  const auto path = EngineSocketPath();
   // (A closed standard descriptor cannot be handed over; the run starts
   // itself, as it takes one.)
-  if (!path || !StandardDescriptorsOpen()) return NotServed{};
-  const OwnedDescriptor socket = ConnectToEngine(*path);
+  if (!StandardDescriptorsOpen()) return NotServed{};
+  OwnedDescriptor socket;
+  for (const std::string& path : EngineSocketPaths())
+    if (!socket) socket = ConnectToEngine(path);
   if (!socket) return NotServed{};
   g_autofree char* folder = g_get_current_dir();
   const RunRequest request{arguments, folder, ProcessEnvironment()};

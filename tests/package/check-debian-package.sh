@@ -44,6 +44,11 @@ for file in usr/bin/formsnare usr/share/man/man1/formsnare.1.gz usr/share/doc/fo
             usr/share/bash-completion/completions/formsnare usr/share/locale/de/LC_MESSAGES/formsnare.mo; do
   [[ -f "$work/root/$file" ]] || { echo "missing in the package: $file"; exit 1; }
 done
+for unit in formsnare.socket formsnare.service sockets.target.wants/formsnare.socket; do
+  [[ -f "$work/root/usr/lib/systemd/user/$unit" ]] || { echo "missing in the package: user unit $unit"; exit 1; }
+done
+[[ $(sed -n 's/^ExecStart=//p' "$work/root/usr/lib/systemd/user/formsnare.service") == "/usr/bin/formsnare --serve" ]] \
+  || { echo "the engine's unit does not start the installed program"; exit 1; }
 for module in formsnare-desktop.so web-extensions/formsnare-submission.so; do
   compgen -G "$work/root/usr/lib/*/formsnare/$module" >/dev/null || { echo "missing in the package: $module"; exit 1; }
 done
@@ -82,6 +87,66 @@ result=$(xvfb-run -a /usr/bin/formsnare "file:///usr/share/formsnare/sample-form
 expected_start=$'name=Ada+Lovelace\nemail=ada%40example.org\n'
 [[ "$result" == "$expected_start"* && "$result" == *$'action=run\nsource=sample\n_PROGRAM_=Formsnare'* ]] \
   || { echo "unexpected capture:"; echo "$result"; exit 1; }
+
+# The engine, started through its socket unit as a user's session starts it
+# on the first run: the unit's socket and command, activated as the user
+# manager does (systemd-socket-activate stands in for it: this machine's
+# first process is no systemd). The first run starts the engine (and itself
+# meanwhile); once a spare is ready (READY=1, as the manager hears it), the
+# next run is that spare's, which a new spare replaces.
+engine_runs() {
+  set -euo pipefail
+  local runtime=$1 listen command
+  listen=$(sed -n 's/^ListenStream=%t/'"${runtime//\//\\/}"'/p' /usr/lib/systemd/user/formsnare.socket)
+  command=$(sed -n 's/^ExecStart=//p' /usr/lib/systemd/user/formsnare.service)
+  mkdir -m 700 "$(dirname "$listen")"
+  export XDG_RUNTIME_DIR=$runtime NOTIFY_SOCKET=$runtime/notify
+  python3 -c 'import socket,sys; s=socket.socket(socket.AF_UNIX,socket.SOCK_DGRAM); s.bind(sys.argv[1]); s.settimeout(60); print(s.recv(64).decode(), flush=True)' \
+    "$NOTIFY_SOCKET" >"$runtime/ready" &
+  local listener=$!
+  # The session's environment, as a desktop session hands it to the user
+  # manager (Debian's Xsession does, with dbus-update-activation-environment).
+  local name session=()
+  for name in $(compgen -e); do session+=(-E "$name"); done
+  # shellcheck disable=SC2086
+  systemd-socket-activate -l "$listen" "${session[@]}" $command 2>"$runtime/engine.log" &
+  local activator=$!
+  echo "$activator" >"$runtime/pids"  # for the clean-up, whatever happens
+  until [[ -S $listen ]]; do sleep 0.05; done
+  local timed_out=$'_ACTION_=\'_WARNING_\'\n_WARNING_=\'_TIMEOUT_\'\n'
+  local first; first=$(/usr/bin/formsnare --field=a --timeout=1 || true)
+  pgrep -P "$activator" >>"$runtime/pids" || true
+  [[ $first == "$timed_out"* ]] || { echo "first run: $first"; return 1; }
+  wait "$listener"
+  [[ $(cat "$runtime/ready") == READY=1 ]] || { echo "no spare became ready: $(cat "$runtime/engine.log")"; return 1; }
+  local spare; spare=$(pgrep -f -- --be-resident-spare)
+  local second; second=$(/usr/bin/formsnare --field=a --timeout=1 || true)
+  [[ $second == "$timed_out"* ]] || { echo "second run: $second"; return 1; }
+  # (The spare that was the run ends as its caller does, or a moment after.)
+  local ended=0
+  for _ in $(seq 100); do kill -0 "$spare" 2>/dev/null || { ended=1; break; }; sleep 0.05; done
+  ((ended)) || { echo "the second run was not the engine's"; return 1; }
+  # (Served through the unit's socket: the engine has none of its own.)
+  ! compgen -G "$(dirname "$listen")/engine-*" >/dev/null || { echo "the engine listens on a socket of its own"; return 1; }
+  # The activator runs the engine as its child; both end, and the spare.
+  local engine; engine=$(pgrep -P "$activator")
+  kill "$engine" "$activator"
+  wait "$activator" || true
+  ended=0
+  for _ in $(seq 200); do pgrep -f -- --be-resident-spare >/dev/null || kill -0 "$engine" 2>/dev/null || { ended=1; break; }; sleep 0.05; done
+  ((ended)) || { echo "the engine outlived its end"; return 1; }
+}
+engine_folder=$(mktemp -d)
+chmod 700 "$engine_folder"
+# (xvfb-run's shell passes no exported function on: a script of its own.)
+{ declare -f engine_runs; echo 'engine_runs "$1"'; } >"$work/engine-runs.sh"
+served=0
+xvfb-run -a bash "$work/engine-runs.sh" "$engine_folder" && served=1
+# shellcheck disable=SC2046
+kill $(cat "$engine_folder/pids") 2>/dev/null || true
+rm -rf "$engine_folder"
+((served)) || { echo "the engine's unit did not serve a run"; exit 1; }
+echo "the engine starts through its socket unit and serves the next run"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq formsnare >/dev/null
 [[ ! -e /usr/bin/formsnare ]] || { echo "package removal left the program behind"; exit 1; }

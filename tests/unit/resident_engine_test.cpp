@@ -194,6 +194,8 @@ TEST(EngineSocket, OneForEachDisplayInThePrivateRuntimeFolder) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("DISPLAY", ":12", 1);
   EXPECT_EQ(EngineSocketPath(), runtime + "/formsnare/engine-x11-%3A12");
+  EXPECT_EQ(EngineSocketPaths(),
+            (std::vector<std::string>{runtime + "/formsnare/engine-x11-%3A12", runtime + "/formsnare/engine"}));
   setenv("DISPLAY", "_3A12", 1);
   EXPECT_NE(EngineSocketPath(), runtime + "/formsnare/engine-x11-%3A12") << "two displays, one socket";
   unsetenv("DISPLAY");
@@ -201,6 +203,7 @@ TEST(EngineSocket, OneForEachDisplayInThePrivateRuntimeFolder) {
   EXPECT_EQ(EngineSocketPath(), runtime + "/formsnare/engine-wayland-wayland-1");
   unsetenv("WAYLAND_DISPLAY");
   EXPECT_FALSE(EngineSocketPath()) << "no display, no engine";
+  EXPECT_TRUE(EngineSocketPaths().empty());
   setenv("DISPLAY", ":12", 1);
   unsetenv("XDG_RUNTIME_DIR");
   EXPECT_FALSE(EngineSocketPath());
