@@ -121,6 +121,23 @@ class ServedRun : public UnderWindowManager {
     return pid.empty() ? -1 : std::stoi(pid);
   }
 
+  // The process of the engine's that shows the run's window (not the run's
+  // own), with the processes below it then.
+  struct Shown {
+    pid_t process = -1;
+    std::set<pid_t> helpers;
+  };
+  static Shown ShownByTheEngine(pid_t run) {
+    Shown shown;
+    const unsigned long window = WaitForWindow(display_->Name(), FormTitle, 10s);
+    EXPECT_NE(window, 0u);
+    if (!window) return shown;
+    shown.process = WindowProcess(window);
+    EXPECT_NE(shown.process, run);
+    shown.helpers = Descendants(shown.process);
+    return shown;
+  }
+
   static inline std::unique_ptr<Folder> runtime_, otherRuntime_;
   static inline std::unique_ptr<ResidentEngine> engine_;
   bool spareTaken_ = false;
@@ -222,33 +239,28 @@ INSTANTIATE_TEST_SUITE_P(
 // A caller killed while its form is shown: the window closes, the engine's
 // run process and its helpers end, and nothing reaches the caller's output.
 TEST_F(ServedRun, ACallerKilledLeavesNothing) {
-  pid_t shownBy = -1;
-  std::set<pid_t> helpers;
+  Shown shown;
   RunOptions options = In(false);
   options.expectedExitCode = -1;
   const RunResult result = Run(
       {"--field=name"},
       [&](pid_t run) {
-        const unsigned long window = WaitForWindow(display_->Name(), FormTitle, 10s);
-        ASSERT_NE(window, 0u);
-        shownBy = WindowProcess(window);
-        ASSERT_NE(shownBy, run);
-        helpers = Descendants(shownBy);
+        shown = ShownByTheEngine(run);
         kill(run, SIGKILL);
       },
       options);
   spareTaken_ = true;
   EXPECT_EQ(result.output, "");
-  EXPECT_TRUE(WaitUntil([&] { return !Alive(shownBy); }));
-  EXPECT_FALSE(helpers.empty()) << "the page engine's processes were not found";
-  for (const pid_t helper : helpers) EXPECT_TRUE(WaitUntil([&] { return !Alive(helper); })) << helper;
+  EXPECT_TRUE(WaitUntil([&] { return !Alive(shown.process); }));
+  EXPECT_FALSE(shown.helpers.empty()) << "the page engine's processes were not found";
+  for (const pid_t helper : shown.helpers) EXPECT_TRUE(WaitUntil([&] { return !Alive(helper); })) << helper;
   EXPECT_EQ(WaitForWindow(display_->Name(), FormTitle, 0ms), 0u);
 }
 
 // The engine's run process killed while its form is shown: the run ends
 // with the error result and the reason, and its helpers end.
 TEST_F(ServedRun, AnEngineKilledEndsTheRunWithTheErrorResult) {
-  std::set<pid_t> helpers;
+  Shown shown;
   Folder files;
   RunOptions options = In(false);
   options.expectedExitCode = 4;
@@ -256,19 +268,16 @@ TEST_F(ServedRun, AnEngineKilledEndsTheRunWithTheErrorResult) {
   const RunResult result = Run(
       {"--field=name"},
       [&](pid_t run) {
-        const unsigned long window = WaitForWindow(display_->Name(), FormTitle, 10s);
-        ASSERT_NE(window, 0u);
-        const pid_t shownBy = WindowProcess(window);
-        ASSERT_NE(shownBy, run);
-        helpers = Descendants(shownBy);
-        kill(shownBy, SIGKILL);
+        shown = ShownByTheEngine(run);
+        if (shown.process > 0) kill(shown.process, SIGKILL);
       },
       options);
   spareTaken_ = true;
   // As a run that cannot start its window ends: the reason on standard error.
   EXPECT_EQ(result.output, "_ACTION_='_ERROR_'\n_ERROR_='_URL_NOT_FOUND_'\n_ERROR_DETAIL_=''\n");
   EXPECT_EQ(ReadWholeFile(options.standardErrorFile), "formsnare: the resident engine ended before the run did\n");
-  for (const pid_t helper : helpers) EXPECT_TRUE(WaitUntil([&] { return !Alive(helper); })) << helper;
+  EXPECT_FALSE(shown.helpers.empty()) << "the page engine's processes were not found";
+  for (const pid_t helper : shown.helpers) EXPECT_TRUE(WaitUntil([&] { return !Alive(helper); })) << helper;
 }
 
 // Two runs at once: two windows, each of a process of its own with a page
