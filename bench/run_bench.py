@@ -7,7 +7,7 @@ and on a headless weston), the end of a run, and memory. Runs on its own
 Xvfb display against pages served from 127.0.0.1. Prints figures; asserts
 nothing.
 
-Usage: bench/run_bench.py [--pairs N] [--build DIR] [--no-wayland] [--only-page]
+Usage: bench/run_bench.py [--pairs N] [--build DIR] [--no-wayland] [--only-page|--only-schema|--only-served]
 """
 import argparse
 import collections
@@ -192,10 +192,11 @@ def window_drawn(log, start_ms):
     return float("nan")
 
 
-def time_to_answer(map_timer, command):
+def time_to_answer(map_timer, command, environment=None):
     """From exec to the end of the command, for an answer ("a", Return) typed
     the moment its window maps; and whether the "a" reached its output."""
-    out = subprocess.run([map_timer, "--answer"] + command, stdout=subprocess.PIPE, text=True).stdout
+    out = subprocess.run([map_timer, "--answer"] + command, stdout=subprocess.PIPE, text=True,
+                         env=environment).stdout
     ended, landed = float("nan"), False
     for line in out.splitlines():
         if line.startswith("ended "):
@@ -205,13 +206,14 @@ def time_to_answer(map_timer, command):
     return ended, landed
 
 
-def time_to_page(map_timer, command, base, server):
+def time_to_page(map_timer, command, base, server, environment=None):
     """Mapped, window drawn, page painted and first keystroke of one run on
     the X display."""
     run = str(next(RUNS))
     with tempfile.TemporaryFile("w+") as log:
         timer = subprocess.Popen([map_timer, "--type"] + command + [f"{base}/ready.html?run={run}"],
-                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True)
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log, text=True,
+                                 env=environment)
         start_ms = float(timer.stdout.readline().split()[1])
         figures = wait_for_reports(server, run, ("painted", "input"), start_ms)
         timer.stdin.close()
@@ -402,6 +404,71 @@ def large_schema(formsnare, map_timer, pairs):
                   f"{statistics.median(latencies[1000]) / statistics.median(latencies[3]):.3f} (of the medians)")
 
 
+@contextlib.contextmanager
+def resident_engine(formsnare):
+    """formsnare --serve on the benchmark's display, in a runtime folder of
+    its own; yields the environment of a run it serves and a function that
+    waits until its next spare is ready (its READY=1)."""
+    import socket
+    with tempfile.TemporaryDirectory() as runtime:
+        os.chmod(runtime, 0o700)
+        notify = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+        notify.bind(os.path.join(runtime, "notify"))
+        notify.settimeout(60)
+        served = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        engine = subprocess.Popen([formsnare, "--serve"], env=dict(served, NOTIFY_SOCKET=os.path.join(runtime, "notify")))
+        try:
+            notify.recv(64)
+            yield served, lambda: notify.recv(64)
+        finally:
+            engine.send_signal(signal.SIGTERM)
+            engine.wait()
+            notify.close()
+
+
+def served_runs(formsnare, map_timer, base, server, pairs):
+    """Section 2e: runs shown by the resident engine against the program
+    starting cold and the native dialogs, in the same rounds; each served
+    run finds a spare ready, as a run a few seconds after the last does."""
+    print(f"== 2e. served by the resident engine (formsnare --serve; {pairs} rounds, alternating)")
+    print("   painted and keystroke as in 2; returned as in 2b (three fields, 'a' and Return typed at map)")
+    cold_env = dict(os.environ, XDG_RUNTIME_DIR=tempfile.mkdtemp())
+    three_fields = ["--field=first", "--field=second", "--field=third"]
+    with resident_engine(formsnare) as (served_env, await_spare):
+        pages = {name: collections.defaultdict(list) for name in ("served", "cold", "zenity --forms", "yad --form")}
+        answers = {name: [] for name in ("served", "cold", "yad --form")}
+        for _ in range(pairs):
+            for name, environment in (("served", served_env), ("cold", cold_env)):
+                for key, value in time_to_page(map_timer, [formsnare], base, server, environment).items():
+                    pages[name][key].append(value)
+                if name == "served":
+                    await_spare()
+            pages["zenity --forms"]["mapped"].append(
+                time_to_map(map_timer, ["zenity", "--forms", "--add-entry=First", "--add-entry=Second"]))
+            pages["yad --form"]["mapped"].append(
+                time_to_map(map_timer, ["yad", "--form", "--field=First", "--field=Second"]))
+            for name, command, environment in (("served", [formsnare] + three_fields, served_env),
+                                               ("cold", [formsnare] + three_fields, cold_env),
+                                               ("yad --form", ["yad", "--form", "--field=first", "--field=second",
+                                                               "--field=third"], None)):
+                ended, landed = time_to_answer(map_timer, command, environment)
+                answers[name].append(ended if landed else float("nan"))
+                if name == "served":
+                    await_spare()
+        print_figures(pages)
+        for name, returned in answers.items():
+            landed = [v for v in returned if not math.isnan(v)]
+            print(describe(f"{name}, returned", landed, "ms") if landed else f"{name}, returned: no answer landed")
+            print(f"{name + ', landed':<40} {len(landed)} of {len(returned)}")
+        served, cold = pages["served"], pages["cold"]
+        print_ratio("painted served/zenity mapped", served["painted"], pages["zenity --forms"]["mapped"])
+        print_ratio("painted served/yad mapped", served["painted"], pages["yad --form"]["mapped"])
+        print_ratio("painted served/cold", served["painted"], cold["painted"])
+        print_ratio("keystroke served/yad mapped", served["keystroke"], pages["yad --form"]["mapped"])
+        print_ratio("returned served/yad", answers["served"], answers["yad --form"])
+        print_ratio("returned served/cold", answers["served"], answers["cold"])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pairs", type=int, default=10)
@@ -412,6 +479,8 @@ def main():
                         help="only the time to a usable page (section 2)")
     parser.add_argument("--only-schema", action="store_true",
                         help="only the large schema against the small one (section 2s)")
+    parser.add_argument("--only-served", action="store_true",
+                        help="only the runs served by the resident engine (section 2e)")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     formsnare = os.path.join(build, "formsnare")
@@ -431,6 +500,9 @@ def main():
         Run([floor, submit_page])
         if args.only_schema:
             large_schema(formsnare, map_timer, args.pairs)
+            return
+        if args.only_served:
+            served_runs(formsnare, map_timer, base, server, args.pairs)
             return
         if not args.only_page:
 
@@ -523,6 +595,7 @@ def main():
                     three_answers["yad --form"]["returned"])
 
         large_schema(formsnare, map_timer, args.pairs)
+        served_runs(formsnare, map_timer, base, server, args.pairs)
 
         if args.wayland:
             print(f"== 2w. the same on native Wayland (weston, headless; {args.pairs} pairs, no typing)")
