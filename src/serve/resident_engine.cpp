@@ -102,9 +102,9 @@ class Engine {
     // Spares (and the runs they become) are reaped by the system as they
     // end: none lingers as a zombie, and the engine waits for none.
     signal(SIGCHLD, SIG_IGN);
-    spare_ = StartSpare();
+    StartNextSpare();
     for (;;) {
-      if (!spare_.control && Clock::now() >= retryAt_) spare_ = StartSpare();
+      if (!spare_.control && Clock::now() >= retryAt_) StartNextSpare();
       pollfd entries[3] = {{listener_.Get(), POLLIN, 0},
                            {EndSignalDescriptor(), POLLIN, 0},
                            {spare_.control ? spare_.control.Get() : -1, POLLIN, 0}};
@@ -137,17 +137,28 @@ class Engine {
       NotifyReady();
     } else if (frame && frame->kind == TakenFrame) {
       // That process is the run's now; the next run gets a new one.
-      spare_ = StartSpare();
+      StartNextSpare();
     } else if (!frame) {
       const bool wasReady = spare_.ready;
       spare_ = {};
       if (wasReady) {
         retryAt_ = Clock::now();
       } else {
-        ++failures_;
-        retryAt_ = Clock::now() + RetryAfter(failures_);
+        Failed();
       }
     }
+  }
+
+  // (A spare that cannot even be started, as when no process can be made,
+  // is tried again later too, not at once.)
+  void StartNextSpare() {
+    spare_ = StartSpare();
+    if (!spare_.control) Failed();
+  }
+
+  void Failed() {
+    ++failures_;
+    retryAt_ = Clock::now() + RetryAfter(failures_);
   }
 
   void HandOver() {

@@ -118,9 +118,9 @@ void TakenRun::ReportStatus(int status) {
 
 std::optional<TakenRun> AwaitARun(const std::vector<std::string>& startingEnvironment,
                                   const std::function<bool(const RunRequest&)>& canShow) {
+  if (!SendFrame(SpareControlDescriptor, ReadyFrame)) return std::nullopt;
   Waiting waiting{startingEnvironment, canShow, nullptr, 0, std::nullopt};
   waiting.loop = g_main_loop_new(nullptr, FALSE);
-  if (!SendFrame(SpareControlDescriptor, ReadyFrame)) return std::nullopt;
   waiting.control = g_unix_fd_add(SpareControlDescriptor, Watched, OnControl, &waiting);
   const unsigned signals =
       EndSignalDescriptor() >= 0 ? g_unix_fd_add(EndSignalDescriptor(), G_IO_IN, OnEndSignal, &waiting) : 0;
