@@ -209,14 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {"type --delay 20 'Ada Lovelace'", "key Tab", "type --delay 20 'Bonn'", "key Return"},
                                "name='Ada Lovelace'\ncity='Bonn'\n",
                                0},
-                    ServedCase{
-                        "page_of_the_server",
-                        {"PAGE", "400", "300", "-", "-", "4"},
-                        Title,
-                        true,
-                        {"type --delay 20 'a=b&c'", "key Tab", "type --delay 20 'caf\xc3\xa9'", "key Tab Return"},
-                        "one=a%3Db%26c\ntwo=caf%C3%A9\ngo=1\n" + Identification,
-                        0},
+                    ServedCase{"page_of_the_server",
+                               {"PAGE", "400", "300", "-", "-", "4"},
+                               Title,
+                               true,
+                               // (ASCII: xdotool types any other letter by remapping a key for a
+                               // moment, which a slow build's served window can miss.)
+                               {"type --delay 20 'a=b&c'", "key Tab", "type --delay 20 'x y%'", "key Tab Return"},
+                               "one=a%3Db%26c\ntwo=x+y%25\ngo=1\n" + Identification,
+                               0},
                     ServedCase{"schema_form",
                                {"SCHEMA", "--json"},
                                FormTitle,
