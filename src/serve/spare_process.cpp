@@ -1,9 +1,11 @@
 #include "serve/spare_process.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -89,30 +91,51 @@ gboolean OnEndSignal(int, GIOCondition, gpointer data) {
   return G_SOURCE_CONTINUE;  // removed once the wait is over
 }
 
-gboolean OnRunSays(int fd, GIOCondition, gpointer) {
-  const auto frame = ReceiveFrame(fd, std::chrono::milliseconds(0));
-  if (frame && frame->kind == EndSignalFrame) {
-    raise(SIGTERM);
-    return G_SOURCE_CONTINUE;
+// Until `stop` closes: an end signal the run passes on is sent to this
+// process (its handler wakes whatever the run waits on); a run whose
+// process is gone ends as if told to, and nothing of it reaches its
+// caller any more.
+void WatchConnection(int connection, int stop) {
+  pollfd watched[] = {{connection, POLLIN, 0}, {stop, POLLIN, 0}};
+  for (;;) {
+    if (poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (watched[1].revents) return;
+    const auto frame = ReceiveFrame(connection, std::chrono::milliseconds(0));
+    if (frame && frame->kind == EndSignalFrame) {
+      kill(getpid(), SIGTERM);
+      continue;
+    }
+    DiscardStandardOutput();
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) dup2(nowhere, 2);
+    kill(getpid(), SIGTERM);
+    return;
   }
-  // The run's process is gone: nothing of this run reaches its caller any
-  // more, and it ends as if told to.
-  DiscardStandardOutput();
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (nowhere >= 0) dup2(nowhere, 2);
-  raise(SIGTERM);
-  return G_SOURCE_REMOVE;
 }
 
 }  // namespace
 
 void TakenRun::WatchTheRun() {
-  if (!watch_) watch_ = g_unix_fd_add(connection_.Get(), Watched, OnRunSays, nullptr);
+  if (watch_.joinable()) return;
+  int stop[2];
+  if (pipe2(stop, O_CLOEXEC) != 0) return;
+  stopWatching_.Reset(stop[1]);
+  watch_ = std::thread([connection = connection_.Get(), readEnd = OwnedDescriptor(stop[0])] {
+    WatchConnection(connection, readEnd.Get());
+  });
+}
+
+void TakenRun::StopWatching() {
+  stopWatching_.Reset();
+  if (watch_.joinable()) watch_.join();
 }
 
 void TakenRun::ReportStatus(int status) {
-  if (watch_) g_source_remove(watch_);
-  watch_ = 0;
+  // (The caller's end of the connection closes once it has the status.)
+  StopWatching();
   SendFrame(connection_.Get(), StatusFrame, std::string_view(reinterpret_cast<const char*>(&status), sizeof status));
 }
 

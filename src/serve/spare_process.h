@@ -3,15 +3,18 @@
 // run's connection, takes the run over (its command line, folder,
 // environment, standard input, output and error) and then is that run.
 //
-// While the run goes on, its connection is watched: an end signal the run
-// passes on ends the run as one sent to it would; a run that is gone (its
-// process killed) ends it at once, leaving nothing (what it would still
-// write goes nowhere). At its end the exit status is sent back.
+// While the run goes on, its connection is watched, by a thread of its own
+// since the run does not always turn its main loop (it may be writing its
+// result to a reader that does not read): an end signal the run passes on
+// ends the run as one sent to it would; a run that is gone (its process
+// killed) ends it at once, leaving nothing (what it would still write goes
+// nowhere). At its end the exit status is sent back.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "serve/handoff_channel.h"
@@ -28,18 +31,23 @@ class TakenRun {
  public:
   TakenRun(RunRequest request, OwnedDescriptor connection)
       : request_(std::move(request)), connection_(std::move(connection)) {}
+  TakenRun(TakenRun&&) = default;
+  ~TakenRun() { StopWatching(); }
 
   const RunRequest& Request() const { return request_; }
   // Passes an end signal on as SIGTERM, and ends a run whose process is
-  // gone, from the default main context, for as long as this lives.
+  // gone, until the status is reported.
   void WatchTheRun();
   // The run's exit status, for the process that waits for it.
   void ReportStatus(int status);
 
  private:
+  void StopWatching();
+
   RunRequest request_;
   OwnedDescriptor connection_;
-  unsigned watch_ = 0;
+  OwnedDescriptor stopWatching_;  // closed: the watch ends
+  std::thread watch_;
 };
 
 // Waits, with the default main context running (the page engine finishes
