@@ -16,72 +16,13 @@
 #include <sstream>
 
 #include "e2e/fixture.h"
+#include "e2e/served_mode.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// The engine on a display, in a runtime folder of its own; it says each
-// time a spare process is ready, as it tells a service manager
-// (NOTIFY_SOCKET, READY=1).
-class ResidentEngine {
- public:
-  ResidentEngine(const std::string& display, const std::string& runtime) {
-    const std::string path = runtime + "/notify";
-    notify_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, path.c_str());
-    EXPECT_EQ(bind(notify_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    engine_ = std::make_unique<BackgroundProcess>(
-        std::vector<std::string>{FormsnarePath(), "--serve"},
-        std::vector<std::string>{"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime, "NOTIFY_SOCKET=" + path});
-  }
-  ~ResidentEngine() {
-    engine_.reset();
-    close(notify_);
-  }
-  // Waits for the next spare to say it is ready.
-  bool AwaitReadySpare(std::chrono::milliseconds timeout = 60s) {
-    pollfd entry{notify_, POLLIN, 0};
-    if (poll(&entry, 1, static_cast<int>(timeout.count())) != 1) return false;
-    char message[64];
-    const ssize_t got = recv(notify_, message, sizeof message, 0);
-    return got > 0 && std::string(message, static_cast<size_t>(got)) == "READY=1";
-  }
-  std::string Log() const { return engine_->Log(); }
-
- private:
-  int notify_ = -1;
-  std::unique_ptr<BackgroundProcess> engine_;
-};
-
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
-
-// The processes below `pid`, however deep.
-std::set<pid_t> Descendants(pid_t pid) {
-  std::map<pid_t, pid_t> parents;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 2));
-    char state;
-    pid_t parent;
-    rest >> state >> parent;
-    parents[std::stoi(name)] = parent;
-  }
-  std::set<pid_t> below{pid};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& [child, parent] : parents)
-      if (below.contains(parent) && below.insert(child).second) grew = true;
-  }
-  below.erase(pid);
-  return below;
-}
 
 class ServedRun : public UnderWindowManager {
  protected:

@@ -22,9 +22,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "e2e/served_mode.h"
 
 namespace {
 
@@ -109,6 +115,32 @@ std::vector<pid_t> SessionMembers(pid_t session) {
   return members;
 }
 
+// The served mode's hold on the engine's spare, of each run that has one.
+std::mutex holdsLock;
+std::map<pid_t, std::unique_ptr<SpareHold>> holds;
+
+// The run's processes: its session's, and in served mode the engine's
+// process that took it with everything that process started.
+std::vector<pid_t> RunMembers(pid_t program) {
+  std::vector<pid_t> members = SessionMembers(program);
+  std::lock_guard lock(holdsLock);
+  if (auto found = holds.find(program); found != holds.end()) {
+    std::set<pid_t> all(members.begin(), members.end());
+    for (pid_t process : found->second->Processes()) all.insert(process);
+    members.assign(all.begin(), all.end());
+  }
+  return members;
+}
+
+// The process that is the program: the run itself, or the engine's process
+// that took it.
+bool IsTheRunsProgram(pid_t program, pid_t process) {
+  if (process == program) return true;
+  std::lock_guard lock(holdsLock);
+  auto found = holds.find(program);
+  return found != holds.end() && found->second->Program() == process;
+}
+
 // A window may go away between finding it and using it (the program ended
 // by itself): that is no reason to end the tests.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -188,9 +220,13 @@ VirtualDisplay::VirtualDisplay(std::vector<std::string> server) {
   close(fds[0]);
   if (number.empty()) throw std::runtime_error(server[0] + " did not start");
   name_ = ":" + number;
+  AddTestDisplay(name_);
 }
 
-VirtualDisplay::~VirtualDisplay() { Stop(pid_); }
+VirtualDisplay::~VirtualDisplay() {
+  ForgetTestDisplay(name_);
+  Stop(pid_);
+}
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& command,
                                      const std::vector<std::string>& environment) {
@@ -307,7 +343,11 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
       throw std::runtime_error("no pseudo-terminal");
     terminalName = ptsname(terminal);
   }
-  pid_t pid = Spawn(command, stdoutFd, true, [&options, &inputFds, &terminalName] {
+  std::unique_ptr<SpareHold> hold;
+  if (!options.display.empty() && options.display != NoDisplay)
+    hold = SpareHold::Take(options.display, options.environment);
+  const std::vector<std::string> servedEnvironment = hold ? hold->Environment() : std::vector<std::string>{};
+  pid_t pid = Spawn(command, stdoutFd, true, [&options, &inputFds, &terminalName, &servedEnvironment] {
     if (inputFds[0] >= 0) dup2(inputFds[0], STDIN_FILENO);
     if (options.inputClosed) close(STDIN_FILENO);
     if (!terminalName.empty()) {
@@ -329,7 +369,12 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
       setenv("DISPLAY", options.display.c_str(), 1);
     setenv("FORMSNARE", FormsnarePath().c_str(), 1);
     for (const auto& variable : options.environment) putenv(const_cast<char*>(variable.c_str()));
+    for (const auto& variable : servedEnvironment) putenv(const_cast<char*>(variable.c_str()));
   });
+  if (hold) {
+    std::lock_guard lock(holdsLock);
+    holds[pid] = std::move(hold);
+  }
   close(fds[1]);
   if (stdoutFd != fds[1]) close(stdoutFd);
   std::thread inputWriter;
@@ -405,19 +450,21 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
 
   // WebKit's helper processes outlive the program briefly; wait for them.
   auto helpersDeadline = Clock::now() + std::chrono::seconds(5);
-  std::vector<pid_t> left = SessionMembers(pid);
+  std::vector<pid_t> left = RunMembers(pid);
   while (!left.empty() && Clock::now() < helpersDeadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    left = SessionMembers(pid);
+    left = RunMembers(pid);
   }
   result.helpersLeft = static_cast<int>(left.size());
   for (pid_t stray : left) kill(stray, SIGKILL);
+  std::lock_guard lock(holdsLock);
+  holds.erase(pid);
   return result;
 }
 
 std::vector<pid_t> RunProcessesNamed(pid_t program, const std::string& name) {
   std::vector<pid_t> named;
-  for (pid_t member : SessionMembers(program)) {
+  for (pid_t member : RunMembers(program)) {
     std::string text = ReadWholeFile("/proc/" + std::to_string(member) + "/comm");
     text = text.substr(0, text.find('\n'));
     if (text == name.substr(0, 15)) named.push_back(member);
@@ -448,8 +495,8 @@ int Xdotool(const std::string& display, const std::string& arguments) {
 
 std::vector<pid_t> HelpersHoldingOutput(pid_t program) {
   std::vector<pid_t> holders;
-  for (pid_t member : SessionMembers(program)) {
-    if (member == program) continue;
+  for (pid_t member : RunMembers(program)) {
+    if (IsTheRunsProgram(program, member)) continue;
     std::string folder = "/proc/" + std::to_string(member) + "/fd";
     DIR* fds = opendir(folder.c_str());
     if (!fds) continue;

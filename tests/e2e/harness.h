@@ -31,6 +31,7 @@ class BackgroundProcess {
   BackgroundProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment);
   ~BackgroundProcess();
   std::string Log() const;  // what it has printed so far
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -112,7 +113,8 @@ RunResult RunFormsnare(const std::vector<std::string>& arguments, const RunOptio
 // built program.
 RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& options);
 
-// Processes of the run, other than the program itself, that hold the
+// Processes of the run, other than the program itself (the client and, in
+// served mode, the engine's process that took the run), that hold the
 // program's standard output (the test's pipe) open.
 std::vector<pid_t> HelpersHoldingOutput(pid_t program);
 

@@ -1,0 +1,234 @@
+#include "e2e/served_mode.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "e2e/harness.h"
+
+ResidentEngine::ResidentEngine(const std::string& display, const std::string& runtime) {
+  const std::string path = runtime + "/notify";
+  notify_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) throw std::runtime_error("runtime folder path too long: " + runtime);
+  std::strcpy(address.sun_path, path.c_str());
+  if (bind(notify_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    throw std::runtime_error("cannot listen on " + path + ": " + std::strerror(errno));
+  engine_ = std::make_unique<BackgroundProcess>(
+      std::vector<std::string>{FormsnarePath(), "--serve"},
+      std::vector<std::string>{"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime, "NOTIFY_SOCKET=" + path});
+}
+
+ResidentEngine::~ResidentEngine() {
+  engine_.reset();
+  close(notify_);
+}
+
+bool ResidentEngine::AwaitReadySpare(std::chrono::milliseconds timeout) {
+  pollfd entry{notify_, POLLIN, 0};
+  if (poll(&entry, 1, static_cast<int>(timeout.count())) != 1) return false;
+  char message[64];
+  const ssize_t got = recv(notify_, message, sizeof message, 0);
+  return got > 0 && std::string(message, static_cast<size_t>(got)) == "READY=1";
+}
+
+std::string ResidentEngine::Log() const { return engine_->Log(); }
+pid_t ResidentEngine::Pid() const { return engine_->Pid(); }
+
+namespace {
+
+struct ProcessEntry {
+  pid_t parent = 0;
+  bool zombie = false;
+};
+
+// Every process of the machine, with its parent.
+std::map<pid_t, ProcessEntry> ProcessTable() {
+  std::map<pid_t, ProcessEntry> table;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadWholeFile("/proc/" + name + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    ProcessEntry process;
+    rest >> state >> process.parent;
+    process.zombie = state == 'Z' || state == 'X';
+    table[std::stoi(name)] = process;
+  }
+  return table;
+}
+
+std::set<pid_t> Below(const std::map<pid_t, ProcessEntry>& table, pid_t pid) {
+  std::set<pid_t> below{pid};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [child, process] : table)
+      if (below.contains(process.parent) && below.insert(child).second) grew = true;
+  }
+  below.erase(pid);
+  return below;
+}
+
+// What a process's descriptor refers to ("/dev/null", "pipe:[123]"), or
+// empty when it has none or is gone.
+std::string DescriptorTarget(pid_t pid, int fd) {
+  std::error_code error;
+  const auto target =
+      std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error);
+  return error ? std::string() : target.string();
+}
+
+bool EnvironmentHolds(pid_t pid, const std::string& variable) {
+  const std::string environment = ReadWholeFile("/proc/" + std::to_string(pid) + "/environ");
+  for (size_t at = 0; at < environment.size();) {
+    const size_t end = environment.find('\0', at);
+    if (environment.compare(at, end == std::string::npos ? std::string::npos : end - at, variable) == 0) return true;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::set<pid_t> Descendants(pid_t pid) { return Below(ProcessTable(), pid); }
+
+bool ServedMode() {
+  const char* served = std::getenv("FORMSNARE_E2E_ENGINE");
+  return served && std::string(served) == "1";
+}
+
+struct ServedEngine {
+  explicit ServedEngine(const std::string& display) {
+    char folder[] = "/tmp/formsnare-engine-XXXXXX";
+    if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+    runtime = folder;
+    process = std::make_unique<ResidentEngine>(display, runtime);
+  }
+  ~ServedEngine() {
+    process.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime, ignored);
+  }
+  // The spare that is ready and holds no run: the engine's child whose
+  // standard error is still the engine's own.
+  std::optional<pid_t> IdleSpare() const {
+    const auto table = ProcessTable();
+    const std::string ownError = DescriptorTarget(process->Pid(), 2);
+    for (const auto& [pid, entry] : table)
+      if (entry.parent == process->Pid() && !entry.zombie && DescriptorTarget(pid, 2) == ownError) return pid;
+    return std::nullopt;
+  }
+
+  std::string runtime;
+  std::unique_ptr<ResidentEngine> process;
+  bool spareReady = false;  // a ready spare that no run has taken since
+  bool held = false;
+};
+
+namespace {
+
+std::mutex servedLock;
+std::set<std::string> testDisplays;
+std::map<std::string, std::unique_ptr<ServedEngine>> engines;
+std::atomic<int> holdsTaken{0};
+
+}  // namespace
+
+void AddTestDisplay(const std::string& display) {
+  std::lock_guard lock(servedLock);
+  testDisplays.insert(display);
+}
+
+void ForgetTestDisplay(const std::string& display) {
+  std::unique_ptr<ServedEngine> ending;
+  {
+    std::lock_guard lock(servedLock);
+    testDisplays.erase(display);
+    if (auto found = engines.find(display); found != engines.end()) {
+      ending = std::move(found->second);
+      engines.erase(found);
+    }
+  }
+}
+
+std::unique_ptr<SpareHold> SpareHold::Take(const std::string& display, const std::vector<std::string>& environment) {
+  if (!ServedMode()) return nullptr;
+  for (const auto& variable : environment)
+    if (variable.rfind("XDG_RUNTIME_DIR=", 0) == 0) return nullptr;
+  std::lock_guard lock(servedLock);
+  if (!testDisplays.contains(display)) return nullptr;
+  auto& engine = engines[display];
+  if (!engine) engine = std::make_unique<ServedEngine>(display);
+  if (engine->held) return nullptr;  // a run side by side with another starts cold
+  // A spare that took a run and gave it up before it began (its caller
+  // ended first) may have ended since: then the next one is awaited.
+  std::optional<pid_t> spare;
+  for (int attempt = 0; attempt < 2 && !spare; ++attempt) {
+    if (!engine->spareReady && !engine->process->AwaitReadySpare())
+      throw std::runtime_error("the resident engine of " + display + " has no spare ready: " + engine->process->Log());
+    engine->spareReady = true;
+    spare = engine->IdleSpare();
+    if (!spare) engine->spareReady = false;
+  }
+  if (!spare) throw std::runtime_error("the resident engine of " + display + " shows no idle spare");
+  engine->held = true;
+  return std::unique_ptr<SpareHold>(new SpareHold(*engine, *spare));
+}
+
+SpareHold::SpareHold(ServedEngine& engine, pid_t spare)
+    : engine_(engine),
+      spare_(spare),
+      prestarted_(Descendants(spare)),
+      mark_("FORMSNARE_E2E_RUN=" + std::to_string(getpid()) + "-" + std::to_string(holdsTaken++)) {
+  prestarted_.insert(spare);
+}
+
+SpareHold::~SpareHold() {
+  std::lock_guard lock(servedLock);
+  if (Taken()) engine_.spareReady = false;
+  engine_.held = false;
+}
+
+std::vector<std::string> SpareHold::Environment() const { return {"XDG_RUNTIME_DIR=" + engine_.runtime, mark_}; }
+
+// Taken: the spare has the caller's descriptors instead of the engine's,
+// or has ended.
+bool SpareHold::Taken() const {
+  const std::string spareError = DescriptorTarget(spare_, 2);
+  return spareError.empty() || spareError != DescriptorTarget(engine_.process->Pid(), 2);
+}
+
+std::optional<pid_t> SpareHold::Program() const {
+  if (!Taken()) return std::nullopt;
+  return spare_;
+}
+
+std::vector<pid_t> SpareHold::Processes() const {
+  if (!Taken()) return {};
+  const auto table = ProcessTable();
+  std::set<pid_t> processes = prestarted_;
+  processes.merge(Below(table, spare_));
+  std::vector<pid_t> alive;
+  for (const auto& [pid, entry] : table) {
+    if (entry.zombie) continue;
+    if (processes.contains(pid) || EnvironmentHolds(pid, mark_)) alive.push_back(pid);
+  }
+  return alive;
+}
