@@ -19,6 +19,7 @@
 
 #include "e2e/fixture.h"
 #include "e2e/harness.h"
+#include "e2e/served_mode.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ class Desktop {
       EXPECT_TRUE(WaitUntil([&] { return ShowsAnything(keyboardDisplay_, output); })) << compositor_->Log();
       EXPECT_EQ(Xdotool(keyboardDisplay_, "windowfocus --sync " + std::to_string(output)), 0);
     }
+    // (XWayland's runs name an X display too: they run as on X.)
+    if (setup.backend != Backend::XWayland) AddTestCompositor(runtime_.string(), socket_);
     if (setup.backend == Backend::XWayland) {
       // Weston says which X display its XWayland serves.
       EXPECT_TRUE(WaitUntil([this] {
@@ -135,6 +138,7 @@ class Desktop {
   // weston's window is on.
   const std::string& KeyboardDisplay() const { return keyboardDisplay_.empty() ? display_ : keyboardDisplay_; }
   ~Desktop() {
+    if (!socket_.empty()) ForgetTestCompositor(runtime_.string(), socket_);
     windowManager_.reset();
     compositor_.reset();
     xserver_.reset();

@@ -343,9 +343,7 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
       throw std::runtime_error("no pseudo-terminal");
     terminalName = ptsname(terminal);
   }
-  std::unique_ptr<SpareHold> hold;
-  if (!options.display.empty() && options.display != NoDisplay)
-    hold = SpareHold::Take(options.display, options.environment);
+  std::unique_ptr<SpareHold> hold = SpareHold::Take(options.display, options.environment);
   const std::vector<std::string> servedEnvironment = hold ? hold->Environment() : std::vector<std::string>{};
   pid_t pid = Spawn(command, stdoutFd, true, [&options, &inputFds, &terminalName, &servedEnvironment] {
     if (inputFds[0] >= 0) dup2(inputFds[0], STDIN_FILENO);

@@ -18,7 +18,10 @@
 
 #include "e2e/harness.h"
 
-ResidentEngine::ResidentEngine(const std::string& display, const std::string& runtime) {
+ResidentEngine::ResidentEngine(const std::string& display, const std::string& runtime)
+    : ResidentEngine(std::vector<std::string>{"DISPLAY=" + display, "WAYLAND_DISPLAY"}, runtime) {}
+
+ResidentEngine::ResidentEngine(const std::vector<std::string>& desktop, const std::string& runtime) {
   const std::string path = runtime + "/notify";
   notify_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
@@ -27,9 +30,9 @@ ResidentEngine::ResidentEngine(const std::string& display, const std::string& ru
   std::strcpy(address.sun_path, path.c_str());
   if (bind(notify_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     throw std::runtime_error("cannot listen on " + path + ": " + std::strerror(errno));
-  engine_ = std::make_unique<BackgroundProcess>(
-      std::vector<std::string>{FormsnarePath(), "--serve"},
-      std::vector<std::string>{"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtime, "NOTIFY_SOCKET=" + path});
+  std::vector<std::string> environment = desktop;
+  environment.insert(environment.end(), {"XDG_RUNTIME_DIR=" + runtime, "NOTIFY_SOCKET=" + path});
+  engine_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{FormsnarePath(), "--serve"}, environment);
 }
 
 ResidentEngine::~ResidentEngine() {
@@ -114,17 +117,26 @@ bool ServedMode() {
   return served && std::string(served) == "1";
 }
 
+// A desktop of the tests' own: what says which it is, and the runtime
+// folder its engine shares (none: the engine gets one of its own).
+struct TestDesktop {
+  std::vector<std::string> variables;
+  std::string runtime;
+};
+
 struct ServedEngine {
-  explicit ServedEngine(const std::string& display) {
-    char folder[] = "/tmp/formsnare-engine-XXXXXX";
-    if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
-    runtime = folder;
-    process = std::make_unique<ResidentEngine>(display, runtime);
+  explicit ServedEngine(const TestDesktop& desktop) : runtime(desktop.runtime) {
+    if (runtime.empty()) {
+      char folder[] = "/tmp/formsnare-engine-XXXXXX";
+      if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
+      runtime = ownRuntime = folder;
+    }
+    process = std::make_unique<ResidentEngine>(desktop.variables, runtime);
   }
   ~ServedEngine() {
     process.reset();
     std::error_code ignored;
-    std::filesystem::remove_all(runtime, ignored);
+    if (!ownRuntime.empty()) std::filesystem::remove_all(ownRuntime, ignored);
   }
   // The spare that is ready and holds no run: the engine's child whose
   // standard error is still the engine's own.
@@ -136,7 +148,7 @@ struct ServedEngine {
     return std::nullopt;
   }
 
-  std::string runtime;
+  std::string runtime, ownRuntime;
   std::unique_ptr<ResidentEngine> process;
   bool spareReady = false;  // a ready spare that no run has taken since
   bool held = false;
@@ -145,49 +157,75 @@ struct ServedEngine {
 namespace {
 
 std::mutex servedLock;
-std::set<std::string> testDisplays;
+std::map<std::string, TestDesktop> testDesktops;  // by display, or compositor's socket path
 std::map<std::string, std::unique_ptr<ServedEngine>> engines;
 std::atomic<int> holdsTaken{0};
+
+void AddTestDesktop(const std::string& key, TestDesktop desktop) {
+  std::lock_guard lock(servedLock);
+  testDesktops[key] = std::move(desktop);
+}
+
+void ForgetTestDesktop(const std::string& key) {
+  std::unique_ptr<ServedEngine> ending;  // ended once the lock is free
+  std::lock_guard lock(servedLock);
+  testDesktops.erase(key);
+  if (auto found = engines.find(key); found != engines.end()) {
+    ending = std::move(found->second);
+    engines.erase(found);
+  }
+}
+
+std::string CompositorKey(const std::string& runtime, const std::string& socket) { return runtime + "/" + socket; }
+
+// The value of NAME in a list of NAME=value, or empty.
+std::string ValueIn(const std::vector<std::string>& environment, const std::string& name) {
+  std::string value;
+  for (const auto& variable : environment)
+    if (variable.rfind(name + "=", 0) == 0) value = variable.substr(name.size() + 1);
+  return value;
+}
 
 }  // namespace
 
 void AddTestDisplay(const std::string& display) {
-  std::lock_guard lock(servedLock);
-  testDisplays.insert(display);
+  AddTestDesktop(display, {{"DISPLAY=" + display, "WAYLAND_DISPLAY"}, ""});
 }
-
-void ForgetTestDisplay(const std::string& display) {
-  std::unique_ptr<ServedEngine> ending;
-  {
-    std::lock_guard lock(servedLock);
-    testDisplays.erase(display);
-    if (auto found = engines.find(display); found != engines.end()) {
-      ending = std::move(found->second);
-      engines.erase(found);
-    }
-  }
+void ForgetTestDisplay(const std::string& display) { ForgetTestDesktop(display); }
+void AddTestCompositor(const std::string& runtime, const std::string& socket) {
+  AddTestDesktop(CompositorKey(runtime, socket), {{"WAYLAND_DISPLAY=" + socket, "DISPLAY"}, runtime});
+}
+void ForgetTestCompositor(const std::string& runtime, const std::string& socket) {
+  ForgetTestDesktop(CompositorKey(runtime, socket));
 }
 
 std::unique_ptr<SpareHold> SpareHold::Take(const std::string& display, const std::vector<std::string>& environment) {
   if (!ServedMode()) return nullptr;
-  for (const auto& variable : environment)
-    if (variable.rfind("XDG_RUNTIME_DIR=", 0) == 0) return nullptr;
+  const std::string runtime = ValueIn(environment, "XDG_RUNTIME_DIR"), socket = ValueIn(environment, "WAYLAND_DISPLAY");
+  std::string key;
+  if (!runtime.empty() && !socket.empty())
+    key = CompositorKey(runtime, socket);
+  else if (runtime.empty() && !display.empty() && display != NoDisplay)
+    key = display;
+  else
+    return nullptr;
   std::lock_guard lock(servedLock);
-  if (!testDisplays.contains(display)) return nullptr;
-  auto& engine = engines[display];
-  if (!engine) engine = std::make_unique<ServedEngine>(display);
+  const auto desktop = testDesktops.find(key);
+  if (desktop == testDesktops.end()) return nullptr;
+  auto& engine = engines[key];
+  if (!engine) engine = std::make_unique<ServedEngine>(desktop->second);
   if (engine->held) return nullptr;  // a run side by side with another starts cold
   // A spare that took a run and gave it up before it began (its caller
   // ended first) may have ended since: then the next one is awaited.
   std::optional<pid_t> spare;
   for (int attempt = 0; attempt < 2 && !spare; ++attempt) {
     if (!engine->spareReady && !engine->process->AwaitReadySpare())
-      throw std::runtime_error("the resident engine of " + display + " has no spare ready: " + engine->process->Log());
+      throw std::runtime_error("the resident engine of " + key + " has no spare ready: " + engine->process->Log());
     engine->spareReady = true;
     spare = engine->IdleSpare();
     if (!spare) engine->spareReady = false;
   }
-  if (!spare) throw std::runtime_error("the resident engine of " + display + " shows no idle spare");
+  if (!spare) throw std::runtime_error("the resident engine of " + key + " shows no idle spare");
   engine->held = true;
   return std::unique_ptr<SpareHold>(new SpareHold(*engine, *spare));
 }
@@ -206,7 +244,10 @@ SpareHold::~SpareHold() {
   engine_.held = false;
 }
 
-std::vector<std::string> SpareHold::Environment() const { return {"XDG_RUNTIME_DIR=" + engine_.runtime, mark_}; }
+std::vector<std::string> SpareHold::Environment() const {
+  if (engine_.ownRuntime.empty()) return {mark_};
+  return {"XDG_RUNTIME_DIR=" + engine_.runtime, mark_};
+}
 
 // Taken: the spare has the caller's descriptors instead of the engine's,
 // or has ended.

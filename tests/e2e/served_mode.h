@@ -27,6 +27,9 @@ struct ServedEngine;  // a display's engine, as the served mode keeps it
 class ResidentEngine {
  public:
   ResidentEngine(const std::string& display, const std::string& runtime);
+  // On any desktop: these variables say which (DISPLAY=…, WAYLAND_DISPLAY=…;
+  // a NAME without a value is unset).
+  ResidentEngine(const std::vector<std::string>& desktop, const std::string& runtime);
   ~ResidentEngine();
   // Waits for the next spare to say it is ready.
   bool AwaitReadySpare(std::chrono::milliseconds timeout = std::chrono::seconds(60));
@@ -44,18 +47,23 @@ std::set<pid_t> Descendants(pid_t pid);
 // Whether the suite runs in served mode.
 bool ServedMode();
 
-// A display of the tests' own, which runs on it may be offered to an engine;
-// forgetting it ends its engine, before the display itself ends.
+// A desktop of the tests' own, which runs on it may be offered to an engine:
+// an X display (":12"), or a Wayland compositor's socket in its runtime
+// folder (the engine's runtime folder then). Forgetting it ends its engine,
+// before the desktop itself ends.
 void AddTestDisplay(const std::string& display);
 void ForgetTestDisplay(const std::string& display);
+void AddTestCompositor(const std::string& runtime, const std::string& socket);
+void ForgetTestCompositor(const std::string& runtime, const std::string& socket);
 
 // One run's hold on its display's spare process, from before it starts to
 // after it has ended.
 class SpareHold {
  public:
   // The hold for a run on `display` with these further variables; none when
-  // the suite is not in served mode, the display is not the tests', the run
-  // names a runtime folder of its own, or another run holds the spare.
+  // the suite is not in served mode, the desktop is not the tests', the run
+  // names a runtime folder of its own (but for its compositor's), or
+  // another run holds the spare.
   static std::unique_ptr<SpareHold> Take(const std::string& display, const std::vector<std::string>& environment);
   ~SpareHold();  // the next run finds a spare ready again
   // What the run's environment gets: the engine's runtime folder, and a
