@@ -88,6 +88,11 @@ std::chrono::seconds RetryAfter(int failures) {
   return std::chrono::seconds(std::min(60, 1 << std::min(failures - 1, 6)));
 }
 
+// Spares that fail one after another (1 + 2 + 4 s apart) are no passing
+// trouble but one that stays, most often a display that is gone: the
+// engine ends instead of trying for ever, and runs start cold.
+constexpr int FailuresBeforeGivingUp = 4;
+
 // Where a service manager hands its listening socket over.
 constexpr int ActivatedDescriptor = 3;
 // How long an engine started on demand waits for its next run.
@@ -103,11 +108,17 @@ class Engine {
     // end: none lingers as a zombie, and the engine waits for none.
     signal(SIGCHLD, SIG_IGN);
     StartNextSpare();
+    int status = 0;
     for (;;) {
       if (!spare_.control && Clock::now() >= retryAt_) StartNextSpare();
       pollfd entries[3] = {{listener_.Get(), POLLIN, 0},
                            {EndSignalDescriptor(), POLLIN, 0},
                            {spare_.control ? spare_.control.Get() : -1, POLLIN, 0}};
+      if (failures_ >= FailuresBeforeGivingUp) {
+        Warn(_("the resident engine ends: its spare processes keep failing to start"));
+        status = 1;
+        break;
+      }
       if (poll(entries, 3, WaitMilliseconds()) < 0 && errno != EINTR) break;
       if (entries[1].revents) break;
       if (entries[2].revents) HearSpare();
@@ -116,7 +127,7 @@ class Engine {
     }
     if (spare_.pid > 0) kill(spare_.pid, SIGTERM);
     spare_ = {};
-    return 0;
+    return status;
   }
 
  private:

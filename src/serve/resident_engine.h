@@ -16,7 +16,8 @@ struct EngineSettings {
   std::optional<int> idleSeconds;
 };
 
-// Serves until an end signal (or the idle time) ends it; the exit status.
+// Serves until an end signal (or the idle time, or spares that keep
+// failing to start) ends it; the exit status.
 // Started by a service manager with its socket (socket activation), it
 // serves there and ends after five idle minutes; else it listens on its
 // display's socket itself.

@@ -24,6 +24,14 @@ using namespace std::chrono_literals;
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 
+// Whether the process has ended (gone, or a zombie its parent has not
+// waited for yet).
+bool Ended(pid_t pid) {
+  const std::string stat = ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+}
+
 class ServedRun : public UnderWindowManager {
  protected:
   static void SetUpTestSuite() {
@@ -301,6 +309,20 @@ TEST_F(ServedRun, AnEngineThatNeverAnswersLeavesTheRunToItself) {
             "_ACTION_='_WARNING_'\n_WARNING_='_TIMEOUT_'\n"
             "_WARNING_DETAIL_='No form was submitted within the time allowed.'\n");
   close(hung);
+}
+
+// An engine whose display is gone (its spares cannot start) ends, saying
+// why, instead of trying for ever; its socket goes with it.
+TEST_F(ServedRun, AnEngineWhoseDisplayIsGoneEnds) {
+  auto display = std::make_unique<VirtualDisplay>(640, 480);
+  Folder runtime;
+  ResidentEngine engine(display->Name(), runtime.Path());
+  ASSERT_TRUE(engine.AwaitReadySpare()) << engine.Log();
+  display.reset();
+  EXPECT_TRUE(WaitUntil([&] { return Ended(engine.Pid()); }, 60s)) << engine.Log();
+  EXPECT_NE(engine.Log().find("the resident engine ends: its spare processes keep failing to start"), std::string::npos)
+      << engine.Log();
+  EXPECT_TRUE(std::filesystem::is_empty(runtime.Path() + "/formsnare"));
 }
 
 struct ColdCase {
