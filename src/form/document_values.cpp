@@ -89,9 +89,14 @@ bool Fits(const Field& field, const JsonDocument& member) {
   }
   const bool several = field.type == FieldType::List || field.type == FieldType::Checks || SeveralPaths(field.type) ||
                        (field.type == FieldType::Select && field.multiple);
+  // (An entry's list of choices has them on its item.)
+  const Field& chooser =
+      field.type == FieldType::List && !field.item.empty() && field.item.front().type == FieldType::Select
+          ? field.item.front()
+          : field;
   if (several)
     return member.is_array() && std::all_of(member.begin(), member.end(), [&](const JsonDocument& item) {
-             return OfKind(field, item) && (!choosing || AmongChoices(field, item));
+             return OfKind(field, item) && (chooser.choices.empty() || AmongChoices(chooser, item));
            });
   if (member.is_null()) return true;  // left empty
   return OfKind(field, member) && (!choosing || AmongChoices(field, member));

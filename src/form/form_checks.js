@@ -117,8 +117,8 @@ function itemCount(field, controls) {
 // (Rows inside an entry: their names, each once.)
 function innerListProblem(inner) {
   const rows = inner.classList.contains('member-rows');
-  const inputs = Array.from(
-      inner.querySelectorAll(rows ? ':scope > ol.pairs > li > input.name' : ':scope > ol.values > li > input'));
+  const inputs = Array.from(inner.querySelectorAll(
+      rows ? ':scope > ol.pairs > li > input.name' : ':scope > ol.values > li > :is(input, select)'));
   const first = inputs[0] || inner.querySelector(':scope > button.add');
   const data = inner.dataset;
   if (inputs.length > 0 || inner.hasAttribute('data-required-member')) {

@@ -36,7 +36,7 @@ function nameEntry(entry, name, list) {
         value.querySelector('input.name').setAttribute('aria-label', valueName + ', ' + inner.dataset.nameSays);
         value.querySelector('input.value').setAttribute('aria-label', valueName + ', ' + inner.dataset.valueSays);
       } else {
-        value.querySelector('input').setAttribute('aria-label', valueName);
+        value.querySelector('input, select').setAttribute('aria-label', valueName);
       }
       for (const button of value.querySelectorAll('button'))
         button.setAttribute('aria-label', button.getAttribute('data-says') + ' (' + valueName + ')');
@@ -76,10 +76,16 @@ const isObject = (value) => value !== null && typeof value === 'object' && !Arra
 const put = (object, key, value) =>
     Object.defineProperty(object, key, {value, enumerable: true, writable: true, configurable: true});
 
-// A number field's value as a number, any other's as its text.
-const typed = (input) => input.type === 'number' && input.value.trim() !== '' && Number.isFinite(Number(input.value)) ?
-    Number(input.value) :
-    input.value;
+// A number field's value as a number, any other's as its text; a choice's
+// as the kind of value it is.
+const typed = (input) => {
+  const kind = input.localName === 'select' ? input.getAttribute('data-kind') :
+      input.type === 'number'               ? 'number' :
+                                              'text';
+  if (kind === 'truth') return input.value === 'true';
+  return kind === 'number' && input.value.trim() !== '' && Number.isFinite(Number(input.value)) ? Number(input.value) :
+                                                                                                  input.value;
+};
 
 // What a control of an entry holds as JSON, or undefined for nothing.
 function controlValue(control) {
@@ -96,7 +102,7 @@ function controlValue(control) {
     return entries.length > 0 ? entries : undefined;
   }
   if (kind === 'list') {
-    const values = Array.from(control.querySelectorAll(':scope > ol.values > li > input'), typed);
+    const values = Array.from(control.querySelectorAll(':scope > ol.values > li > :is(input, select)'), typed);
     return values.length > 0 ? values : undefined;
   }
   if (kind === 'boolean') return control.checked ? true : undefined;

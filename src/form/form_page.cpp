@@ -431,11 +431,39 @@ void EntryButtons(std::string& out, const FormTexts& texts, bool movable) {
   }
 }
 
+// One value of a list of choices inside an entry: a drop-down of them, on
+// `value` (a new one's, empty, on the first). A value that is none of them
+// is kept as one more (the checks say what is wrong with it).
+void EntryChoice(std::string& out, const Field& item, const std::string& value) {
+  out += "<select";
+  Attribute(out, "data-kind",
+            item.kind == ValueKind::Number  ? "number"
+            : item.kind == ValueKind::Truth ? "truth"
+                                            : "text");
+  out += ">";
+  const bool known = value.empty() || std::any_of(item.choices.begin(), item.choices.end(),
+                                                  [&](const FieldChoice& choice) { return choice.value == value; });
+  for (const FieldChoice& choice : item.choices) {
+    out += "<option";
+    Attribute(out, "value", choice.value);
+    Flag(out, "selected", choice.value == value);
+    out += ">" + Escaped(choice.label) + "</option>";
+  }
+  if (!known) {
+    out += "<option selected";
+    Attribute(out, "value", value);
+    out += ">" + Escaped(value) + "</option>";
+  }
+  out += "</select>";
+}
+
 // One value of a list inside an entry, and its buttons.
 void EntryListValue(std::string& out, const Field& item, const std::string& value, const FormTexts& texts) {
   out += "<li>";
-  // An empty entry is no number.
-  EntryInput(out, item, "", value, "", item.type == FieldType::Number || item.type == FieldType::Integer);
+  if (item.type == FieldType::Select)
+    EntryChoice(out, item, value);
+  else  // (An empty entry is no number.)
+    EntryInput(out, item, "", value, "", item.type == FieldType::Number || item.type == FieldType::Integer);
   EntryButtons(out, texts, true);
   out += "</li>";
 }

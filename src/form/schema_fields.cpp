@@ -1296,8 +1296,8 @@ class FormBuilder {
     member.values = {std::to_string(chosen.value_or(0) + 1)};
   }
 
-  // A list of texts or numbers inside an entry: its values are added,
-  // removed and moved as a list's are. How many there are, and whether one
+  // A list of texts, numbers or choices inside an entry: its values are
+  // added, removed and moved as a list's are. How many there are, and whether one
   // comes twice, the whole schema's check says.
   // A list of objects there is one of entries of its own, its objects
   // counting as objects inside the entry do (three deep in all).
@@ -1318,11 +1318,21 @@ class FormBuilder {
       EntryRecords(member, RecordMembers(items, itemsWhere, {}, true, depth + 1), schema, where);
       return;
     }
-    if (!items.is_object() || ChoicesOf(items, itemsWhere))
-      SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), where);
+    if (!items.is_object()) SchemaDocument::NotBuilt(_("a list of objects that hold lists or objects"), where);
     schema_.CheckBuildable(items, itemsWhere);
     member.type = FieldType::List;
-    member.item = {ItemField(member, items, itemsWhere)};
+    if (auto choices = ChoicesOf(items, itemsWhere)) {
+      // Choices there: each value of the list chosen from them.
+      Field item;
+      item.name = member.name;
+      item.label = member.label;
+      item.type = FieldType::Select;
+      item.kind = choices->kind;
+      item.choices = std::move(choices->list);
+      member.item = {std::move(item)};
+    } else {
+      member.item = {ItemField(member, items, itemsWhere)};
+    }
     member.kind = member.item.front().kind;
     member.values.clear();
     if (schema.contains("default")) {

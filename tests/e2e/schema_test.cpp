@@ -903,6 +903,31 @@ TEST_F(SchemaForm, ListsOfObjectsInsideEntriesAreEditedEntryByEntry) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A list of choices inside each entry: each value a drop-down of them, of
+// its kind (a number a number), added, refused where it repeats (the
+// focus on it) and changed with real keys; the document's kept in order.
+TEST_F(SchemaForm, ListsOfChoicesInsideEntriesAreChosenValueByValue) {
+  const std::string schema = R"({"properties": {"users": {"type": "array", "items": {"type": "object",
+      "properties": {"name": {"type": "string"},
+        "roles": {"type": "array", "items": {"enum": ["read", "write", "admin"]}, "uniqueItems": true},
+        "levels": {"type": "array", "items": {"enum": [1, 2.5]}}}}}}})";
+  Folder folder;
+  folder.Write("users.json", R"({"users": [{"name": "a", "roles": ["admin", "read"], "levels": [2.5]}]})");
+  const RunResult run = RunSchema(schema,
+                                  {// From the name past both roles (a choice, three buttons) to Add: a
+                                   // new role, the first choice, which repeats one.
+                                   "key Tab Tab Tab Tab Tab Tab Tab Tab Tab", "key Return", "key ctrl+Return",
+                                   // Refused: the focus is on the new role; the next choice.
+                                   "key Down",
+                                   // Past its buttons and Add to the level: the first choice.
+                                   "key Tab Tab Tab Tab Tab", "key Up", "key ctrl+Return"},
+                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/users.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"users":[{"name":"a","roles":["admin","read","write"],"levels":[1]}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A list of alternatives inside each entry is a list of switches there:
 // an entry added and switched to an object, the document's kept.
 TEST_F(SchemaForm, ListsOfAlternativesInsideEntriesSwitchEntryByEntry) {

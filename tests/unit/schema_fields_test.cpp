@@ -400,6 +400,25 @@ TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
   EXPECT_EQ(env.item.at(0).searchPattern, "^[A-Z]+$");
   EXPECT_EQ(env.item.at(1).type, FieldType::Integer);
   EXPECT_EQ(rowsIn(R"({"properties": {"a": {"type": "string"}}})").fields[0].type, FieldType::Json);
+  // A list of choices there: each value one of them; a document's entry
+  // with a value that is none keeps the whole list as JSON text.
+  const char* roles = R"({"properties": {"users": {"type": "array", "items": {"properties": {"roles":
+      {"type": "array", "items": {"enum": [1, 2.5]}}}}}}})";
+  const SchemaForm chosen = ReadSchemaForm(roles, std::nullopt);
+  ASSERT_EQ(chosen.fields[0].type, FieldType::Records);
+  const Field& choice = chosen.fields[0].item.at(0).item.at(0);
+  EXPECT_EQ(choice.type, FieldType::Select);
+  EXPECT_EQ(choice.kind, ValueKind::Number);
+  ASSERT_EQ(choice.choices.size(), 2u);
+  EXPECT_EQ(choice.choices[1].value, "2.5");
+  const auto startRoles = [&](const char* document) {
+    SchemaForm started = ReadSchemaForm(roles, std::nullopt);
+    StartFromDocument(started.fields, JsonDocument::parse(document));
+    return started.fields[0].type;
+  };
+  EXPECT_EQ(startRoles(R"({"users": [{"roles": [2.5, 1, 1]}]})"), FieldType::Records);
+  EXPECT_EQ(startRoles(R"({"users": [{"roles": [3]}]})"), FieldType::Json);
+  EXPECT_EQ(startRoles(R"({"users": [{"roles": ["1"]}]})"), FieldType::Json);
 }
 
 // Alternatives inside an entry are a switch there, each alternative the
