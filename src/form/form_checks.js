@@ -168,7 +168,9 @@ function schemaProblem(field, controls) {
 // The controls a field's value comes from: itself, or a group's buttons
 // (or chosen paths).
 function controlsOf(field) {
-  return field.localName === 'fieldset' ? Array.from(field.querySelectorAll('input, select[data-member]')) : [field];
+  return field.localName === 'fieldset' ?
+      Array.from(field.querySelectorAll('input, select[data-member], textarea[data-member]')) :
+      [field];
 }
 
 // Why the field is not valid, or '' when it is.

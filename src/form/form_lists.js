@@ -44,7 +44,7 @@ function nameEntry(entry, name, list) {
     const add = inner.querySelector(':scope > button.add');
     add.setAttribute('aria-label', add.getAttribute('data-says') + ' (' + innerName + ')');
   }
-  for (const input of entry.querySelectorAll('input, select')) {
+  for (const input of entry.querySelectorAll('input, select, textarea')) {
     if (input.closest('li') !== entry) continue;  // a value of a list inside, named above
     // (A member of an object inside the entry: that object's label too.)
     const member = (input.hasAttribute('data-member') || input.classList.contains('member-choice')) &&
@@ -106,6 +106,14 @@ function controlValue(control) {
     return values.length > 0 ? values : undefined;
   }
   if (kind === 'boolean') return control.checked ? true : undefined;
+  if (kind === 'json') {
+    if (control.value.trim() === '') return undefined;
+    try {
+      return JSON.parse(control.value);
+    } catch (error) {
+      return control.value;  // (the checks keep it from being sent)
+    }
+  }
   if (control.value === '') return undefined;
   if (kind === 'number') return Number.isFinite(Number(control.value)) ? Number(control.value) : control.value;
   if (kind === 'truth') return control.value === 'true';

@@ -377,16 +377,23 @@ void RecordMember(std::string& out, const Field& member, const nlohmann::ordered
   const nlohmann::ordered_json none;
   const nlohmann::ordered_json& given = value ? *value : none;
   const std::string byDefault = fresh && !member.values.empty() ? member.values.front() : "";
+  const bool json = member.type == FieldType::Json;
   const std::string text = !value              ? byDefault
+                           : json              ? given.dump(given.is_structured() ? 2 : -1)
                            : given.is_null()   ? ""
                            : given.is_string() ? given.get<std::string>()
                                                : given.dump();
   out += "<label class=\"member\"><span>" + Escaped(member.Label()) + "</span>";
   const std::string kind = member.type == FieldType::Checkbox ? "boolean"
+                           : json                             ? "json"
                            : member.kind == ValueKind::Number ? "number"
                            : member.kind == ValueKind::Truth  ? "truth"
                                                               : "text";
-  if (member.type == FieldType::Checkbox) {
+  if (json) {
+    // (Its value is the JSON text typed, which the page checks.)
+    out += "<textarea rows=\"3\" spellcheck=\"false\" data-json";
+    Flag(out, "required", member.required);
+  } else if (member.type == FieldType::Checkbox) {
     out += "<input type=\"checkbox\"";
     Flag(out, "checked", value ? given == true : fresh && member.values == std::vector<std::string>{"on"});
   } else if (member.type == FieldType::Select) {
@@ -402,6 +409,7 @@ void RecordMember(std::string& out, const Field& member, const nlohmann::ordered
   Flag(out, "data-required-member", member.required);
   Flag(out, "data-keep-false", member.type == FieldType::Checkbox && !member.startedAbsent);
   out += ">";
+  if (json) out += Escaped(text) + "</textarea>";
   if (member.type == FieldType::Select) {
     for (const FieldChoice& choice : member.choices) {
       out += "<option";

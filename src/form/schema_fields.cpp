@@ -1197,10 +1197,41 @@ class FormBuilder {
     std::vector<Field> members;
     for (const auto& [name, given] : object["properties"].items()) {
       const std::string at = Member(Member(where, "properties"), name);
-      members.push_back(
-          EntryMember(name, schema_.Resolved(given, at), at, path, mustBeThere && required.contains(name), depth));
+      members.push_back(EntryMemberOrJson(name, given, at, path, mustBeThere && required.contains(name), depth));
     }
     return members;
+  }
+
+  // An entry's member, or, where the form has no control for what its
+  // schema describes, a member for its value as JSON text: the entry's
+  // other members keep their fields. (An entry with more fields than a
+  // form holds is JSON text whole.)
+  Field EntryMemberOrJson(const std::string& name, const JsonDocument& given, const std::string& at,
+                          const std::vector<std::string>& path, bool required, int depth) {
+    const size_t warningsBefore = warnings_.size(), open = openRefs_.size(), unbuiltBefore = unbuilt_.size(),
+                 entryMembersBefore = entryMembers_;
+    try {
+      return EntryMember(name, schema_.Resolved(given, at), at, path, required, depth);
+    } catch (const UnbuiltStructure& unbuilt) {
+      if (entryMembers_ > MostFields) throw;
+      openRefs_.resize(open);
+      warnings_.resize(warningsBefore);
+      unbuilt_.resize(unbuiltBefore);
+      entryMembers_ = entryMembersBefore + 1;
+      Note(unbuilt);
+      Field member;
+      member.name = name;
+      member.path = path;
+      member.path.push_back(name);
+      member.required = required;
+      member.type = FieldType::Json;
+      member.kind = ValueKind::Json;
+      const JsonDocument& own = given.is_object() ? given : JsonDocument::object();
+      member.label = own.contains("title") && own["title"].is_string() ? own["title"].get<std::string>() : name;
+      if (own.contains("description") && own["description"].is_string()) member.hint = own["description"];
+      if (own.contains("default")) member.values = {own["default"].dump(own["default"].is_structured() ? 2 : -1)};
+      return member;
+    }
   }
 
   // One property of an entry's object (or of an object inside it, at

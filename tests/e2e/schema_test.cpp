@@ -928,6 +928,27 @@ TEST_F(SchemaForm, ListsOfChoicesInsideEntriesAreChosenValueByValue) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
+// A member of an entry the form has no control for (an object of any
+// members) is JSON text in its entry, the entry's other members fields:
+// with real keys, text that is no JSON refused (the focus on it), then
+// JSON sent as the member; the entry without it left as it was.
+TEST_F(SchemaForm, MembersOfEntriesWithoutControlsAreJsonTextInTheirEntry) {
+  const std::string schema = R"({"properties": {"apps": {"type": "array", "items": {"type": "object",
+      "properties": {"name": {"type": "string"}, "labels": {"type": "object"}}}}}})";
+  Folder folder;
+  folder.Write("apps.json", R"({"apps": [{"name": "a", "labels": {"x": 1, "y": [true]}}, {"name": "b"}]})");
+  const RunResult run = RunSchema(schema,
+                                  {// From the name to its labels: no JSON, refused.
+                                   "key Tab", "key ctrl+a", "type '{\"z\": 2'", "key ctrl+Return",
+                                   // The focus is on them still: JSON.
+                                   "key ctrl+a", "type '{\"z\": [2]}'", "key ctrl+Return"},
+                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/apps.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"apps":[{"name":"a","labels":{"z":[2]}},{"name":"b"}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
 // A list of alternatives inside each entry is a list of switches there:
 // an entry added and switched to an object, the document's kept.
 TEST_F(SchemaForm, ListsOfAlternativesInsideEntriesSwitchEntryByEntry) {

@@ -384,7 +384,13 @@ TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
   EXPECT_EQ(twoDeep.fields[0].item.at(0).type, FieldType::Records);
   EXPECT_EQ(twoDeep.fields[0].item.at(0).item.at(0).item.at(0).path, std::vector<std::string>{"name"});
   EXPECT_EQ(nested(3).fields[0].type, FieldType::Records);
-  EXPECT_EQ(nested(4).fields[0].type, FieldType::Json);
+  // Past three, the member that would go deeper is JSON text in its entry.
+  const SchemaForm fourDeep = nested(4);
+  ASSERT_EQ(fourDeep.fields[0].type, FieldType::Records);
+  const Field* deepest = &fourDeep.fields[0];
+  for (int level = 0; level < 4; ++level) deepest = &deepest->item.at(0);
+  EXPECT_EQ(deepest->type, FieldType::Json);
+  EXPECT_EQ(deepest->path, std::vector<std::string>{"inner"});
   // Name–value rows of texts or numbers there are rows of their own; rows
   // of objects there are not yet.
   const auto rowsIn = [](const char* values) {
@@ -399,7 +405,9 @@ TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
   EXPECT_EQ(env.type, FieldType::Rows);
   EXPECT_EQ(env.item.at(0).searchPattern, "^[A-Z]+$");
   EXPECT_EQ(env.item.at(1).type, FieldType::Integer);
-  EXPECT_EQ(rowsIn(R"({"properties": {"a": {"type": "string"}}})").fields[0].type, FieldType::Json);
+  const SchemaForm rowsOfObjects = rowsIn(R"({"properties": {"a": {"type": "string"}}})");
+  ASSERT_EQ(rowsOfObjects.fields[0].type, FieldType::Records);
+  EXPECT_EQ(rowsOfObjects.fields[0].item.at(0).type, FieldType::Json);
   // A list of choices there: each value one of them; a document's entry
   // with a value that is none keeps the whole list as JSON text.
   const char* roles = R"({"properties": {"users": {"type": "array", "items": {"properties": {"roles":
@@ -464,15 +472,16 @@ TEST(SchemaFormTest, AlternativesInsideEntriesAreASwitch) {
     StartFromDocument(started.fields, JsonDocument::parse(document));
     EXPECT_EQ(started.fields[0].type, type) << document;
   }
-  // Switches nest two deep there, as the form's own do; an entry whose
-  // objects of objects would hold more fields than a form does (13 + 13²
-  // + 13³ here; 10 + 10 × 13 + 10 × 13² fit) is JSON text.
-  EXPECT_EQ(ReadSchemaForm(R"({"properties": {"l": {"type": "array", "items": {"properties": {"a": {"anyOf": [
+  // Switches nest two deep there, as the form's own do (a third is JSON
+  // text in its entry); an entry whose objects of objects would hold more
+  // fields than a form does (13 + 13² + 13³ here; 10 + 10 × 13 + 10 × 13²
+  // fit) is JSON text.
+  const SchemaForm threeSwitches =
+      ReadSchemaForm(R"({"properties": {"l": {"type": "array", "items": {"properties": {"a": {"anyOf": [
                 {"type": "string"}, {"anyOf": [{"type": "number"}, {"anyOf": [{"type": "boolean"}, {"type": "array"}]}]}]}}}}}})",
-                           std::nullopt)
-                .fields[0]
-                .type,
-            FieldType::Json);
+                     std::nullopt);
+  ASSERT_EQ(threeSwitches.fields[0].type, FieldType::Records);
+  EXPECT_EQ(threeSwitches.fields[0].item.at(0).type, FieldType::Json);
   JsonDocument level = {{"type", "string"}};
   for (int depth = 0; depth < 3; ++depth) {
     JsonDocument object = {{"type", "object"}, {"properties", JsonDocument::object()}};
@@ -838,6 +847,7 @@ TEST_P(UnbuiltPartTest, IsAskedForAsJsonText) {
     for (const Field& field : fields) {
       if (field.type == FieldType::Json) json += field.name + " ";
       find(field.members);
+      find(field.item);
     }
   };
   find(form.fields);
@@ -909,13 +919,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "#/properties/a/items: asked for as JSON text"},
         UnbuiltPart{"list_of_objects_holding_lists",
                     R"({"properties": {"a": {"type": "array", "items": {"properties": {"b": {"type": "array"}}}}}})",
-                    "a",
+                    "b",
                     "--schema: the form has no control yet for a list of objects that hold lists or objects at "
                     "#/properties/a/items/properties/b: asked for as JSON text"},
         UnbuiltPart{"list_of_objects_holding_lists_of_lists",
                     R"({"properties": {"a": {"type": "array", "items": {"properties": {"b": {"type": "array",
                         "items": {"type": "array"}}}}}}})",
-                    "a",
+                    "b",
                     "--schema: the form has no control yet for a list of values that are not texts, numbers or "
                     "choices at #/properties/a/items/properties/b/items: asked for as JSON text"},
         UnbuiltPart{"list_of_dates",

@@ -51,6 +51,7 @@ TEST(SchemaStoreTest, EverySchemaGivesAForm) {
           if (field.type == FieldType::Json) ++json;
           if (field.wholeDocument) ++wholeAsJson;
           count(field.members);
+          count(field.item);  // (a member of an entry may be JSON text too)
         }
       };
       count(form.fields);
