@@ -52,12 +52,41 @@ function matches(pattern, value) {
   }
 }
 
+// RFC 3339's full-date and full-time (its offset required; a leap second
+// only at 23:59:60 UTC).
+function isDate(v) {
+  const parts = /^(\d{4})-(\d{2})-(\d{2})$/.exec(v);
+  if (!parts) return false;
+  const [year, month, day] = parts.slice(1).map(Number);
+  const leap = (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0;
+  const days = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+  return month >= 1 && month <= 12 && day >= 1 && day <= days[month - 1];
+}
+function isTime(v) {
+  const parts = /^(\d{2}):(\d{2}):(\d{2})(\.\d+)?([Zz]|([+-])(\d{2}):(\d{2}))$/.exec(v);
+  if (!parts) return false;
+  const [hour, minute, second] = parts.slice(1, 4).map(Number);
+  const offset = parts[6] ? (parts[6] === '+' ? 1 : -1) * (Number(parts[7]) * 60 + Number(parts[8])) : 0;
+  if (hour > 23 || minute > 59 || second > 60 || (parts[7] && (Number(parts[7]) > 23 || Number(parts[8]) > 59)))
+    return false;
+  return second < 60 || (((hour * 60 + minute - offset) % 1440) + 1440) % 1440 === 23 * 60 + 59;
+}
+
 // The formats a schema names that a form can check (the standard's
 // definitions: RFC 2673's dotted quad without leading zeros, RFC 4291 as
 // the web's own address parser reads it, RFC 1123's host names, RFC 4122,
 // RFC 3339's durations, ECMA-262's expressions), each with an example the
 // message shows.
 const formats = {
+  date: ['2024-05-01', isDate],
+  time: ['10:30:00+02:00', isTime],
+  'date-time': [
+    '2024-05-01T10:30:00+02:00',
+    (v) => {
+      const parts = /^([^Tt]*)[Tt](.*)$/.exec(v);
+      return parts !== null && isDate(parts[1]) && isTime(parts[2]);
+    }
+  ],
   ipv4: ['192.0.2.1', (v) => /^(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)(\.(25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)){3}$/.test(v)],
   ipv6: [
     '2001:db8::1',

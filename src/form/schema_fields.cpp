@@ -1273,9 +1273,8 @@ class FormBuilder {
       if (!member.required) member.choices.insert(member.choices.begin(), {"", ""});
     } else if (type == "string") {
       StringField(member, schema, at);
+      TypedAsText(member);
       if (member.type == FieldType::Password) member.type = FieldType::Text;
-      if (member.type != FieldType::Text && member.type != FieldType::Email && member.type != FieldType::Url)
-        SchemaDocument::NotBuilt(_("a list of objects that hold dates or times"), at);
       member.kind = ValueKind::Text;
     } else if (type == "number" || type == "integer") {
       NumberField(member, schema, at, type == "integer");
@@ -1413,6 +1412,21 @@ class FormBuilder {
     return item;
   }
 
+  // A date or a time in a text field: typed as the document has it
+  // (2024-05-01, 10:30:00+02:00), and checked so.
+  static void TypedAsText(Field& field) {
+    static constexpr std::array<std::pair<FieldType, const char*>, 3> Formats{
+        {{FieldType::Date, "date"}, {FieldType::Time, "time"}, {FieldType::DateTime, "date-time"}}};
+    for (const auto& [type, format] : Formats) {
+      if (field.type != type) continue;
+      field.type = FieldType::Text;
+      field.format = format;
+      field.max.reset();
+      field.step.reset();
+      field.withZone = false;
+    }
+  }
+
   void ApplyWidget(Field& field, const std::string& widget, const std::string& type, const std::string& uiWhere) {
     const bool text = type == "string" && (field.type == FieldType::Text || field.type == FieldType::Password);
     if (widget == "hidden") {
@@ -1426,6 +1440,9 @@ class FormBuilder {
       field.withZone = false;
     } else if (widget == "textarea" && text) {
       field.type = FieldType::Textarea;
+    } else if (widget == "text" &&
+               (field.type == FieldType::Date || field.type == FieldType::Time || field.type == FieldType::DateTime)) {
+      TypedAsText(field);
     } else if ((widget == "text" && text) ||
                (widget == "updown" && (field.type == FieldType::Number || field.type == FieldType::Integer)) ||
                (widget == "checkbox" && field.type == FieldType::Checkbox) ||

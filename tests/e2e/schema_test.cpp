@@ -26,6 +26,9 @@ using Json = nlohmann::ordered_json;
 // Debian's json-schema-test-suite: draft 7 is the newest it has, and the
 // keywords below mean the same in draft 2020-12.
 const std::string SuiteFolder = "/usr/share/json-schema-test-suite/tests/draft7/";
+// The project's copy of the newer draft 2020-12, whose formats' tests are
+// fuller (leap seconds, the days of each month).
+const std::string NewerSuiteFolder = FORMSNARE_SOURCE_DIR "/tests/data/json-schema-test-suite/tests/draft2020-12/";
 
 struct SuiteCase {
   std::string description;
@@ -53,7 +56,9 @@ Kind KindOf(const std::string& keyword) {
 }
 
 bool Typeable(const Json& data, Kind kind) {
-  if (kind == Kind::Text) return data.is_string() && data.get<std::string>().find('\'') == std::string::npos;
+  // (A text field holds no line break: the browser drops it.)
+  if (kind == Kind::Text)
+    return data.is_string() && data.get<std::string>().find_first_of("'\n\r") == std::string::npos;
   if (kind == Kind::Number) return data.is_number();
   // Check boxes: numbers, each checked once.
   if (!data.is_array()) return false;
@@ -105,8 +110,10 @@ std::vector<SuiteGroup> SuiteGroups() {
   }
   // The formats a form checks, of those this draft's suite has (as an
   // option: the standard lets an implementation leave formats unchecked).
-  for (const std::string format : {"ipv4", "ipv6", "hostname", "regex"}) {
-    std::ifstream file(SuiteFolder + "optional/format/" + format + ".json");
+  // (Dates and times in text fields, as ui:widget "text" makes them.)
+  for (const std::string format : {"ipv4", "ipv6", "hostname", "regex", "date", "time", "date-time"}) {
+    const bool dated = format == "date" || format == "time" || format == "date-time";
+    std::ifstream file((dated ? NewerSuiteFolder : SuiteFolder) + "optional/format/" + format + ".json");
     if (!file) {
       groups.push_back({"missing_format_" + format, nullptr, {}});
       continue;
@@ -162,9 +169,13 @@ std::vector<SuiteGroup> SuiteForms() {
   std::map<std::string, SuiteGroup> forms;
   for (const SuiteGroup& group : SuiteGroups()) {
     if (group.schema.is_null()) return {{"suite_not_installed", nullptr, {}}};
-    const std::string kind = group.schema["type"] == "string"  ? "texts"
-                             : group.schema["type"] == "array" ? "lists"
-                                                               : "numbers";
+    const std::string format = group.schema.value("format", "");
+    // (Dates and times, of many cases, a form of each format.)
+    const std::string kind = format == "date" || format == "time" ? format + "s"
+                             : format == "date-time"              ? "date_times"
+                             : group.schema["type"] == "string"   ? "texts"
+                             : group.schema["type"] == "array"    ? "lists"
+                                                                  : "numbers";
     SuiteGroup& form = forms[kind];
     form.name = kind;
     form.schema = Json::object();
@@ -260,11 +271,16 @@ class SuiteCases : public SchemaForm, public testing::WithParamInterface<SuiteGr
 
   // A form with a field for each case ("c0", "c1", ...), the case's value
   // typed into it, and the keys that then press OK.
-  static std::pair<std::string, std::vector<std::string>> FormFor(const std::vector<SuiteCase>& cases) {
+  // A date or a time is typed into a text field (ui:widget "text").
+  static std::pair<std::string, std::vector<std::string>> FormFor(const std::vector<SuiteCase>& cases,
+                                                                  Json* ui = nullptr) {
     Json properties = Json::object();
     std::vector<std::string> keys;
     for (size_t i = 0; i < cases.size(); ++i) {
       properties["c" + std::to_string(i)] = cases[i].schema;
+      const std::string format = cases[i].schema.value("format", "");
+      if (ui && (format == "date" || format == "time" || format == "date-time"))
+        (*ui)["c" + std::to_string(i)] = {{"ui:widget", "text"}};
       const Json& data = cases[i].data;
       if (data.is_array()) {
         // A check box each, in the order of the choices: Space checks one.
@@ -297,17 +313,26 @@ TEST_P(SuiteCases, ValidValuesAreSent) {
   for (const SuiteCase& test : group.cases)
     if (test.valid) valid.push_back(test);
   if (valid.empty()) GTEST_SKIP() << "the suite has no valid case a user can type here";
-  const auto [schema, keys] = FormFor(valid);
-  const RunResult run = RunSchema(schema, keys);
+  Json ui = Json::object();
+  const auto [schema, keys] = FormFor(valid, &ui);
+  Folder folder;
+  folder.Write("ui.json", ui.dump());
+  const RunResult run = RunSchema(schema, keys, nullptr, {}, {"--json", "--ui-schema=" + folder.Path() + "/ui.json"});
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
   const Json& values = result["values"];
+  Json crossChecked = values;
   for (size_t i = 0; i < valid.size(); ++i) {
     const std::string name = "c" + std::to_string(i);
     const Json& data = valid[i].data;
     EXPECT_EQ(values.value(name, Json()), data) << valid[i].description;
+    // (python3-jsonschema refuses a leap second, which the suite takes.)
+    if (valid[i].description.find("leap second") != std::string::npos) crossChecked[name] = nullptr;
   }
-  EXPECT_EQ(Validate(schema, values), "valid") << values.dump();
+  Json crossSchema = Json::parse(schema);
+  for (const auto& [name, value] : crossChecked.items())
+    if (value.is_null()) crossSchema["properties"][name] = Json::object();
+  EXPECT_EQ(Validate(crossSchema.dump(), crossChecked), "valid") << values.dump();
 }
 
 // All the cases at once: OK keeps the form open, and exactly the fields of
@@ -318,11 +343,15 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
   ASSERT_FALSE(group.schema.is_null()) << "the JSON Schema test suite is not installed: " << SuiteFolder;
   if (std::all_of(group.cases.begin(), group.cases.end(), [](const SuiteCase& test) { return test.valid; }))
     GTEST_SKIP() << "the suite has no invalid case a user can type here";
-  const auto [schema, keys] = FormFor(group.cases);
+  Json ui = Json::object();
+  const auto [schema, keys] = FormFor(group.cases, &ui);
+  Folder folder;
+  folder.Write("ui.json", ui.dump());
   SessionBus bus;
   RunOptions options;
   options.environment = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
   options.expectedExitCode = 1;
+  options.timeout = 60s;  // (typing the dates' fifty cases takes a while)
   // The refusal is said too, with how many fields need mending.
   const auto invalid =
       std::count_if(group.cases.begin(), group.cases.end(), [](const SuiteCase& c) { return !c.valid; });
@@ -352,7 +381,7 @@ TEST_P(SuiteCases, InvalidValuesKeepTheFormOpen) {
         EXPECT_TRUE(shown) << "no message after OK:\n" << whole;
         kill(pid, SIGTERM);
       },
-      options);
+      options, {"--json", "--ui-schema=" + folder.Path() + "/ui.json"});
   EXPECT_NE(whole.find("|" + said), std::string::npos) << said << "\n" << whole;
   for (size_t i = 0; i < group.cases.size(); ++i) {
     const std::string& line = lines["|c" + std::to_string(i)];
@@ -946,6 +975,25 @@ TEST_F(SchemaForm, MembersOfEntriesWithoutControlsAreJsonTextInTheirEntry) {
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
   EXPECT_EQ(result["values"].dump(), R"({"apps":[{"name":"a","labels":{"z":[2]}},{"name":"b"}]})");
+  EXPECT_EQ(Validate(schema, result["values"]), "valid");
+}
+
+// A date or a time inside each entry is typed as the document has it, and
+// checked with the whole schema: with real keys, a month that is none
+// refused, then a date that is one sent.
+TEST_F(SchemaForm, DatesInsideEntriesAreTypedAndChecked) {
+  const std::string schema = R"({"properties": {"releases": {"type": "array", "items": {"type": "object",
+      "properties": {"version": {"type": "string"}, "day": {"type": "string", "format": "date"}}}}}})";
+  Folder folder;
+  folder.Write("releases.json", R"({"releases": [{"version": "1.0", "day": "2024-05-01"}]})");
+  const RunResult run = RunSchema(schema,
+                                  {"key Tab", "key ctrl+a", "type 2024-13-01", "key ctrl+Return",
+                                   // Refused: the focus is on it still.
+                                   "key ctrl+a", "type 2024-12-01", "key ctrl+Return"},
+                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/releases.json"});
+  const Json result = Json::parse(run.output, nullptr, false);
+  ASSERT_TRUE(result.contains("values")) << run.output;
+  EXPECT_EQ(result["values"].dump(), R"({"releases":[{"version":"1.0","day":"2024-12-01"}]})");
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
