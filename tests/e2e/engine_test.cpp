@@ -314,7 +314,11 @@ TEST_F(ServedRun, AnEngineThatNeverAnswersLeavesTheRunToItself) {
 // An engine whose display is gone (its spares cannot start) ends, saying
 // why, instead of trying for ever; its socket goes with it.
 TEST_F(ServedRun, AnEngineWhoseDisplayIsGoneEnds) {
-  auto display = std::make_unique<VirtualDisplay>(640, 480);
+  // (Of a number no other test's display takes once this one is gone: its
+  // spares would start there.)
+  const std::string number = ":" + std::to_string(5000 + getpid() % 1000);
+  auto display = std::make_unique<VirtualDisplay>(
+      std::vector<std::string>{"Xvfb", number, "-screen", "0", "640x480x24", "-nolisten", "tcp"});
   Folder runtime;
   ResidentEngine engine(display->Name(), runtime.Path());
   ASSERT_TRUE(engine.AwaitReadySpare()) << engine.Log();
