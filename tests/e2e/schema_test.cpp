@@ -932,70 +932,70 @@ TEST_F(SchemaForm, ListsOfObjectsInsideEntriesAreEditedEntryByEntry) {
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
-// A list of choices inside each entry: each value a drop-down of them, of
-// its kind (a number a number), added, refused where it repeats (the
-// focus on it) and changed with real keys; the document's kept in order.
-TEST_F(SchemaForm, ListsOfChoicesInsideEntriesAreChosenValueByValue) {
-  const std::string schema = R"({"properties": {"users": {"type": "array", "items": {"type": "object",
-      "properties": {"name": {"type": "string"},
-        "roles": {"type": "array", "items": {"enum": ["read", "write", "admin"]}, "uniqueItems": true},
-        "levels": {"type": "array", "items": {"enum": [1, 2.5]}}}}}}})";
+// A member inside each entry, edited with real keys from a document's
+// entry (the form's first field is that entry's first member), a value
+// that is wrong refused with the focus kept on it, then mended; what no
+// key touched comes back as it was.
+struct EntryMemberCase {
+  const char* name;
+  std::string schema;  // the entries' properties
+  std::string document;
+  std::vector<std::string> keys;
+  std::string values;  // as sent
+};
+
+class MembersInsideEntries : public SchemaForm, public testing::WithParamInterface<EntryMemberCase> {};
+
+TEST_P(MembersInsideEntries, AreEditedWithRealKeys) {
+  const EntryMemberCase& test = GetParam();
+  const std::string schema = R"({"properties": {"l": {"type": "array", "items": {"type": "object",
+      "properties": )" + test.schema +
+                             "}}}}";
   Folder folder;
-  folder.Write("users.json", R"({"users": [{"name": "a", "roles": ["admin", "read"], "levels": [2.5]}]})");
-  const RunResult run = RunSchema(schema,
-                                  {// From the name past both roles (a choice, three buttons) to Add: a
-                                   // new role, the first choice, which repeats one.
-                                   "key Tab Tab Tab Tab Tab Tab Tab Tab Tab", "key Return", "key ctrl+Return",
-                                   // Refused: the focus is on the new role; the next choice.
-                                   "key Down",
-                                   // Past its buttons and Add to the level: the first choice.
-                                   "key Tab Tab Tab Tab Tab", "key Up", "key ctrl+Return"},
-                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/users.json"});
+  folder.Write("document.json", test.document);
+  const RunResult run =
+      RunSchema(schema, test.keys, nullptr, {}, {"--json", "--values=" + folder.Path() + "/document.json"});
   const Json result = Json::parse(run.output, nullptr, false);
   ASSERT_TRUE(result.contains("values")) << run.output;
-  EXPECT_EQ(result["values"].dump(), R"({"users":[{"name":"a","roles":["admin","read","write"],"levels":[1]}]})");
+  EXPECT_EQ(result["values"].dump(), test.values);
   EXPECT_EQ(Validate(schema, result["values"]), "valid");
 }
 
-// A member of an entry the form has no control for (an object of any
-// members) is JSON text in its entry, the entry's other members fields:
-// with real keys, text that is no JSON refused (the focus on it), then
-// JSON sent as the member; the entry without it left as it was.
-TEST_F(SchemaForm, MembersOfEntriesWithoutControlsAreJsonTextInTheirEntry) {
-  const std::string schema = R"({"properties": {"apps": {"type": "array", "items": {"type": "object",
-      "properties": {"name": {"type": "string"}, "labels": {"type": "object"}}}}}})";
-  Folder folder;
-  folder.Write("apps.json", R"({"apps": [{"name": "a", "labels": {"x": 1, "y": [true]}}, {"name": "b"}]})");
-  const RunResult run = RunSchema(schema,
-                                  {// From the name to its labels: no JSON, refused.
-                                   "key Tab", "key ctrl+a", "type '{\"z\": 2'", "key ctrl+Return",
-                                   // The focus is on them still: JSON.
-                                   "key ctrl+a", "type '{\"z\": [2]}'", "key ctrl+Return"},
-                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/apps.json"});
-  const Json result = Json::parse(run.output, nullptr, false);
-  ASSERT_TRUE(result.contains("values")) << run.output;
-  EXPECT_EQ(result["values"].dump(), R"({"apps":[{"name":"a","labels":{"z":[2]}},{"name":"b"}]})");
-  EXPECT_EQ(Validate(schema, result["values"]), "valid");
-}
-
-// A date or a time inside each entry is typed as the document has it, and
-// checked with the whole schema: with real keys, a month that is none
-// refused, then a date that is one sent.
-TEST_F(SchemaForm, DatesInsideEntriesAreTypedAndChecked) {
-  const std::string schema = R"({"properties": {"releases": {"type": "array", "items": {"type": "object",
-      "properties": {"version": {"type": "string"}, "day": {"type": "string", "format": "date"}}}}}})";
-  Folder folder;
-  folder.Write("releases.json", R"({"releases": [{"version": "1.0", "day": "2024-05-01"}]})");
-  const RunResult run = RunSchema(schema,
-                                  {"key Tab", "key ctrl+a", "type 2024-13-01", "key ctrl+Return",
-                                   // Refused: the focus is on it still.
-                                   "key ctrl+a", "type 2024-12-01", "key ctrl+Return"},
-                                  nullptr, {}, {"--json", "--values=" + folder.Path() + "/releases.json"});
-  const Json result = Json::parse(run.output, nullptr, false);
-  ASSERT_TRUE(result.contains("values")) << run.output;
-  EXPECT_EQ(result["values"].dump(), R"({"releases":[{"version":"1.0","day":"2024-12-01"}]})");
-  EXPECT_EQ(Validate(schema, result["values"]), "valid");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MembersInsideEntries,
+    testing::Values(
+        // A list of choices: each value a drop-down of them, of its kind (a
+        // number a number), added, refused where it repeats, changed.
+        EntryMemberCase{"list_of_choices",
+                        R"({"name": {"type": "string"},
+                            "roles": {"type": "array", "items": {"enum": ["read", "write", "admin"]}, "uniqueItems": true},
+                            "levels": {"type": "array", "items": {"enum": [1, 2.5]}}})",
+                        R"({"l": [{"name": "a", "roles": ["admin", "read"], "levels": [2.5]}]})",
+                        {// From the name past both roles (a choice, three buttons) to Add: a
+                         // new role, the first choice, which repeats one.
+                         "key Tab Tab Tab Tab Tab Tab Tab Tab Tab", "key Return", "key ctrl+Return",
+                         // Refused: the focus is on the new role; the next choice.
+                         "key Down",
+                         // Past its buttons and Add to the level: the first choice.
+                         "key Tab Tab Tab Tab Tab", "key Up", "key ctrl+Return"},
+                        R"({"l":[{"name":"a","roles":["admin","read","write"],"levels":[1]}]})"},
+        // One the form has no control for (an object of any members): JSON
+        // text in its entry, the entry's other members fields; the entry
+        // without it left as it was.
+        EntryMemberCase{"json_text",
+                        R"({"name": {"type": "string"}, "labels": {"type": "object"}})",
+                        R"({"l": [{"name": "a", "labels": {"x": 1, "y": [true]}}, {"name": "b"}]})",
+                        {"key Tab", "key ctrl+a", "type '{\"z\": 2'", "key ctrl+Return",  // no JSON
+                         "key ctrl+a", "type '{\"z\": [2]}'", "key ctrl+Return"},
+                        R"({"l":[{"name":"a","labels":{"z":[2]}},{"name":"b"}]})"},
+        // A date: typed as the document has it; a month that is none.
+        EntryMemberCase{"date",
+                        R"({"version": {"type": "string"}, "day": {"type": "string", "format": "date"}})",
+                        R"({"l": [{"version": "1.0", "day": "2024-05-01"}]})",
+                        {"key Tab", "key ctrl+a", "type 2024-13-01", "key ctrl+Return", "key ctrl+a", "type 2024-12-01",
+                         "key ctrl+Return"},
+                        R"({"l":[{"version":"1.0","day":"2024-12-01"}]})"}),
+    [](const testing::TestParamInfo<EntryMemberCase>& info) { return std::string(info.param.name); });
 
 // A list of alternatives inside each entry is a list of switches there:
 // an entry added and switched to an object, the document's kept.
