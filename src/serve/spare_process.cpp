@@ -110,7 +110,10 @@ void WatchConnection(int connection, int stop) {
     }
     DiscardStandardOutput();
     const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere >= 0) dup2(nowhere, 2);
+    if (nowhere >= 0) {
+      dup2(nowhere, 2);
+      close(nowhere);
+    }
     kill(getpid(), SIGTERM);
     return;
   }

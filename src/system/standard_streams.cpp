@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
@@ -20,7 +22,11 @@ namespace formsnare {
 
 namespace {
 
-int outputFd = STDOUT_FILENO;
+// The caller's standard output. A served run's watch discards it from a
+// thread of its own: the descriptor is changed under `outputChange`, and
+// read as it is for each write.
+std::atomic<int> outputFd = STDOUT_FILENO;
+std::mutex outputChange;
 
 // Waits until `fd` is ready for `events` (true), an end signal is there
 // (false), or the deadline passes (false, with `timedOut` set). Reading
@@ -55,6 +61,7 @@ bool WaitFor(int fd, short events, std::optional<Deadline> deadline, Priority pr
 }  // namespace
 
 void ReserveStandardOutput() {
+  const std::lock_guard lock(outputChange);
   // A caller that closes its end of the pipe must give us EPIPE, not kill us.
   std::signal(SIGPIPE, SIG_IGN);
   // Started with descriptor 1 closed, there is no standard output: writes
@@ -71,6 +78,7 @@ void ReserveStandardOutput() {
 }
 
 void DiscardStandardOutput() {
+  const std::lock_guard lock(outputChange);
   const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (devNull < 0) return;
   if (outputFd >= 0) {
@@ -108,6 +116,7 @@ void WriteStandardOutput(std::string_view bytes) {
 }
 
 void CloseStandardOutput() {
+  const std::lock_guard lock(outputChange);
   if (outputFd < 0) return;
   close(outputFd);
   outputFd = -1;
