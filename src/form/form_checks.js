@@ -250,7 +250,7 @@ function problem(field) {
     if (records && field.hasAttribute('data-unique')) {
       const objects = new Set();
       const valueOf = (control) => control.localName === 'fieldset' ?
-          Array.from(control.querySelectorAll('input'), (input) => input.value).join('\u0002') :
+          Array.from(control.querySelectorAll('input, select, textarea'), (input) => input.value).join('\u0002') :
           control.type === 'checkbox' ? String(control.checked) :
                                         control.value;
       for (const entry of field.querySelectorAll(':scope > ol.items > li')) {

@@ -948,7 +948,7 @@ class MembersInsideEntries : public SchemaForm, public testing::WithParamInterfa
 
 TEST_P(MembersInsideEntries, AreEditedWithRealKeys) {
   const EntryMemberCase& test = GetParam();
-  const std::string schema = R"({"properties": {"l": {"type": "array", "items": {"type": "object",
+  const std::string schema = R"({"properties": {"l": {"type": "array", "uniqueItems": true, "items": {"type": "object",
       "properties": )" + test.schema +
                              "}}}}";
   Folder folder;
@@ -965,12 +965,14 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, MembersInsideEntries,
     testing::Values(
         // A list of choices: each value a drop-down of them, of its kind (a
-        // number a number), added, refused where it repeats, changed.
+        // number a number), added, refused where it repeats, changed; two
+        // entries that differ in their choices alone are two.
         EntryMemberCase{"list_of_choices",
                         R"({"name": {"type": "string"},
                             "roles": {"type": "array", "items": {"enum": ["read", "write", "admin"]}, "uniqueItems": true},
                             "levels": {"type": "array", "items": {"enum": [1, 2.5]}}})",
-                        R"({"l": [{"name": "a", "roles": ["admin", "read"], "levels": [2.5]}]})",
+                        R"({"l": [{"name": "a", "roles": ["admin", "read"], "levels": [2.5]},
+                                  {"name": "a", "roles": ["admin", "read", "write"], "levels": [2.5]}]})",
                         {// From the name past both roles (a choice, three buttons) to Add: a
                          // new role, the first choice, which repeats one.
                          "key Tab Tab Tab Tab Tab Tab Tab Tab Tab", "key Return", "key ctrl+Return",
@@ -978,7 +980,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "key Down",
                          // Past its buttons and Add to the level: the first choice.
                          "key Tab Tab Tab Tab Tab", "key Up", "key ctrl+Return"},
-                        R"({"l":[{"name":"a","roles":["admin","read","write"],"levels":[1]}]})"},
+                        R"({"l":[{"name":"a","roles":["admin","read","write"],"levels":[1]},)"
+                        R"({"name":"a","roles":["admin","read","write"],"levels":[2.5]}]})"},
         // One the form has no control for (an object of any members): JSON
         // text in its entry, the entry's other members fields; the entry
         // without it left as it was.
