@@ -209,11 +209,11 @@ for (const list of lists) {
     if (button.classList.contains('add')) {
       const added = owner.querySelector(':scope > template').content.firstElementChild.cloneNode(true);
       entries.append(added);
-      focus = added.querySelector('input, select');
+      focus = added.querySelector('input, select, textarea');
     } else if (button.classList.contains('remove')) {
       const next = entry.nextElementSibling || entry.previousElementSibling;
       entry.remove();
-      focus = next ? next.querySelector('input, select') : owner.querySelector(':scope > button.add');
+      focus = next ? next.querySelector('input, select, textarea') : owner.querySelector(':scope > button.add');
     } else if (button.classList.contains('up') && entry.previousElementSibling) {
       entries.insertBefore(entry, entry.previousElementSibling);
     } else if (button.classList.contains('down') && entry.nextElementSibling) {

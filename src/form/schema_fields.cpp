@@ -1210,8 +1210,10 @@ class FormBuilder {
                           const std::vector<std::string>& path, bool required, int depth) {
     const size_t warningsBefore = warnings_.size(), open = openRefs_.size(), unbuiltBefore = unbuilt_.size(),
                  entryMembersBefore = entryMembers_;
+    std::optional<JsonDocument> resolved;
     try {
-      return EntryMember(name, schema_.Resolved(given, at), at, path, required, depth);
+      resolved = schema_.Resolved(given, at);
+      return EntryMember(name, *resolved, at, path, required, depth);
     } catch (const UnbuiltStructure& unbuilt) {
       if (entryMembers_ > MostFields) throw;
       openRefs_.resize(open);
@@ -1226,7 +1228,10 @@ class FormBuilder {
       member.required = required;
       member.type = FieldType::Json;
       member.kind = ValueKind::Json;
-      const JsonDocument& own = given.is_object() ? given : JsonDocument::object();
+      // (Its label is the referred schema's, where that could be read.)
+      const JsonDocument& own = resolved && resolved->is_object() ? *resolved
+                                : given.is_object()               ? given
+                                                                  : JsonDocument::object();
       member.label = own.contains("title") && own["title"].is_string() ? own["title"].get<std::string>() : name;
       if (own.contains("description") && own["description"].is_string()) member.hint = own["description"];
       if (own.contains("default")) member.values = {own["default"].dump(own["default"].is_structured() ? 2 : -1)};
