@@ -121,7 +121,7 @@ class Desktop {
       EXPECT_TRUE(WaitUntil([&] { return ShowsAnything(keyboardDisplay_, output); })) << compositor_->Log();
       EXPECT_EQ(Xdotool(keyboardDisplay_, "windowfocus --sync " + std::to_string(output)), 0);
     }
-    // (XWayland's runs name an X display too: they run as on X.)
+    // (XWayland's runs go to weston's X display, which has no engine.)
     if (setup.backend != Backend::XWayland) AddTestCompositor(runtime_.string(), socket_);
     if (setup.backend == Backend::XWayland) {
       // Weston says which X display its XWayland serves.

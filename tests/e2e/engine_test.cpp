@@ -329,6 +329,18 @@ TEST_F(ServedRun, AnEngineWhoseDisplayIsGoneEnds) {
   EXPECT_TRUE(std::filesystem::is_empty(runtime.Path() + "/formsnare"));
 }
 
+// In the suite's served round, a run the engine can take is served, and
+// one it leaves to itself is not: the round is no cold one under another
+// name.
+TEST_F(EndToEnd, ServedRoundServesTheRunsTheEngineTakes) {
+  if (!ServedMode()) GTEST_SKIP() << "the suite's cold round (FORMSNARE_E2E_ENGINE is not 1)";
+  RunOptions options;
+  options.expectedExitCode = 5;
+  EXPECT_TRUE(Run({"--field=name", "--timeout=1"}, nullptr, options).served);
+  options.environment = {"LANGUAGE=de"};
+  EXPECT_FALSE(Run({"--field=name", "--timeout=1"}, nullptr, options).served);
+}
+
 struct ColdCase {
   const char* name;
   std::vector<std::string> environment;

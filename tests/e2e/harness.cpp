@@ -373,6 +373,14 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
     std::lock_guard lock(holdsLock);
     holds[pid] = std::move(hold);
   }
+  // (However the wait ends, the spare is the next run's again.)
+  struct HoldEnd {
+    pid_t pid;
+    ~HoldEnd() {
+      std::lock_guard lock(holdsLock);
+      holds.erase(pid);
+    }
+  } holdEnd{pid};
   close(fds[1]);
   if (stdoutFd != fds[1]) close(stdoutFd);
   std::thread inputWriter;
@@ -455,8 +463,11 @@ RunResult RunCommand(const std::vector<std::string>& command, const RunOptions& 
   }
   result.helpersLeft = static_cast<int>(left.size());
   for (pid_t stray : left) kill(stray, SIGKILL);
-  std::lock_guard lock(holdsLock);
-  holds.erase(pid);
+  {
+    std::lock_guard lock(holdsLock);
+    auto found = holds.find(pid);
+    result.served = found != holds.end() && found->second->Program().has_value();
+  }
   return result;
 }
 

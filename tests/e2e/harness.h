@@ -68,6 +68,7 @@ struct RunResult {
   int exitCode = -1;   // -1: killed by a signal or timed out
   bool timedOut = false;
   int helpersLeft = 0;    // processes of the run still alive after the wait
+  bool served = false;    // shown by a resident engine of the tests (served mode)
   long peakMemoryKb = 0;  // the program's own peak resident memory
   double seconds = 0;     // from start to exit
 };

@@ -22,14 +22,19 @@ ResidentEngine::ResidentEngine(const std::string& display, const std::string& ru
     : ResidentEngine(std::vector<std::string>{"DISPLAY=" + display, "WAYLAND_DISPLAY"}, runtime) {}
 
 ResidentEngine::ResidentEngine(const std::vector<std::string>& desktop, const std::string& runtime) {
-  const std::string path = runtime + "/notify";
-  notify_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  notifyPath_ = runtime + "/notify";
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) throw std::runtime_error("runtime folder path too long: " + runtime);
-  std::strcpy(address.sun_path, path.c_str());
-  if (bind(notify_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-    throw std::runtime_error("cannot listen on " + path + ": " + std::strerror(errno));
+  if (notifyPath_.size() >= sizeof address.sun_path)
+    throw std::runtime_error("runtime folder path too long: " + runtime);
+  std::strcpy(address.sun_path, notifyPath_.c_str());
+  notify_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (notify_ < 0 || bind(notify_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const std::string why = std::strerror(errno);
+    if (notify_ >= 0) close(notify_);
+    throw std::runtime_error("cannot listen on " + notifyPath_ + ": " + why);
+  }
+  const std::string& path = notifyPath_;
   std::vector<std::string> environment = desktop;
   environment.insert(environment.end(), {"XDG_RUNTIME_DIR=" + runtime, "NOTIFY_SOCKET=" + path});
   engine_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{FormsnarePath(), "--serve"}, environment);
@@ -38,6 +43,7 @@ ResidentEngine::ResidentEngine(const std::vector<std::string>& desktop, const st
 ResidentEngine::~ResidentEngine() {
   engine_.reset();
   close(notify_);
+  unlink(notifyPath_.c_str());
 }
 
 bool ResidentEngine::AwaitReadySpare(std::chrono::milliseconds timeout) {
@@ -214,7 +220,13 @@ std::unique_ptr<SpareHold> SpareHold::Take(const std::string& display, const std
   if (desktop == testDesktops.end()) return nullptr;
   auto& engine = engines[key];
   if (!engine) engine = std::make_unique<ServedEngine>(desktop->second);
-  if (engine->held) return nullptr;  // a run side by side with another starts cold
+  if (engine->held) {
+    // A run side by side with another starts cold, in a runtime folder
+    // without the engine; a compositor's runs all have its own.
+    if (!desktop->second.runtime.empty())
+      throw std::runtime_error("served mode cannot keep two runs at once apart on the compositor " + key);
+    return nullptr;
+  }
   // A spare that took a run and gave it up before it began (its caller
   // ended first) may have ended since: then the next one is awaited.
   std::optional<pid_t> spare;

@@ -37,6 +37,7 @@ class ResidentEngine {
   pid_t Pid() const;
 
  private:
+  std::string notifyPath_;
   int notify_ = -1;
   std::unique_ptr<BackgroundProcess> engine_;
 };
