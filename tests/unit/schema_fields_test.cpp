@@ -408,6 +408,14 @@ TEST(SchemaFormTest, ListsInsideEntriesAreListsToEdit) {
   const SchemaForm rowsOfObjects = rowsIn(R"({"properties": {"a": {"type": "string"}}})");
   ASSERT_EQ(rowsOfObjects.fields[0].type, FieldType::Records);
   EXPECT_EQ(rowsOfObjects.fields[0].item.at(0).type, FieldType::Json);
+  // Such a member, given by a reference, is labelled as the schema it
+  // refers to says.
+  const SchemaForm referred = ReadSchemaForm(R"({"$defs": {"free": {"title": "Free labels", "type": "object"}},
+      "properties": {"l": {"type": "array", "items": {"properties": {"labels": {"$ref": "#/$defs/free"}}}}}})",
+                                             std::nullopt);
+  ASSERT_EQ(referred.fields[0].type, FieldType::Records);
+  EXPECT_EQ(referred.fields[0].item.at(0).type, FieldType::Json);
+  EXPECT_EQ(referred.fields[0].item.at(0).label, "Free labels");
   // A list of choices there: each value one of them; a document's entry
   // with a value that is none keeps the whole list as JSON text.
   const char* roles = R"({"properties": {"users": {"type": "array", "items": {"properties": {"roles":
